@@ -1,0 +1,32 @@
+// verbamatic-list: prints the items of a word library as the trainer reads them.
+
+#include <cstdio>
+#include <string>
+
+#include "GbkCodec.h"
+#include "WordParser.h"
+
+int main(int argc, char** argv) {
+    using verbamatic::GbkToUtf8;
+    if (argc != 2) {
+        std::fprintf(stderr, "用法: %s 词库文件\n", argv[0]);
+        return 2;
+    }
+    verbamatic::CWordParser parser;
+    if (!parser.Load(argv[1])) {
+        std::fprintf(stderr, "无法打开词库: %s\n", argv[1]);
+        return 1;
+    }
+    std::string line;
+    for (std::uint32_t position = parser.GetPosition(); auto entry = parser.Next();
+         position = parser.GetPosition()) {
+        line = std::to_string(position) + "\t" + GbkToUtf8(entry->word);
+        if (!entry->phonetic.empty()) {
+            line += " [" + GbkToUtf8(entry->phonetic) + "]";
+        }
+        line += "\t" + GbkToUtf8(entry->meaning) + "\n";
+        std::fputs(line.c_str(), stdout);
+    }
+    std::fprintf(stderr, "共 %u 个单词\n", parser.GetCount());
+    return std::ferror(stdout) ? 1 : 0;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "ChainedList.h"
+#include "LogFont.h"
+
+namespace verbamatic {
+
+// A 32-bit setting that the playback thread reads while the user interface changes it: every
+// read and write is whole, with no lock and no ordering between fields.
+using SettingWord = std::atomic<std::int32_t>;
+
+// English speeds are in percent of the voice's normal speed.
+inline constexpr std::int32_t kNormalEnglishSpeed = 100;
+
+// The user's settings. Sixteen fields persist under one key of the settings store; the rest are
+// shared at run time. Loaded once when constructed; saved only when asked (Exchange(true)).
+class COptions {
+public:
+    static constexpr const char* kRootKey = "HKEY_LOCAL_MACHINE";
+    static constexpr const char* kKeyPath = "Software\\Quillmoss\\Verbamatic\\";
+
+    // Uses the per-user settings file (see DefaultStoreFile).
+    COptions();
+    // Uses the given settings file; for tests and portable installs.
+    explicit COptions(std::filesystem::path storeFile);
+    virtual ~COptions() = default;
+    COptions(const COptions&) = delete;
+    COptions& operator=(const COptions&) = delete;
+
+    // $XDG_CONFIG_HOME/Quillmoss/Verbamatic.reg, or ~/.config/... when XDG_CONFIG_HOME is unset.
+    static std::filesystem::path DefaultStoreFile();
+
+    // True when the store could be opened; otherwise every field keeps what it had.
+    bool Load();
+    // True when every value reached the disk; false leaves the stored file as it was.
+    bool Save();
+    void Exchange(bool save);
+
+    const std::filesystem::path& StoreFile() const { return m_storeFile; }
+
+    std::string LibraryPath;
+    SettingWord WordInterval{2000};  // ms after all steps of one word
+    SettingWord SpellPause{3};       // ms added after spelling
+    SettingWord ShowWordBox{1};
+    SettingWord ShowWordBoxTopMost{0};
+    SettingWord Spell{1};
+    SettingWord Kind{1};
+    SettingWord Meaning{1};
+    SettingWord Read{1};
+    SettingWord BGColor{0xEFEFEF};      // colours are 0x00BBGGRR
+    SettingWord FrontColor{0xAA0000};
+    SettingWord BorderColor{0xAAAAAA};
+    SettingWord BorderWidth{1};
+    SettingWord ActorEN{17};  // 1-based English voice; not checked against the voice count
+    SettingWord ActorCN{0};
+    SettingWord RateEN{kNormalEnglishSpeed};
+    SettingWord RateCN{0};
+    SettingWord Quality{1};  // stream-format code of the Chinese voice's output
+    CSettingsFont Font;
+    CChainedList<const char> EnglishVoiceNames;
+
+private:
+    std::filesystem::path m_storeFile;
+};
+
+}  // namespace verbamatic

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace verbamatic {
+
+// Value types as the Windows registry numbers them.
+enum RegistryType : std::uint32_t {
+    kRegNone = 0,
+    kRegSz = 1,
+    kRegBinary = 3,
+    kRegDword = 4,
+};
+
+struct RegistryValue {
+    std::uint32_t type = kRegNone;
+    std::vector<std::uint8_t> data;  // REG_SZ as UTF-16LE with its terminator, as Windows keeps it
+
+    friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
+};
+
+// A typed value store kept as text in the Windows registry export format
+// ("Windows Registry Editor Version 5.00", [key] sections, "name"=dword:/hex:/hex(N):/"text").
+// Reading is lenient: whatever does not parse is dropped, so a damaged file yields what can be
+// read and the next save writes a clean file. Key paths and value names compare without regard to
+// ASCII case, as in the registry.
+class CRegistryDocument {
+public:
+    static CRegistryDocument Parse(std::string_view text);
+    std::string Format() const;
+
+    const RegistryValue* Find(std::string_view keyPath, std::string_view name) const;
+    void Set(std::string_view keyPath, std::string_view name, RegistryValue value);
+    bool HasKey(std::string_view keyPath) const;
+    void AddKey(std::string_view keyPath);
+
+private:
+    struct NamedValue {
+        std::string name;
+        RegistryValue value;
+    };
+    struct Key {
+        std::string path;
+        std::vector<NamedValue> values;
+    };
+    Key* FindKey(std::string_view keyPath);
+    const Key* FindKey(std::string_view keyPath) const;
+
+    std::vector<Key> m_keys;
+};
+
+// One key of a registry file, opened for reading and writing, in the manner of
+// RegCreateKeyEx / RegQueryValueEx / RegSetValueEx / RegCloseKey.
+class CRegistryKey {
+public:
+    // Opens `keyPath` in the store file, creating the file's folder when it is missing.
+    // Fails (nullptr) when the folder cannot be created or the store cannot be both read and
+    // written: the caller then neither reads nor writes anything.
+    static std::unique_ptr<CRegistryKey> Open(const std::filesystem::path& file,
+                                              std::string keyPath);
+
+    std::optional<RegistryValue> Query(std::string_view name) const;
+    void Set(std::string_view name, RegistryValue value);
+    void SetDword(std::string_view name, std::uint32_t value);
+    // Writes the changes back atomically; false when that failed and the file is as it was.
+    bool Close();
+
+private:
+    CRegistryKey(std::filesystem::path file, std::string keyPath, CRegistryDocument document);
+
+    std::filesystem::path m_file;
+    std::string m_keyPath;
+    CRegistryDocument m_document;
+    bool m_changed = false;
+};
+
+}  // namespace verbamatic

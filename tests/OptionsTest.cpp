@@ -1,0 +1,239 @@
+#include "Options.h"
+
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <cstdlib>
+
+#include "RegistryFile.h"
+#include "TempDir.h"
+
+namespace verbamatic {
+namespace {
+
+using test::ReadAll;
+using test::TempDir;
+
+constexpr const char* kKey = "HKEY_LOCAL_MACHINE\\Software\\Quillmoss\\Verbamatic";
+
+std::string Store(const std::string& values) {
+    return "Windows Registry Editor Version 5.00\n\n[" + std::string(kKey) + "]\n" + values;
+}
+
+void ExpectDefaults(const COptions& o) {
+    EXPECT_EQ(o.ShowWordBox, 1);
+    EXPECT_EQ(o.ShowWordBoxTopMost, 0);
+    EXPECT_EQ(o.Spell, 1);
+    EXPECT_EQ(o.Kind, 1);
+    EXPECT_EQ(o.Meaning, 1);
+    EXPECT_EQ(o.Read, 1);
+    EXPECT_EQ(o.BGColor, 15724527);
+    EXPECT_EQ(o.FrontColor, 11141120);
+    EXPECT_EQ(o.BorderColor, 11184810);
+    EXPECT_EQ(o.BorderWidth, 1);
+    EXPECT_EQ(o.ActorEN, 17);
+    EXPECT_EQ(o.ActorCN, 0);
+    EXPECT_EQ(o.RateEN, kNormalEnglishSpeed);
+    EXPECT_EQ(o.RateCN, 0);
+    EXPECT_EQ(o.Quality, 1);
+    EXPECT_EQ(o.WordInterval, 2000);
+    EXPECT_EQ(o.SpellPause, 3);
+    EXPECT_EQ(o.Font.Get(), LogFontA::Default());
+    EXPECT_TRUE(o.LibraryPath.empty());
+    EXPECT_EQ(const_cast<COptions&>(o).EnglishVoiceNames.GetCount(), 0);
+}
+
+TEST(Options, FirstRunKeepsDefaults) {
+    TempDir dir;
+    COptions options(dir.path() / "Quillmoss" / "Verbamatic.reg");
+    ExpectDefaults(options);
+    EXPECT_TRUE(options.Load());
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "Quillmoss"));
+}
+
+TEST(Options, DefaultFontRecordBytes) {
+    const auto bytes = LogFontA::Default().ToBytes();
+    const std::array<std::uint8_t, 28> head = {0xF3, 0xFF, 0xFF, 0xFF, 8, 0, 0, 0, 0, 0,
+                                               0,    0,    0,    0,    0, 0, 0x90, 1, 0, 0,
+                                               0,    0,    0,    1,    0, 0, 2, 0x20};
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), bytes.begin()));
+    EXPECT_TRUE(std::all_of(bytes.begin() + 28, bytes.end(), [](auto b) { return b == 0; }));
+}
+
+// What a stored value does to its field: taken when exactly four bytes, whatever its type.
+TEST(Options, StoredValuesAreTakenOnlyWhenTheirSizeFits) {
+    struct Case {
+        std::string values;
+        std::int32_t quality;
+        std::int32_t spell;
+    };
+    const std::vector<Case> cases = {
+        {"\"Quality\"=dword:00000027\n", 39, 1},
+        {"\"Quality\"=hex:27,00,00,00\n", 39, 1},  // binary of 4 bytes reads like a DWORD
+        {"\"Quality\"=hex(4):27,00,00,00,00,00,00,00\n", 1, 1},  // 8 bytes: unchanged
+        {"\"Quality\"=hex:27,00\n", 1, 1},
+        {"\"Spell\"=dword:00000000\n", 1, 0},  // only some values: the rest keep defaults
+        {"\"Quality\"=\"x\"\n", 0x78, 1},       // "x" and its terminator are four bytes
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const auto file = dir.Write("Verbamatic.reg", Store(c.values));
+        COptions options(file);
+        EXPECT_EQ(options.Quality, c.quality) << c.values;
+        EXPECT_EQ(options.Spell, c.spell) << c.values;
+        EXPECT_EQ(options.ActorEN, 17) << c.values;
+    }
+}
+
+TEST(Options, FontOfAnotherLengthKeepsTheDefault) {
+    for (int length : {0, 59, 61}) {
+        std::string hex;
+        for (int i = 0; i < length; ++i) {
+            hex += (i ? ",01" : "01");
+        }
+        TempDir dir;
+        COptions options(dir.Write("Verbamatic.reg", Store("\"Font\"=hex:" + hex + "\n")));
+        EXPECT_EQ(options.Font.Get(), LogFontA::Default()) << length;
+    }
+}
+
+TEST(Options, SaveThenLoadReproducesEveryValue) {
+    TempDir dir;
+    const auto file = dir.path() / "Verbamatic.reg";
+    {
+        COptions options(file);
+        options.ShowWordBox = 0;
+        options.ShowWordBoxTopMost = 1;
+        options.Spell = 0;
+        options.Kind = 0;
+        options.Meaning = 0;
+        options.Read = 0;
+        options.BGColor = 0x123456;
+        options.FrontColor = 0x00FF00;
+        options.BorderColor = 0x0000FF;
+        options.BorderWidth = 5;
+        options.ActorEN = 3;
+        options.ActorCN = 7;
+        options.RateEN = -150;
+        options.RateCN = -10;
+        options.Quality = 39;
+        LogFontA font = LogFontA::Default();
+        font.height = -24;
+        font.weight = 700;
+        font.italic = 1;
+        font.charSet = 134;
+        std::memcpy(font.faceName.data(), "SimSun\0junk-after-the-end", 26);
+        options.Font.Set(font);
+        options.LibraryPath = "/not/stored";
+        options.WordInterval = 1;
+        ASSERT_TRUE(options.Save());
+    }
+    COptions loaded(file);
+    EXPECT_EQ(loaded.ShowWordBox, 0);
+    EXPECT_EQ(loaded.ShowWordBoxTopMost, 1);
+    EXPECT_EQ(loaded.Spell + loaded.Kind + loaded.Meaning + loaded.Read, 0);
+    EXPECT_EQ(loaded.BGColor, 0x123456);
+    EXPECT_EQ(loaded.FrontColor, 0x00FF00);
+    EXPECT_EQ(loaded.BorderColor, 0x0000FF);
+    EXPECT_EQ(loaded.BorderWidth, 5);
+    EXPECT_EQ(loaded.ActorEN, 3);
+    EXPECT_EQ(loaded.ActorCN, 7);
+    EXPECT_EQ(loaded.RateEN, -150);
+    EXPECT_EQ(loaded.RateCN, -10);
+    EXPECT_EQ(loaded.Quality, 39);
+    EXPECT_EQ(loaded.Font.Get().ToBytes()[35], 'j');  // bytes after the name survive exactly
+    EXPECT_EQ(loaded.Font.Get().weight, 700);
+    EXPECT_TRUE(loaded.LibraryPath.empty());
+    EXPECT_EQ(loaded.WordInterval, 2000);
+
+    const auto document = CRegistryDocument::Parse(ReadAll(file));
+    EXPECT_EQ(document.Find(kKey, "RateEN")->type, kRegDword);
+    EXPECT_EQ(document.Find(kKey, "Font")->type, kRegBinary);
+    EXPECT_EQ(document.Find(kKey, "Font")->data.size(), 60u);
+    EXPECT_FALSE(document.Find(kKey, "LibraryPath"));
+}
+
+TEST(Options, LoadSetsTheRunTimePausesAgain) {
+    TempDir dir;
+    COptions options(dir.path() / "Verbamatic.reg");
+    options.WordInterval = 5;
+    options.SpellPause = 5;
+    options.ShowWordBox = 0;
+    options.Load();
+    EXPECT_EQ(options.WordInterval, 2000);
+    EXPECT_EQ(options.SpellPause, 3);
+    EXPECT_EQ(options.ShowWordBox, 1);
+}
+
+TEST(Options, DamagedFileGivesWhatItCanAndSaveWritesItClean) {
+    TempDir dir;
+    std::string damaged = Store("\"Spell\"=dword:00000000\n\x01\x02\xFF garbage \"Read\"=dw\n[");
+    damaged += std::string("\0\0\xFE\xFF", 4);
+    const auto file = dir.Write("Verbamatic.reg", damaged);
+    COptions options(file);
+    EXPECT_EQ(options.Spell, 0);
+    EXPECT_EQ(options.Read, 1);
+    ASSERT_TRUE(options.Save());
+    const std::string clean = ReadAll(file);
+    EXPECT_TRUE(clean.starts_with("Windows Registry Editor Version 5.00\n"));
+    EXPECT_EQ(clean.find("garbage"), std::string::npos);
+    EXPECT_EQ(clean.find('\0'), std::string::npos);
+    EXPECT_EQ(CRegistryDocument::Parse(clean).Find(kKey, "Spell")->data[0], 0);
+}
+
+TEST(Options, UnreachableStoreKeepsDefaultsAndWritesNothing) {
+    TempDir dir;
+    const auto blocker = dir.Write("not-a-folder", "x");  // a file where the folder should be
+    COptions options(blocker / "Verbamatic.reg");
+    ExpectDefaults(options);
+    EXPECT_FALSE(options.Load());
+    options.Spell = 0;
+    EXPECT_FALSE(options.Save());
+    EXPECT_EQ(ReadAll(blocker), "x");
+}
+
+// A write that runs out of room (here: a file-size limit, which fails writes as a full disk
+// does) reports failure and leaves the previous file whole, with no temporary file behind.
+TEST(Options, FailedSaveLeavesThePreviousFile) {
+    TempDir dir;
+    const auto file = dir.path() / "Verbamatic.reg";
+    COptions options(file);
+    ASSERT_TRUE(options.Save());
+    const std::string before = ReadAll(file);
+
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tight = old;
+    tight.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    options.Spell = 0;
+    const bool saved = options.Save();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(Options, StoreFileFollowsXdgConfigHome) {
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string restore = saved ? saved : "";
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("XDG_CONFIG_HOME", "/tmp/verbamatic-config", 1);
+    EXPECT_EQ(COptions::DefaultStoreFile(), "/tmp/verbamatic-config/Quillmoss/Verbamatic.reg");
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(COptions::DefaultStoreFile(), "/home/someone/.config/Quillmoss/Verbamatic.reg");
+    ::setenv("HOME", home.c_str(), 1);
+    if (saved) {
+        ::setenv("XDG_CONFIG_HOME", restore.c_str(), 1);
+    }
+}
+
+}  // namespace
+}  // namespace verbamatic

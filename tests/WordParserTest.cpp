@@ -1,0 +1,257 @@
+#include "WordParser.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GbkCodec.h"
+#include "TempDir.h"
+
+namespace verbamatic {
+namespace {
+
+using test::TempDir;
+
+// Test texts are written in UTF-8 and handed to the parser as GBK, as a library holds them.
+std::string G(std::string_view utf8) { return Utf8ToGbk(utf8).value(); }
+
+struct LineCase {
+    std::string line;  // GBK
+    std::string word;
+    std::string phonetic;
+    std::string meaning;
+};
+
+TEST(WordParserParseLine, SplitsFieldsByTheirMarkers) {
+    const std::string bai = "\x94\x5B";  // 擺: its second byte is the code of "["
+    const std::vector<LineCase> cases = {
+        {G("[W]run[M]v.奔跑"), "run", "", G("v.奔跑")},
+        {"apple", "apple", "", ""},
+        {G("[M]苹果"), G("[M]苹果"), "", ""},  // no [W]: the whole line is the word
+        {"   ", "   ", "", ""},
+        {G("[M]跑[W]run"), "run", "", G("跑")},
+        {G("[W]run[M]跑[T]r1n"), "run", "rBn", G("跑")},
+        {"[W]a[W]b", "a", "", ""},
+        {"[W][M]x", "", "", "x"},
+        {G("[W] run [M] 跑"), " run ", "", G(" 跑")},
+        {"[W]it's[M]x", "it's", "", "x"},
+        {"[W]x[T]a'b0123456789", "x", "a`bCBEQWTF\\NA", ""},
+        {"[w]run[m]x", "[w]run[m]x", "", ""},             // markers are upper case only
+        {"pre[W]w[X]gone[M]m", "w", "", "m"},             // "[" of a non-marker ends a field
+        {"[W]w[M]m1[M]m2", "w", "", "m1"},                // only the first marker counts
+        {"[W]w[T]", "w", "", ""},
+        {"[W]w[", "w", "", ""},
+        {"[W]w" + bai + "[M]m" + bai + "x", "w" + bai, "", "m" + bai + "x"},
+        {"\x94[W]w", "\x94[W]w", "", ""},  // "[" hidden as a second byte: no marker at all
+        {"[W]w[M]m\x94", "w", "", "m\x94"},  // a cut lead byte at the end is kept as it is
+        {"[W]a\rb[M]c", "a\rb", "", "c"},  // a lone CR is an ordinary character
+    };
+    for (const LineCase& c : cases) {
+        std::string line = c.line;
+        const auto entry = CWordParser::ParseLine(line);
+        ASSERT_TRUE(entry) << c.line;
+        EXPECT_EQ(entry->word, c.word) << c.line;
+        EXPECT_EQ(entry->phonetic, c.phonetic) << c.line;
+        EXPECT_EQ(entry->meaning, c.meaning) << c.line;
+    }
+    std::string empty;
+    EXPECT_FALSE(CWordParser::ParseLine(empty));
+}
+
+TEST(WordParserParseLine, ConvertPhoneticMapsOnlyDigitsAndApostrophe) {
+    EXPECT_EQ(CWordParser::ConvertPhonetic("a'b0123456789"), "a`bCBEQWTF\\NA");
+    EXPECT_EQ(CWordParser::ConvertPhonetic(G("ab:[x]音")), G("ab:[x]音"));
+    // Mapping twice gives the same text: no letter maps to a digit or an apostrophe.
+    EXPECT_EQ(CWordParser::ConvertPhonetic(CWordParser::ConvertPhonetic("9'7")), "A`\\");
+}
+
+class WordParserFile : public ::testing::Test {
+protected:
+    std::vector<WordEntry> LoadAll(std::string_view bytes) {
+        const auto file = dir.Write("lib", bytes);
+        EXPECT_TRUE(parser.Load(file.string()));
+        std::vector<WordEntry> entries;
+        while (auto entry = parser.Next()) {
+            entries.push_back(*entry);
+        }
+        return entries;
+    }
+    static std::vector<std::string> Words(const std::vector<WordEntry>& entries) {
+        std::vector<std::string> words;
+        for (const auto& e : entries) {
+            words.emplace_back(e.word);
+        }
+        return words;
+    }
+
+    TempDir dir;
+    CWordParser parser;
+};
+
+TEST_F(WordParserFile, LineEndsAndEndOfFileMark) {
+    using WordList = std::vector<std::string>;
+    const std::vector<std::pair<std::string, WordList>> cases = {
+        {"[W]a[M]1\r\n[W]b[M]2\r\n", {"a", "b"}},
+        {"[W]a[M]1\n[W]b[M]2\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},                   // last line without a line end
+        {"a\n\n\r\nb\n\n", {"a", "b"}},        // empty lines are no items
+        {"a\rb\r\nc", {"a\rb", "c"}},          // lone CR stays in the line
+        {"a\r\r\nb", {"a\r", "b"}},
+        {"a\nb\x1A" "c\nd\n", {"a", "b"}},     // Ctrl-Z ends the file
+        {"\x1A" "a\n", {}},
+        {"", {}},
+    };
+    for (const auto& [bytes, words] : cases) {
+        EXPECT_EQ(Words(LoadAll(bytes)), words) << testing::PrintToString(bytes);
+        EXPECT_EQ(parser.GetCount(), words.size());
+    }
+}
+
+TEST_F(WordParserFile, MeaningsAndTranscriptionsSurviveLoading) {
+    const auto entries = LoadAll(G("[W]run[T]r1n[M]v.奔跑\r\n[W]go[M]去\r\nword\r\n[W]x[T]'9"));
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0], (WordEntry{"run", "rBn", G("v.奔跑")}));
+    EXPECT_EQ(entries[1], (WordEntry{"go", "", G("去")}));
+    EXPECT_EQ(entries[2], (WordEntry{"word", "", ""}));
+    EXPECT_EQ(entries[3], (WordEntry{"x", "`A", ""}));
+}
+
+TEST_F(WordParserFile, CursorWalksSeeksAndStopsAtTheEnd) {
+    ASSERT_TRUE(parser.Load(dir.Write("three", "a\nb\nc\n").string()));
+    EXPECT_EQ(parser.GetCount(), 3u);
+    std::vector<std::uint32_t> positions{parser.GetPosition()};
+    while (parser.Next()) {
+        positions.push_back(parser.GetPosition());
+    }
+    EXPECT_EQ(positions, (std::vector<std::uint32_t>{1, 2, 3, 3}));
+    EXPECT_FALSE(parser.Next());
+    EXPECT_EQ(parser.GetPosition(), 3u);
+
+    EXPECT_TRUE(parser.Seek(1));  // after the end, Seek(1) starts again
+    EXPECT_EQ(parser.Next()->word, "a");
+    EXPECT_FALSE(parser.Seek(0));
+    EXPECT_FALSE(parser.Seek(4));
+    EXPECT_EQ(parser.GetPosition(), 2u);
+    EXPECT_TRUE(parser.Seek(3));
+    EXPECT_EQ(parser.GetPosition(), 3u);
+    EXPECT_EQ(parser.Next()->word, "c");
+    EXPECT_FALSE(parser.Next());
+}
+
+TEST_F(WordParserFile, EmptyMissingAndUnloadedStatesHoldNothing) {
+    ASSERT_TRUE(parser.Load(dir.Write("empty", "").string()));
+    EXPECT_EQ(parser.GetCount(), 0u);
+    EXPECT_EQ(parser.GetPosition(), 0u);
+    EXPECT_FALSE(parser.Next());
+    EXPECT_FALSE(parser.Seek(1));
+
+    const std::vector<std::filesystem::path> unreadable = {dir.path() / "missing", dir.path()};
+    for (const auto& path : unreadable) {
+        ASSERT_TRUE(parser.Load(dir.Write("two", "a\nb").string()));
+        EXPECT_FALSE(parser.Load(path.string())) << path;  // an earlier list is gone
+        EXPECT_FALSE(parser.IsLoaded());
+        EXPECT_EQ(parser.GetCount(), 0u);
+        EXPECT_FALSE(parser.Next());
+    }
+
+    ASSERT_TRUE(parser.Load(dir.Write("two", "a\nb").string()));
+    parser.Next();
+    parser.Unload();
+    EXPECT_EQ(parser.GetCount(), 0u);
+    EXPECT_EQ(parser.GetPosition(), 0u);
+    EXPECT_FALSE(parser.Next());
+    parser.Unload();  // a second Unload is harmless
+}
+
+TEST_F(WordParserFile, NamedPipeIsRefusedWithoutBlocking) {
+    const auto fifo = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(parser.Load(fifo.string()));
+}
+
+TEST_F(WordParserFile, SecondLoadReplacesTheFirst) {
+    ASSERT_TRUE(parser.Load(dir.Write("one", "a\nb\nc").string()));
+    parser.Next();
+    ASSERT_TRUE(parser.Load(dir.Write("two", "x\ny").string()));
+    EXPECT_EQ(parser.GetCount(), 2u);
+    EXPECT_EQ(parser.GetPosition(), 1u);
+    EXPECT_EQ(parser.Next()->word, "x");
+}
+
+TEST_F(WordParserFile, LongLinesAndManyLines) {
+    std::string longWord(1 << 20, 'w');
+    std::string text = "[W]" + longWord + "[M]m\n";
+    for (int i = 0; i < 100000; ++i) {
+        text += "w" + std::to_string(i) + "\n";
+    }
+    const auto entries = LoadAll(text);
+    ASSERT_EQ(entries.size(), 100001u);
+    EXPECT_EQ(entries[0].word.size(), longWord.size());
+    EXPECT_EQ(entries[100000].word, "w99999");
+}
+
+// Next on one thread while another seeks: every item comes out whole, no index is skipped twice,
+// and the cursor never runs past the end.
+TEST_F(WordParserFile, SeekWhileAnotherThreadTakesItems) {
+    std::string text;
+    for (int i = 1; i <= 1000; ++i) {
+        text += "[W]w" + std::to_string(i) + "[M]m" + std::to_string(i) + "\n";
+    }
+    ASSERT_TRUE(parser.Load(dir.Write("many", text).string()));
+    std::atomic<bool> done{false};
+    std::thread seeker([&] {
+        for (std::uint32_t i = 0; !done; ++i) {
+            parser.Seek(1 + (i * 7919) % 1000);
+        }
+    });
+    int taken = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const auto entry = parser.Next();
+        if (!entry) {
+            parser.Seek(1);
+            continue;
+        }
+        ++taken;
+        ASSERT_EQ(entry->word.substr(1), entry->meaning.substr(1));
+        ASSERT_LE(parser.GetPosition(), parser.GetCount());
+    }
+    done = true;
+    seeker.join();
+    EXPECT_GT(taken, 0);
+}
+
+TEST(WordParserRealLibraries, LoadEveryItem) {
+    const std::filesystem::path folder = VERBAMATIC_WORDLISTS_DIR;
+    if (!std::filesystem::exists(folder / "all_levels.lib")) {
+        GTEST_SKIP() << "no word lists at " << folder;
+    }
+    const std::vector<std::pair<std::string, std::uint32_t>> libraries = {
+        {"all_levels.lib", 52871}, {"unique_words.lib", 14475}};
+    for (const auto& [name, count] : libraries) {
+        CWordParser parser;
+        ASSERT_TRUE(parser.Load((folder / name).string()));
+        EXPECT_EQ(parser.GetCount(), count) << name;
+        std::uint32_t walked = 0;
+        std::set<std::string> firstWords;
+        while (auto entry = parser.Next()) {
+            ++walked;
+            ASSERT_FALSE(entry->word.empty()) << name << " item " << walked;
+            ASSERT_FALSE(entry->meaning.empty()) << name << " item " << walked;
+            ASSERT_EQ(entry->word.find('\r'), std::string_view::npos);
+            ASSERT_EQ(entry->meaning.find('\r'), std::string_view::npos);
+            if (walked <= 2) {
+                firstWords.emplace(entry->word);
+            }
+        }
+        EXPECT_EQ(walked, count);
+        EXPECT_TRUE(firstWords.contains("boat") || name != "unique_words.lib");
+    }
+}
+
+}  // namespace
+}  // namespace verbamatic
