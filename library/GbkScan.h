@@ -7,7 +7,9 @@ namespace verbamatic::gbk {
 
 // A byte in this range starts a two-byte GBK character; its second byte can be any of 0x40..0xFE,
 // including 0x5B ("["), so ASCII searches must step over whole characters.
-inline bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+inline bool IsLeadByte(unsigned char byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
 
 // Index of the first ASCII `target` at a character boundary at or after `from` (which must itself
 // be a boundary), or npos. A lead byte that stands last ends the search without a match.

@@ -72,10 +72,18 @@ std::string CWordParser::ConvertPhonetic(std::string_view text) {
 }
 
 std::optional<WordEntry> CWordParser::ParseLine(std::span<char> line) {
-    if (line.empty()) {
+    auto entry = LocateFields(std::string_view(line.data(), line.size()));
+    if (entry && !entry->phonetic.empty()) {
+        ConvertPhoneticInPlace(
+            line.subspan(entry->phonetic.data() - line.data(), entry->phonetic.size()));
+    }
+    return entry;
+}
+
+std::optional<WordEntry> CWordParser::LocateFields(std::string_view text) {
+    if (text.empty()) {
         return std::nullopt;
     }
-    const std::string_view text(line.data(), line.size());
     std::array<Marker, 3> markers{{{'W'}, {'T'}, {'M'}}};
     // Every counted "[" (a marker or not) ends the field before it, so one walk over the
     // brackets finds both the first occurrence of each marker and where each field stops.
@@ -106,21 +114,14 @@ std::optional<WordEntry> CWordParser::ParseLine(std::span<char> line) {
     if (markers[0].start == std::string_view::npos) {
         return WordEntry{text, {}, {}};
     }
-    WordEntry entry{field(0), field(1), field(2)};
-    if (!entry.phonetic.empty()) {
-        ConvertPhoneticInPlace(
-            line.subspan(entry.phonetic.data() - line.data(), entry.phonetic.size()));
-    }
-    return entry;
+    return WordEntry{field(0), field(1), field(2)};
 }
 
 void CWordParser::Release() {
     m_count = 0;
-    m_items.clear();
-    m_items.shrink_to_fit();
-    m_phonetics.clear();
-    m_phonetics.shrink_to_fit();
-    m_text.reset();
+    m_lineStarts = nullptr;
+    m_lineBlock.Release();
+    m_text.Release();
     m_textSize = 0;
 }
 
@@ -137,106 +138,84 @@ bool CWordParser::Load(const std::string& path) {
     }
     // A read error part-way through rejects the whole file: playing half a library without a
     // word of warning would look like a library that silently lost its tail.
-    if (!ReadFile(file.get(), static_cast<std::size_t>(info.st_size))) {
+    if (!ReadFile(file.get(), static_cast<std::size_t>(info.st_size)) || !BuildItems()) {
         m_loaded = false;
         Release();
         return false;
     }
-    BuildItems();
     return true;
 }
 
 bool CWordParser::ReadFile(int fd, std::size_t expectedSize) {
     // Offsets are 32-bit; a vocabulary file of 4 GiB is far beyond any real library.
     constexpr std::size_t kLimit = std::numeric_limits<std::uint32_t>::max();
-    std::size_t capacity = expectedSize + 1;
-    if (capacity > kLimit) {
+    // One byte more than the file's size lets the loop see the end without a second buffer.
+    if (expectedSize >= kLimit || !m_text.Allocate(expectedSize + 1)) {
         return false;
     }
-    // Not value-initialised: the read overwrites the bytes at once.
-    auto buffer = std::unique_ptr<char[]>(new char[capacity]);
     std::size_t size = 0;
     for (;;) {
-        if (size == capacity) {
+        if (size == m_text.size()) {
             // The file grew while we read it.
-            if (capacity > kLimit / 2) {
+            if (size >= kLimit / 2 || !m_text.Grow(size * 2)) {
                 return false;
             }
-            auto bigger = std::unique_ptr<char[]>(new char[capacity * 2]);
-            std::memcpy(bigger.get(), buffer.get(), size);
-            buffer = std::move(bigger);
-            capacity *= 2;
         }
-        const ssize_t got = ::read(fd, buffer.get() + size, capacity - size);
+        const ssize_t got = ::read(fd, m_text.data() + size, m_text.size() - size);
         if (got == 0) {
             break;
         }
         if (got < 0) {
-            if (errno == EINTR || errno == EAGAIN) {
+            if (errno == EINTR) {
                 continue;
             }
             return false;
         }
         size += static_cast<std::size_t>(got);
     }
-    m_text = std::move(buffer);
     m_textSize = size;
     return true;
 }
 
-void CWordParser::BuildItems() {
-    char* const base = m_text.get();
-    std::size_t size = m_textSize;
-    if (const void* stop = std::memchr(base, kEndOfFile, size)) {
-        size = static_cast<const char*>(stop) - base;
+std::string_view CWordParser::LineAt(std::size_t start, std::size_t* next) const {
+    const char* const base = m_text.data();
+    const void* newline = std::memchr(base + start, '\n', m_textSize - start);
+    std::size_t end = newline ? static_cast<const char*>(newline) - base : m_textSize;
+    if (next != nullptr) {
+        *next = end + 1;
+    }
+    if (newline && end > start && base[end - 1] == '\r') {
+        --end;  // CR LF ends a line; a lone CR elsewhere is an ordinary character
+    }
+    return std::string_view(base + start, end - start);
+}
+
+bool CWordParser::BuildItems() {
+    char* const base = m_text.data();
+    if (const void* stop = std::memchr(base, kEndOfFile, m_textSize)) {
+        m_textSize = static_cast<const char*>(stop) - base;
     }
     std::size_t lines = 1;
-    for (const char* p = base; (p = static_cast<const char*>(std::memchr(p, '\n', base + size - p)));
-         ++p) {
+    for (const char* p = base;
+         (p = static_cast<const char*>(std::memchr(p, '\n', base + m_textSize - p))); ++p) {
         ++lines;
     }
-    m_items.reserve(lines);
-
-    std::size_t start = 0;
-    while (start < size) {
-        const void* newline = std::memchr(base + start, '\n', size - start);
-        const std::size_t next = newline ? static_cast<const char*>(newline) - base + 1 : size;
-        std::size_t end = newline ? next - 1 : size;
-        if (newline && end > start && base[end - 1] == '\r') {
-            --end;  // CR LF ends a line; a lone CR elsewhere is an ordinary character
-        }
-        if (const auto entry = ParseLine(std::span<char>(base + start, end - start))) {
-            const auto offset = [base](std::string_view field) {
-                return static_cast<std::uint32_t>(field.data() - base);
-            };
-            const auto length = [](std::string_view field) {
-                return static_cast<std::uint32_t>(field.size());
-            };
-            if (!entry->phonetic.empty()) {
-                m_phonetics.push_back({static_cast<std::uint32_t>(m_items.size()),
-                                       offset(entry->phonetic), length(entry->phonetic)});
-            }
-            m_items.push_back({offset(entry->word), length(entry->word), offset(entry->meaning),
-                               length(entry->meaning)});
-        }
-        start = next;
+    if (!m_lineBlock.Allocate(lines * sizeof(std::uint32_t))) {
+        return false;
     }
-    m_items.shrink_to_fit();
-    m_count = static_cast<std::uint32_t>(m_items.size());
+    m_lineStarts = reinterpret_cast<std::uint32_t*>(m_lineBlock.data());
+
+    for (std::size_t start = 0, next = 0; start < m_textSize; start = next) {
+        const std::string_view line = LineAt(start, &next);
+        if (ParseLine(std::span<char>(base + start, line.size()))) {
+            m_lineStarts[m_count++] = static_cast<std::uint32_t>(start);
+        }
+    }
+    return true;
 }
 
 WordEntry CWordParser::EntryAt(std::uint32_t index) const {
-    const Item& item = m_items[index];
-    const char* base = m_text.get();
-    WordEntry entry{std::string_view(base + item.wordOffset, item.wordLength), {},
-                    std::string_view(base + item.meaningOffset, item.meaningLength)};
-    const auto phonetic =
-        std::lower_bound(m_phonetics.begin(), m_phonetics.end(), index,
-                         [](const Phonetic& p, std::uint32_t i) { return p.item < i; });
-    if (phonetic != m_phonetics.end() && phonetic->item == index) {
-        entry.phonetic = std::string_view(base + phonetic->offset, phonetic->length);
-    }
-    return entry;
+    return *LocateFields(LineAt(m_lineStarts[index]));
 }
 
 std::uint32_t CWordParser::GetPosition() const {

@@ -2,21 +2,20 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "PageBuffer.h"
 #include "WordEntry.h"
 
 namespace verbamatic {
 
 // The word list of one library file and the cursor that playback walks it with.
 //
-// The file is read into one buffer and the items are spans into it, so a library costs little
-// more memory than its size. Load and Unload run only while no other thread uses the parser;
+// The file is read into one buffer and items are found in it by their line, so a library costs
+// little more memory than its size. Load and Unload run only while no other thread uses the parser;
 // Next, GetPosition and GetCount may run on the playback thread while another thread calls Seek.
 class CWordParser {
 public:
@@ -26,7 +25,8 @@ public:
     CWordParser& operator=(const CWordParser&) = delete;
 
     // Replaces the list with the items of the file at `path`, cursor on the first one.
-    // False (and an empty list) when the path names no readable regular file or a read fails.
+    // False (and an empty list) when the path names no readable regular file, a read fails, or
+    // there is no memory for it.
     bool Load(const std::string& path);
     std::uint32_t GetCount() const { return m_count; }
     // 1-based number of the item that Next returns next, or the count at the end of the list.
@@ -39,35 +39,30 @@ public:
     // Splits one line (without its line end) into its fields. The transcription is mapped to the
     // phonetic font in place inside `line`, and the returned views point into `line`.
     static std::optional<WordEntry> ParseLine(std::span<char> line);
+    // The same split without touching the line. Mapping a transcription never moves a "[" or a
+    // marker, so locating the fields of an already parsed line gives the same fields again.
+    static std::optional<WordEntry> LocateFields(std::string_view line);
     static std::string ConvertPhonetic(std::string_view text);
     static void ConvertPhoneticInPlace(std::span<char> text);
 
 private:
-    // Offsets into m_text; transcriptions are rare, so they live in a side table.
-    struct Item {
-        std::uint32_t wordOffset;
-        std::uint32_t wordLength;
-        std::uint32_t meaningOffset;
-        std::uint32_t meaningLength;
-    };
-    struct Phonetic {
-        std::uint32_t item;
-        std::uint32_t offset;
-        std::uint32_t length;
-    };
-
     void Release();
     bool ReadFile(int fd, std::size_t expectedSize);
-    void BuildItems();
+    bool BuildItems();
+    // The line that starts at `start`, without its line end; `next` receives where the next
+    // line starts.
+    std::string_view LineAt(std::size_t start, std::size_t* next = nullptr) const;
     WordEntry EntryAt(std::uint32_t index) const;
 
     bool m_loaded = false;
     std::uint32_t m_count = 0;
     std::atomic<std::uint32_t> m_cursor{0};
-    std::unique_ptr<char[]> m_text;
+    PageBuffer m_text;  // the file as read; transcriptions mapped in place
     std::size_t m_textSize = 0;
-    std::vector<Item> m_items;
-    std::vector<Phonetic> m_phonetics;  // sorted by item
+    // Where each item's line starts in m_text. Four bytes an item keep a big library close to
+    // its file size; Next finds the fields again, which costs far less than a word's speech.
+    PageBuffer m_lineBlock;
+    std::uint32_t* m_lineStarts = nullptr;
 };
 
 }  // namespace verbamatic

@@ -28,8 +28,8 @@ LogFontA LogFontA::Default() {
     font.height = -13;
     font.width = 8;
     font.weight = 400;
-    font.charSet = 1;         // DEFAULT_CHARSET
-    font.quality = 2;         // PROOF_QUALITY
+    font.charSet = 1;            // DEFAULT_CHARSET
+    font.quality = 2;            // PROOF_QUALITY
     font.pitchAndFamily = 0x20;  // FF_SWISS | DEFAULT_PITCH
     return font;
 }

@@ -52,7 +52,7 @@ public:
     SettingWord Kind{1};
     SettingWord Meaning{1};
     SettingWord Read{1};
-    SettingWord BGColor{0xEFEFEF};      // colours are 0x00BBGGRR
+    SettingWord BGColor{0xEFEFEF};  // colours are 0x00BBGGRR
     SettingWord FrontColor{0xAA0000};
     SettingWord BorderColor{0xAAAAAA};
     SettingWord BorderWidth{1};

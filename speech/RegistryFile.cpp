@@ -18,12 +18,14 @@ namespace {
 
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return LowerAscii(x) == LowerAscii(y);
+           });
 }
 
 std::string_view TrimmedKeyPath(std::string_view path) {
@@ -84,8 +86,15 @@ std::vector<char16_t> Utf8ToUtf16(std::string_view text) {
     std::vector<char16_t> out;
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        int extra = byte < 0x80 ? 0 : (byte >> 5) == 6 ? 1 : (byte >> 4) == 14 ? 2 : (byte >> 3) == 30 ? 3 : -1;
-        char32_t code = extra == 0 ? byte : extra == 1 ? byte & 0x1F : extra == 2 ? byte & 0x0F : byte & 0x07;
+        int extra = byte < 0x80         ? 0
+                    : (byte >> 5) == 6  ? 1
+                    : (byte >> 4) == 14 ? 2
+                    : (byte >> 3) == 30 ? 3
+                                        : -1;
+        char32_t code = extra == 0   ? byte
+                        : extra == 1 ? byte & 0x1F
+                        : extra == 2 ? byte & 0x0F
+                                     : byte & 0x07;
         bool valid = extra >= 0 && i + extra < text.size();
         for (int k = 1; valid && k <= extra; ++k) {
             const auto next = static_cast<unsigned char>(text[i + k]);
@@ -127,9 +136,11 @@ std::string DecodeFile(std::string_view bytes) {
 }
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= '0' && c <= '9')
+        return c - '0';
     c = LowerAscii(c);
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
@@ -216,8 +227,9 @@ std::optional<RegistryValue> ParseData(std::string_view data) {
     std::uint32_t type = kRegBinary;
     if (data.starts_with("hex(")) {
         const std::size_t close = data.find("):");
-        const auto number =
-            close == std::string_view::npos ? std::nullopt : ParseHexNumber(data.substr(4, close - 4), 8);
+        const auto number = close == std::string_view::npos
+                                ? std::nullopt
+                                : ParseHexNumber(data.substr(4, close - 4), 8);
         if (!number) {
             return std::nullopt;
         }
@@ -392,7 +404,9 @@ CRegistryDocument::Key* CRegistryDocument::FindKey(std::string_view keyPath) {
     return const_cast<Key*>(std::as_const(*this).FindKey(keyPath));
 }
 
-bool CRegistryDocument::HasKey(std::string_view keyPath) const { return FindKey(keyPath) != nullptr; }
+bool CRegistryDocument::HasKey(std::string_view keyPath) const {
+    return FindKey(keyPath) != nullptr;
+}
 
 void CRegistryDocument::AddKey(std::string_view keyPath) {
     if (!HasKey(keyPath)) {
@@ -400,7 +414,8 @@ void CRegistryDocument::AddKey(std::string_view keyPath) {
     }
 }
 
-const RegistryValue* CRegistryDocument::Find(std::string_view keyPath, std::string_view name) const {
+const RegistryValue* CRegistryDocument::Find(std::string_view keyPath,
+                                             std::string_view name) const {
     const Key* key = FindKey(keyPath);
     if (key == nullptr) {
         return nullptr;

@@ -1,8 +1,8 @@
-#include "ChainedList.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "ChainedList.h"
 
 namespace verbamatic {
 namespace {

@@ -1,13 +1,11 @@
-#include "Options.h"
-
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <gtest/gtest.h>
-
 #include <csignal>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
+#include "Options.h"
 #include "RegistryFile.h"
 #include "TempDir.h"
 
@@ -56,9 +54,9 @@ TEST(Options, FirstRunKeepsDefaults) {
 
 TEST(Options, DefaultFontRecordBytes) {
     const auto bytes = LogFontA::Default().ToBytes();
-    const std::array<std::uint8_t, 28> head = {0xF3, 0xFF, 0xFF, 0xFF, 8, 0, 0, 0, 0, 0,
-                                               0,    0,    0,    0,    0, 0, 0x90, 1, 0, 0,
-                                               0,    0,    0,    1,    0, 0, 2, 0x20};
+    const std::array<std::uint8_t, 28> head = {0xF3, 0xFF, 0xFF, 0xFF, 8, 0, 0,    0,   0, 0,
+                                               0,    0,    0,    0,    0, 0, 0x90, 1,   0, 0,
+                                               0,    0,    0,    1,    0, 0, 2,    0x20};
     EXPECT_TRUE(std::equal(head.begin(), head.end(), bytes.begin()));
     EXPECT_TRUE(std::all_of(bytes.begin() + 28, bytes.end(), [](auto b) { return b == 0; }));
 }
@@ -76,7 +74,7 @@ TEST(Options, StoredValuesAreTakenOnlyWhenTheirSizeFits) {
         {"\"Quality\"=hex(4):27,00,00,00,00,00,00,00\n", 1, 1},  // 8 bytes: unchanged
         {"\"Quality\"=hex:27,00\n", 1, 1},
         {"\"Spell\"=dword:00000000\n", 1, 0},  // only some values: the rest keep defaults
-        {"\"Quality\"=\"x\"\n", 0x78, 1},       // "x" and its terminator are four bytes
+        {"\"Quality\"=\"x\"\n", 0x78, 1},      // "x" and its terminator are four bytes
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -1,7 +1,6 @@
-#include "RegistryFile.h"
-
 #include <gtest/gtest.h>
 
+#include "RegistryFile.h"
 #include "TempDir.h"
 
 namespace verbamatic {
@@ -25,7 +24,9 @@ TEST(RegistryDocument, ReadsTheExportFormat) {
         "\"Broken\"=dword:xyz\r\n"
         "[-HKEY_LOCAL_MACHINE\\Deleted]\r\n"
         "\"Orphan\"=dword:00000001\r\n");
-    const auto value = [&](const char* name) { return document.Find(std::string(kKey) + "\\", name); };
+    const auto value = [&](const char* name) {
+        return document.Find(std::string(kKey) + "\\", name);
+    };
     ASSERT_TRUE(value("spell"));  // names and keys ignore ASCII case
     EXPECT_EQ(*value("Spell"), (RegistryValue{kRegDword, {1, 0, 0, 0}}));
     EXPECT_EQ(*value("RateCN"), (RegistryValue{kRegDword, {0xFE, 0xFF, 0xFF, 0xFF}}));
@@ -63,7 +64,10 @@ TEST(RegistryDocument, FormatThenParseGivesTheSameValues) {
 }
 
 TEST(RegistryDocument, WindowsUtf16ExportIsRead) {
-    const std::string text = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Quillmoss\\Verbamatic]\r\n\"Kind\"=dword:00000000\r\n";
+    const std::string text =
+        "Windows Registry Editor Version "
+        "5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Quillmoss\\Verbamatic]\r\n\"Kind\"=dword:"
+        "00000000\r\n";
     std::string utf16 = "\xFF\xFE";
     for (char c : text) {
         utf16 += c;
@@ -80,22 +84,27 @@ TEST(RegistryDocument, JunkNeverCrashesAndYieldsWhatParses) {
         junk += static_cast<char>((i * 131 + 7) % 256);
     }
     for (const std::string& text :
-         {junk, std::string("[HKEY_LOCAL_MACHINE\\Software\\Quillmoss\\Verbamatic]\n\"Spell\"=dword:0000"),
-          std::string("[\n]\n[]\n\"a\"\n\"b\"=\n\"c\"=hex(\n\"d\"=hex:1,\\"), std::string("\xFF\xFE\x41")}) {
+         {junk,
+          std::string(
+              "[HKEY_LOCAL_MACHINE\\Software\\Quillmoss\\Verbamatic]\n\"Spell\"=dword:0000"),
+          std::string("[\n]\n[]\n\"a\"\n\"b\"=\n\"c\"=hex(\n\"d\"=hex:1,\\"),
+          std::string("\xFF\xFE\x41")}) {
         const auto document = CRegistryDocument::Parse(text);
         EXPECT_NO_THROW(CRegistryDocument::Parse(document.Format()));
     }
     const auto cut = CRegistryDocument::Parse(
-        "[HKEY_LOCAL_MACHINE\\Software\\Quillmoss\\Verbamatic]\n\"Spell\"=dword:00000000\n\"Read\"=dwo");
+        "[HKEY_LOCAL_MACHINE\\Software\\Quillmoss\\Verbamatic]\n\"Spell\"=dword:00000000\n\"Read\"="
+        "dwo");
     EXPECT_TRUE(cut.Find(kKey, "Spell"));
     EXPECT_FALSE(cut.Find(kKey, "Read"));
 }
 
 TEST(RegistryKey, KeepsOtherKeysAndValuesOnSave) {
     test::TempDir dir;
-    const auto file = dir.Write("store.reg",
-                                "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Other]\n"
-                                "\"Keep\"=\"me\"\n");
+    const auto file =
+        dir.Write("store.reg",
+                  "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Other]\n"
+                  "\"Keep\"=\"me\"\n");
     auto key = CRegistryKey::Open(file, kKey);
     ASSERT_TRUE(key);
     key->SetDword("Spell", 1);

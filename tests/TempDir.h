@@ -13,7 +13,8 @@ namespace verbamatic::test {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "verbamatic-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "verbamatic-XXXXXX").string();
         m_path = ::mkdtemp(pattern.data());
     }
     ~TempDir() {
@@ -27,7 +28,8 @@ public:
 
     std::filesystem::path Write(const std::string& name, std::string_view bytes) const {
         const auto file = m_path / name;
-        std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return file;
     }
 

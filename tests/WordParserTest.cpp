@@ -1,5 +1,3 @@
-#include "WordParser.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +9,7 @@
 
 #include "GbkCodec.h"
 #include "TempDir.h"
+#include "WordParser.h"
 
 namespace verbamatic {
 namespace {
@@ -18,7 +17,9 @@ namespace {
 using test::TempDir;
 
 // Test texts are written in UTF-8 and handed to the parser as GBK, as a library holds them.
-std::string G(std::string_view utf8) { return Utf8ToGbk(utf8).value(); }
+std::string G(std::string_view utf8) {
+    return Utf8ToGbk(utf8).value();
+}
 
 struct LineCase {
     std::string line;  // GBK
@@ -41,15 +42,15 @@ TEST(WordParserParseLine, SplitsFieldsByTheirMarkers) {
         {G("[W] run [M] 跑"), " run ", "", G(" 跑")},
         {"[W]it's[M]x", "it's", "", "x"},
         {"[W]x[T]a'b0123456789", "x", "a`bCBEQWTF\\NA", ""},
-        {"[w]run[m]x", "[w]run[m]x", "", ""},             // markers are upper case only
-        {"pre[W]w[X]gone[M]m", "w", "", "m"},             // "[" of a non-marker ends a field
-        {"[W]w[M]m1[M]m2", "w", "", "m1"},                // only the first marker counts
+        {"[w]run[m]x", "[w]run[m]x", "", ""},  // markers are upper case only
+        {"pre[W]w[X]gone[M]m", "w", "", "m"},  // "[" of a non-marker ends a field
+        {"[W]w[M]m1[M]m2", "w", "", "m1"},     // only the first marker counts
         {"[W]w[T]", "w", "", ""},
         {"[W]w[", "w", "", ""},
         {"[W]w" + bai + "[M]m" + bai + "x", "w" + bai, "", "m" + bai + "x"},
-        {"\x94[W]w", "\x94[W]w", "", ""},  // "[" hidden as a second byte: no marker at all
+        {"\x94[W]w", "\x94[W]w", "", ""},    // "[" hidden as a second byte: no marker at all
         {"[W]w[M]m\x94", "w", "", "m\x94"},  // a cut lead byte at the end is kept as it is
-        {"[W]a\rb[M]c", "a\rb", "", "c"},  // a lone CR is an ordinary character
+        {"[W]a\rb[M]c", "a\rb", "", "c"},    // a lone CR is an ordinary character
     };
     for (const LineCase& c : cases) {
         std::string line = c.line;
@@ -98,12 +99,16 @@ TEST_F(WordParserFile, LineEndsAndEndOfFileMark) {
     const std::vector<std::pair<std::string, WordList>> cases = {
         {"[W]a[M]1\r\n[W]b[M]2\r\n", {"a", "b"}},
         {"[W]a[M]1\n[W]b[M]2\n", {"a", "b"}},
-        {"a\nb", {"a", "b"}},                   // last line without a line end
-        {"a\n\n\r\nb\n\n", {"a", "b"}},        // empty lines are no items
-        {"a\rb\r\nc", {"a\rb", "c"}},          // lone CR stays in the line
+        {"a\nb", {"a", "b"}},            // last line without a line end
+        {"a\n\n\r\nb\n\n", {"a", "b"}},  // empty lines are no items
+        {"a\rb\r\nc", {"a\rb", "c"}},    // lone CR stays in the line
         {"a\r\r\nb", {"a\r", "b"}},
-        {"a\nb\x1A" "c\nd\n", {"a", "b"}},     // Ctrl-Z ends the file
-        {"\x1A" "a\n", {}},
+        {"a\nb\x1A"
+         "c\nd\n",
+         {"a", "b"}},  // Ctrl-Z ends the file
+        {"\x1A"
+         "a\n",
+         {}},
         {"", {}},
     };
     for (const auto& [bytes, words] : cases) {
