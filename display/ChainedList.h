@@ -13,6 +13,14 @@ public:
     virtual ~CChainedList() { RemoveAll(); }
     CChainedList(const CChainedList&) = delete;
     CChainedList& operator=(const CChainedList&) = delete;
+    CChainedList(CChainedList&& other) noexcept { TakeNodes(other); }
+    CChainedList& operator=(CChainedList&& other) noexcept {
+        if (&other != this) {
+            RemoveAll();
+            TakeNodes(other);
+        }
+        return *this;
+    }
 
     void AddTail(Item* item) {
         Node* tail = m_head.previous != nullptr ? m_head.previous : &m_head;
@@ -71,6 +79,21 @@ private:
         Node* previous = nullptr;
         Node* next = nullptr;
     };
+
+    // Moves the other list's nodes here; its sentinel cannot move, so the links to it are redone.
+    void TakeNodes(CChainedList& other) {
+        m_head.next = other.m_head.next;
+        m_head.previous = other.m_head.previous;
+        m_count = other.m_count;
+        m_cursor = other.m_cursor == &other.m_head ? &m_head : other.m_cursor;
+        if (m_head.next != nullptr) {
+            m_head.next->previous = &m_head;
+        }
+        other.m_head.next = nullptr;
+        other.m_head.previous = nullptr;
+        other.m_cursor = &other.m_head;
+        other.m_count = 0;
+    }
 
     int m_count = 0;
     Node m_head;

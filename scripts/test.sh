@@ -19,7 +19,7 @@ bash scripts/install-deps.sh
 cmake -S . -B "$build" -G Ninja -DVERBAMATIC_SANITIZER="$sanitizer" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
-export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0
+export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=disk
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600

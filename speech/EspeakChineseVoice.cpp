@@ -1,0 +1,158 @@
+#include "EspeakChineseVoice.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace verbamatic {
+
+namespace {
+
+std::mutex& EngineMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// A second initialisation would start a second internal thread; once per process.
+bool InitEspeak() {
+    static std::once_flag once;
+    static bool ready = false;
+    std::call_once(once, [] {
+        ready =
+            espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT) > 0;
+        if (ready) {
+            espeak_SetSynthCallback([](short* samples, int count, espeak_EVENT* events) {
+                auto* sink = static_cast<std::vector<std::int16_t>*>(events->user_data);
+                if (samples != nullptr && count > 0 && sink != nullptr) {
+                    sink->insert(sink->end(), samples, samples + count);
+                }
+                return 0;
+            });
+        }
+    });
+    return ready;
+}
+
+}  // namespace
+
+CEspeakChineseVoice::CEspeakChineseVoice(std::string deviceName)
+    : m_deviceName(std::move(deviceName)) {
+    m_available = InitEspeak();
+    m_device = CAudioDevice::Open(m_deviceName, WaveFormat::Pcm(kNativeRate, 16, 1));
+    SetRate(0);
+}
+
+CEspeakChineseVoice::~CEspeakChineseVoice() = default;
+
+std::vector<std::string> CEspeakChineseVoice::ListVoiceIds() {
+    std::vector<std::string> ids;
+    if (!m_available) {
+        return ids;
+    }
+    std::lock_guard lock(EngineMutex());
+    for (const espeak_VOICE** voice = espeak_ListVoices(nullptr); voice && *voice; ++voice) {
+        if ((*voice)->identifier != nullptr) {
+            ids.emplace_back((*voice)->identifier);
+        }
+    }
+    return ids;
+}
+
+void CEspeakChineseVoice::SelectVoice(const std::string& id) {
+    if (m_available) {
+        std::lock_guard lock(EngineMutex());
+        espeak_SetVoiceByName(id.c_str());
+    }
+}
+
+void CEspeakChineseVoice::Purge() {
+    if (m_available) {
+        std::lock_guard lock(EngineMutex());
+        espeak_Cancel();
+    }
+}
+
+CEspeakChineseVoice::EspeakRate CEspeakChineseVoice::RateToEspeak(std::int32_t rate) {
+    rate = std::clamp(rate, -10, 10);
+    const double wordsPerMinute = espeakRATE_NORMAL * std::pow(3.0, rate / 10.0);
+    if (wordsPerMinute >= espeakRATE_MINIMUM) {
+        return {static_cast<int>(std::lround(wordsPerMinute)), 0};
+    }
+    // Espeak will not speak slower than its minimum; stretch the gaps between words instead so
+    // that a word takes as long as it would at the asked speed.
+    const double extraMs = 60000.0 / wordsPerMinute - 60000.0 / espeakRATE_MINIMUM;
+    return {espeakRATE_MINIMUM, static_cast<int>(std::lround(extraMs / 10.0))};
+}
+
+void CEspeakChineseVoice::SetRate(std::int32_t rate) {
+    rate = std::clamp(rate, -10, 10);
+    const EspeakRate espeakRate = RateToEspeak(rate);
+    std::lock_guard lock(EngineMutex());
+    m_rate = rate;
+    if (m_available) {
+        espeak_SetParameter(espeakRATE, espeakRate.wordsPerMinute, 0);
+        espeak_SetParameter(espeakWORDGAP, espeakRate.wordGap, 0);
+    }
+}
+
+std::int32_t CEspeakChineseVoice::GetRate() {
+    std::lock_guard lock(EngineMutex());
+    return m_rate;
+}
+
+std::vector<std::int16_t> CEspeakChineseVoice::Synthesize(const std::string& text) {
+    std::vector<std::int16_t> samples;
+    if (!m_available || text.empty()) {
+        return samples;
+    }
+    std::lock_guard lock(EngineMutex());
+    espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+                 &samples);
+    return samples;
+}
+
+void CEspeakChineseVoice::Speak(const std::string& text) {
+    // The device is taken once per utterance: a format change made meanwhile applies from the
+    // next one, and this one finishes on the device it started on.
+    const auto device = CurrentDevice();
+    if (!device) {
+        return;
+    }
+    const auto samples = Synthesize(text);
+    device->Play(samples, kNativeRate);
+    device->WaitUntilPlayed();
+}
+
+bool CEspeakChineseVoice::SetOutputFormat(const WaveFormat& format) {
+    std::lock_guard lock(m_deviceMutex);
+    // An idle device is closed before the new one opens, so that one output never has two
+    // devices at once. A device still speaking stays with its utterance and closes when that
+    // ends; the new one takes the next utterance.
+    const bool idle = m_device.use_count() == 1;
+    const std::optional<WaveFormat> previous =
+        m_device ? std::optional<WaveFormat>(m_device->Format()) : std::nullopt;
+    if (idle) {
+        m_device.reset();
+    }
+    if (auto device = CAudioDevice::Open(m_deviceName, format)) {
+        m_device = std::move(device);
+        return true;
+    }
+    if (idle && previous) {
+        m_device = CAudioDevice::Open(m_deviceName, *previous);
+    }
+    return false;
+}
+
+std::shared_ptr<CAudioDevice> CEspeakChineseVoice::CurrentDevice() {
+    std::lock_guard lock(m_deviceMutex);
+    return m_device;
+}
+
+bool CEspeakChineseVoice::HasSound() {
+    return CurrentDevice() != nullptr;
+}
+
+}  // namespace verbamatic

@@ -1,0 +1,140 @@
+#include "FliteEnglishEngine.h"
+
+extern "C" {
+#include <flite/flite.h>
+cst_voice* register_cmu_us_kal(const char* voxdir);
+cst_voice* register_cmu_us_kal16(const char* voxdir);
+cst_voice* register_cmu_us_awb(const char* voxdir);
+cst_voice* register_cmu_us_rms(const char* voxdir);
+cst_voice* register_cmu_us_slt(const char* voxdir);
+}
+
+#include <array>
+#include <cstdlib>
+#include <mutex>
+
+namespace verbamatic {
+
+namespace {
+
+struct FliteVoice {
+    const char* name;
+    cst_voice* (*registerVoice)(const char*);
+    cst_voice* voice = nullptr;
+};
+
+// Our own order is the voice numbering; flite's own list is in no useful order.
+std::array<FliteVoice, 5>& Voices() {
+    static std::array<FliteVoice, 5> voices{{
+        {"kal (US male, 8 kHz)", &register_cmu_us_kal},
+        {"kal16 (US male)", &register_cmu_us_kal16},
+        {"awb (Scottish male)", &register_cmu_us_awb},
+        {"rms (US male)", &register_cmu_us_rms},
+        {"slt (US female)", &register_cmu_us_slt},
+    }};
+    return voices;
+}
+
+// flite keeps global state and its voices are shared: one lock for every call into it.
+std::mutex& EngineMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+void InitFlite() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        flite_init();
+        for (FliteVoice& voice : Voices()) {
+            voice.voice = voice.registerVoice(nullptr);
+        }
+    });
+}
+
+// Every flite clip opens with about a quarter of a second of silence; cut it, keeping 10 ms so
+// that the first sound does not start with a click.
+void TrimLeadingSilence(std::vector<std::int16_t>& samples, std::int32_t rate) {
+    constexpr int kThreshold = 300;
+    std::size_t first = 0;
+    while (first < samples.size() && std::abs(samples[first]) < kThreshold) {
+        ++first;
+    }
+    const std::size_t keep = static_cast<std::size_t>(rate / 100);
+    first = first > keep ? first - keep : 0;
+    samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
+}  // namespace
+
+CFliteEnglishEngine::CFliteEnglishEngine(std::string deviceName) {
+    InitFlite();
+    m_device = CAudioDevice::Open(deviceName, WaveFormat::Pcm(kOutputRate, 16, 1));
+}
+
+CFliteEnglishEngine::~CFliteEnglishEngine() = default;
+
+CFliteEnglishEngine::Clip CFliteEnglishEngine::Synthesize(const std::string& text) {
+    std::lock_guard lock(EngineMutex());
+    cst_voice* voice = Voices()[static_cast<std::size_t>(m_voice - 1)].voice;
+    if (voice == nullptr) {
+        throw EngineError(kErrorFail, "英文朗读角色无法加载");
+    }
+    feat_set_float(voice->features, "duration_stretch", 100.0f / static_cast<float>(m_speed));
+    cst_wave* wave = flite_text_to_wave(text.c_str(), voice);
+    if (wave == nullptr) {
+        throw EngineError(kErrorFail, "英文语音合成失败");
+    }
+    Clip clip;
+    clip.sampleRate = wave->sample_rate;
+    if (wave->num_samples > 0 && wave->num_channels == 1) {
+        clip.samples.assign(wave->samples, wave->samples + wave->num_samples);
+    }
+    delete_wave(wave);
+    TrimLeadingSilence(clip.samples, clip.sampleRate);
+    return clip;
+}
+
+void CFliteEnglishEngine::Speak(const std::string& text) {
+    const Clip clip = Synthesize(text);
+    if (m_device && !clip.samples.empty()) {
+        m_device->Play(clip.samples, clip.sampleRate);
+    }
+}
+
+std::int32_t CFliteEnglishEngine::VoiceCount() {
+    return static_cast<std::int32_t>(Voices().size());
+}
+
+std::string CFliteEnglishEngine::VoiceName(std::int32_t index) {
+    if (index < 1 || index > VoiceCount()) {
+        throw EngineError(kErrorInvalidArgument, "没有这个英文朗读角色");
+    }
+    return Voices()[static_cast<std::size_t>(index - 1)].name;
+}
+
+bool CFliteEnglishEngine::SelectVoice(std::int32_t index) {
+    if (index < 1 || index > VoiceCount()) {
+        return false;
+    }
+    std::lock_guard lock(EngineMutex());
+    if (Voices()[static_cast<std::size_t>(index - 1)].voice == nullptr) {
+        return false;
+    }
+    m_voice = index;
+    return true;
+}
+
+std::int32_t CFliteEnglishEngine::Speed() {
+    std::lock_guard lock(EngineMutex());
+    return m_speed;
+}
+
+void CFliteEnglishEngine::SetSpeed(std::int32_t speed) {
+    if (speed < kMinSpeed || speed > kMaxSpeed) {
+        throw EngineError(kErrorInvalidArgument, "英文朗读速度超出范围");
+    }
+    std::lock_guard lock(EngineMutex());
+    m_speed = speed;
+}
+
+}  // namespace verbamatic

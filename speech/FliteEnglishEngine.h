@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "AudioDevice.h"
+#include "SpeechEngines.h"
+
+namespace verbamatic {
+
+// The English engine on flite with its real English voices. Speed is in percent of a voice's
+// normal speed. Synthesis runs under the engine's lock; the sound then plays on the engine's own
+// output while the caller goes on.
+class CFliteEnglishEngine : public IEnglishEngine {
+public:
+    static constexpr std::int32_t kMinSpeed = 50;
+    static constexpr std::int32_t kMaxSpeed = 250;
+    static constexpr std::int32_t kOutputRate = 16000;
+
+    explicit CFliteEnglishEngine(std::string deviceName = {});
+    ~CFliteEnglishEngine() override;
+
+    void Speak(const std::string& text) override;
+    std::int32_t VoiceCount() override;
+    std::string VoiceName(std::int32_t index) override;
+    bool SelectVoice(std::int32_t index) override;
+    std::int32_t Speed() override;
+    std::int32_t MinSpeed() override { return kMinSpeed; }
+    std::int32_t MaxSpeed() override { return kMaxSpeed; }
+    void SetSpeed(std::int32_t speed) override;
+    bool HasSound() override { return m_device != nullptr; }
+
+    struct Clip {
+        std::vector<std::int16_t> samples;
+        std::int32_t sampleRate = 0;
+    };
+    // Synthesises with the current voice and speed, leading silence trimmed, without playing.
+    Clip Synthesize(const std::string& text);
+
+private:
+    std::shared_ptr<CAudioDevice> m_device;
+    std::int32_t m_voice = 1;
+    std::int32_t m_speed = 100;
+};
+
+}  // namespace verbamatic

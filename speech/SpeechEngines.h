@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "WaveFormat.h"
+
+namespace verbamatic {
+
+// Result codes that English engine errors carry, in the engines' own numbering.
+inline constexpr std::int32_t kErrorPointer = static_cast<std::int32_t>(0x80004003);  // no engine
+inline constexpr std::int32_t kErrorFail = static_cast<std::int32_t>(0x80004005);
+inline constexpr std::int32_t kErrorInvalidArgument = static_cast<std::int32_t>(0x80070057);
+
+// A failure of the English engine, with its result code and, where the engine has one, a
+// description.
+class EngineError : public std::runtime_error {
+public:
+    EngineError(std::int32_t code, const std::string& description)
+        : std::runtime_error(description), m_code(code) {}
+    std::int32_t Code() const { return m_code; }
+
+private:
+    std::int32_t m_code;
+};
+
+// The voice that speaks Chinese text, spellings and the greeting. Text is UTF-8.
+// Every operation may be called from any thread.
+class IChineseVoice {
+public:
+    virtual ~IChineseVoice() = default;
+    // Identifiers of the installed voices, in the engine's order.
+    virtual std::vector<std::string> ListVoiceIds() = 0;
+    virtual void SelectVoice(const std::string& id) = 0;
+    // Drops anything queued and not yet spoken.
+    virtual void Purge() = 0;
+    // Returns when the text has been spoken (at once when there is no sound device).
+    virtual void Speak(const std::string& text) = 0;
+    virtual void SetRate(std::int32_t rate) = 0;  // -10 .. 10, 0 normal
+    virtual std::int32_t GetRate() = 0;
+    // Sends the voice to a new output in exactly this format; false leaves the old output.
+    virtual bool SetOutputFormat(const WaveFormat& format) = 0;
+    virtual bool HasSound() = 0;
+};
+
+// The engine that speaks English words. Voices are numbered from 1. Failures raise EngineError.
+class IEnglishEngine {
+public:
+    virtual ~IEnglishEngine() = default;
+    // Hands the text over and returns; the sound may still be playing.
+    virtual void Speak(const std::string& text) = 0;
+    virtual std::int32_t VoiceCount() = 0;
+    virtual std::string VoiceName(std::int32_t index) = 0;
+    // False when there is no such voice.
+    virtual bool SelectVoice(std::int32_t index) = 0;
+    virtual std::int32_t Speed() = 0;
+    virtual std::int32_t MinSpeed() = 0;
+    virtual std::int32_t MaxSpeed() = 0;
+    virtual void SetSpeed(std::int32_t speed) = 0;
+    virtual bool HasSound() = 0;
+};
+
+}  // namespace verbamatic
