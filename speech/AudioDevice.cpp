@@ -40,7 +40,11 @@ std::shared_ptr<CAudioDevice> CAudioDevice::Open(const std::string& deviceName,
     wanted.freq = format.samplesPerSecond;
     wanted.format = SdlFormat(format);
     wanted.channels = static_cast<Uint8>(format.channels);
-    wanted.samples = 1024;
+    // A buffer of 10 to 20 ms: speech reaches the device within one buffer of being asked for.
+    wanted.samples = 128;
+    while (wanted.samples < format.samplesPerSecond / 100) {
+        wanted.samples *= 2;
+    }
     wanted.callback = &CAudioDevice::Feed;
     wanted.userdata = device.get();
     SDL_AudioSpec obtained{};
@@ -103,6 +107,7 @@ void CAudioDevice::Play(const std::vector<std::int16_t>& samples, std::int32_t s
     if (m_readOffset == m_queue.size()) {
         m_queue.clear();
         m_readOffset = 0;
+        m_awaitingStart = true;
     }
     m_queue.insert(m_queue.end(), bytes.begin(), bytes.end());
     m_queuedTotal += bytes.size();
@@ -127,6 +132,11 @@ void CAudioDevice::WaitUntilPlayed() {
     }
 }
 
+std::chrono::steady_clock::time_point CAudioDevice::LastStartTime() {
+    std::lock_guard lock(m_mutex);
+    return m_startTime;
+}
+
 void CAudioDevice::Feed(void* self, std::uint8_t* stream, int length) {
     auto* device = static_cast<CAudioDevice*>(self);
     std::size_t wanted = static_cast<std::size_t>(length);
@@ -138,6 +148,10 @@ void CAudioDevice::Feed(void* self, std::uint8_t* stream, int length) {
     const std::size_t taken = std::min(available, wanted);
     if (taken > 0) {
         std::memcpy(stream, device->m_queue.data() + device->m_readOffset, taken);
+        if (device->m_awaitingStart) {
+            device->m_awaitingStart = false;
+            device->m_startTime = std::chrono::steady_clock::now();
+        }
     }
     std::memset(stream + taken, device->m_silence, wanted - taken);
     device->m_readOffset += taken;

@@ -32,6 +32,10 @@ public:
     // progress for much longer than the queue lasts (a stalled sound server must not hang us).
     void WaitUntilPlayed();
 
+    // When the device took the first bytes of the latest clip that found the queue empty;
+    // for measuring how soon speech starts.
+    std::chrono::steady_clock::time_point LastStartTime();
+
     // The conversion that Play uses, on its own for tests.
     static std::vector<std::uint8_t> Convert(const std::vector<std::int16_t>& samples,
                                              std::int32_t sourceRate, const WaveFormat& target);
@@ -51,6 +55,8 @@ private:
     std::uint64_t m_queuedTotal = 0;  // bytes ever queued
     std::uint64_t m_playedTotal = 0;  // bytes handed over and then pushed out by a later buffer
     std::uint64_t m_handedTotal = 0;  // bytes handed to the device
+    bool m_awaitingStart = false;
+    std::chrono::steady_clock::time_point m_startTime;
 };
 
 // Starts the sound system once per process. False when it cannot start at all.
