@@ -231,13 +231,16 @@ bool CWordParser::Seek(std::uint32_t position) {
     return true;
 }
 
-std::optional<WordEntry> CWordParser::Next() {
+std::optional<WordEntry> CWordParser::Next(std::uint32_t* position) {
     std::uint32_t cursor = m_cursor.load();
     do {
         if (cursor >= m_count) {
             return std::nullopt;
         }
     } while (!m_cursor.compare_exchange_weak(cursor, cursor + 1));
+    if (position != nullptr) {
+        *position = cursor + 1;
+    }
     return EntryAt(cursor);
 }
 

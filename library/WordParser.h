@@ -32,7 +32,10 @@ public:
     // 1-based number of the item that Next returns next, or the count at the end of the list.
     std::uint32_t GetPosition() const;
     bool Seek(std::uint32_t position);
-    std::optional<WordEntry> Next();
+    // The item under the cursor, with the cursor advanced in the same indivisible step.
+    // `position` (when given) receives the item's 1-based number, exact even while another thread
+    // seeks.
+    std::optional<WordEntry> Next(std::uint32_t* position = nullptr);
     void Unload();
     bool IsLoaded() const { return m_loaded; }
 

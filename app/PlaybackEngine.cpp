@@ -1,0 +1,240 @@
+#include "PlaybackEngine.h"
+
+#include <string>
+
+namespace verbamatic {
+
+CPlaybackEngine::CPlaybackEngine(CWordParser& parser, COptions& options, IPlaybackSpeaker& speaker,
+                                 IShowBox& showBox, IPlaybackClock& clock, IUiWaker& waker)
+    : m_parser(parser),
+      m_options(options),
+      m_speaker(speaker),
+      m_showBox(showBox),
+      m_clock(clock),
+      m_waker(waker) {}
+
+CPlaybackEngine::~CPlaybackEngine() {
+    if (m_playing.load()) {
+        Stop();
+    }
+    JoinWorker();
+}
+
+std::chrono::milliseconds CPlaybackEngine::SpellingPause(std::size_t wordLength,
+                                                         std::int32_t spellPause) {
+    return std::chrono::milliseconds(static_cast<std::int64_t>(wordLength) * 100 + spellPause);
+}
+
+std::chrono::milliseconds CPlaybackEngine::EnglishPause(std::size_t wordLength) {
+    return std::chrono::milliseconds((static_cast<std::int64_t>(wordLength) + 10) * 100);
+}
+
+std::chrono::milliseconds CPlaybackEngine::MeaningPause(std::size_t meaningLength) {
+    return std::chrono::milliseconds(static_cast<std::int64_t>(meaningLength) * 100);
+}
+
+void CPlaybackEngine::SetNotifyWindow(IPlaybackWindow* window) { m_notifyWindow = window; }
+
+bool CPlaybackEngine::Play() {
+    // A worker that ended at the end of its list may still be handing over its last message.
+    JoinWorker();
+    const std::string path = m_options.LibraryPath;
+    if (!m_parser.Load(path)) {
+        return false;
+    }
+    if (m_notifyWindow != nullptr) {
+        m_notifyWindow->OnPlaybackMessage(WM_PLAY_LOADED, m_parser.GetCount(),
+                                          m_parser.GetPosition());
+    }
+    m_speaker.SelectEnglishVoice(m_options.ActorEN);
+    std::uint64_t run = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        run = ++m_run;
+        m_paused = false;
+        m_workerExited = false;
+    }
+    m_playing = true;
+    m_playThread = std::thread(&CPlaybackEngine::PlaybackLoop, this, run);
+    WaitDelivering([&] { return m_startedRun == run; });
+    return m_playing.load();
+}
+
+void CPlaybackEngine::Pause() {
+    std::lock_guard lock(m_mutex);
+    if (m_playing.load()) {
+        m_paused = true;
+    }
+}
+
+void CPlaybackEngine::Resume() {
+    std::lock_guard lock(m_mutex);
+    m_paused = false;
+    m_changed.notify_all();
+}
+
+bool CPlaybackEngine::IsPaused() const {
+    std::lock_guard lock(m_mutex);
+    return m_paused;
+}
+
+void CPlaybackEngine::Stop() {
+    m_showBox.ShowMessage(kStoppingText);
+    if (m_playing.exchange(false)) {
+        std::uint64_t run = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            run = m_run;
+            m_paused = false;
+            m_changed.notify_all();
+        }
+        WaitDelivering([&] { return m_endedRun == run; });
+    }
+    m_showBox.ShowMessage(kStoppedText);
+    // The worker has left its loop: it no longer touches the list.
+    m_parser.Unload();
+}
+
+bool CPlaybackEngine::SeekTo(std::uint32_t position) { return m_parser.Seek(position); }
+
+void CPlaybackEngine::PlaybackLoop(std::uint64_t run) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_startedRun = run;
+        m_changed.notify_all();
+    }
+    while (m_playing.load()) {
+        HoldWhilePaused();
+        std::uint32_t position = 0;
+        const auto entry = m_parser.Next(&position);
+        if (!entry) {
+            break;
+        }
+        PlayOneWord(*entry, position, m_parser.GetCount());
+    }
+    // The flag clears before the end is signalled, and the end is signalled before the stop
+    // message goes out, so a Stop waiting on the other thread is released first.
+    m_playing = false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_endedRun = run;
+        m_changed.notify_all();
+    }
+    SendMessage(WM_PLAY_STOPPED, 0, 0);
+    std::lock_guard lock(m_mutex);
+    m_workerExited = true;
+    m_changed.notify_all();
+}
+
+void CPlaybackEngine::PlayOneWord(const WordEntry& entry, std::uint32_t position,
+                                  std::uint32_t count) {
+    HoldWhilePaused();
+    SendMessage(WM_PLAY_PROGRESS, count, position);
+
+    if (m_options.ShowWordBox.load() != 0) {
+        HoldWhilePaused();
+        const ShowBoxStyle style{m_options.BGColor.load(), m_options.FrontColor.load(),
+                                 m_options.BorderColor.load(), m_options.BorderWidth.load(),
+                                 m_options.Font.Get()};
+        OnUiThread([&] {
+            m_showBox.SetStyle(style);
+            m_showBox.ShowWord(std::string(entry.word), std::string(entry.phonetic),
+                               std::string(entry.meaning));
+        });
+    }
+    if (m_options.Spell.load() != 0) {
+        HoldWhilePaused();
+        if (m_speaker.SpellWord(entry.word)) {
+            Sleep(SpellingPause(entry.word.size(), m_options.SpellPause.load()));
+        }
+    }
+    if (m_options.Read.load() != 0) {
+        HoldWhilePaused();
+        bool spoken = false;
+        try {
+            m_speaker.SpeakEnglish(entry.word);
+            spoken = true;
+        } catch (...) {
+            // A failing English engine costs this word its English step, nothing more.
+        }
+        if (spoken) {
+            Sleep(EnglishPause(entry.word.size()));
+        }
+    }
+    if (m_options.Meaning.load() != 0) {
+        HoldWhilePaused();
+        // Unticking the part-of-speech box drops the part-of-speech words from the reading.
+        m_speaker.ReadMeaning(entry.meaning, m_options.Kind.load() != 0);
+        Sleep(MeaningPause(entry.meaning.size()));
+    }
+    Sleep(std::chrono::milliseconds(m_options.WordInterval.load()));
+}
+
+void CPlaybackEngine::SendMessage(PlaybackMessage message, std::uint32_t wParam,
+                                  std::uint32_t lParam) {
+    OnUiThread([&] {
+        if (m_notifyWindow != nullptr) {
+            m_notifyWindow->OnPlaybackMessage(message, wParam, lParam);
+        }
+    });
+}
+
+void CPlaybackEngine::OnUiThread(std::function<void()> work) {
+    std::unique_lock lock(m_mutex);
+    const std::uint64_t id = m_nextHandOver++;
+    m_handOvers.push_back({id, std::move(work)});
+    m_changed.notify_all();  // a user-interface thread waiting in Play or Stop takes it
+    lock.unlock();
+    m_waker.Wake();
+    lock.lock();
+    m_changed.wait(lock, [&] { return m_doneHandOver >= id; });
+}
+
+void CPlaybackEngine::RunOneHandOver(std::unique_lock<std::mutex>& lock) {
+    HandOver handOver = std::move(m_handOvers.front());
+    m_handOvers.pop_front();
+    lock.unlock();
+    handOver.work();
+    lock.lock();
+    m_doneHandOver = handOver.id;
+    m_changed.notify_all();
+}
+
+void CPlaybackEngine::DeliverPending() {
+    std::unique_lock lock(m_mutex);
+    while (!m_handOvers.empty()) {
+        RunOneHandOver(lock);
+    }
+}
+
+void CPlaybackEngine::WaitDelivering(const std::function<bool()>& done) {
+    std::unique_lock lock(m_mutex);
+    while (!done()) {
+        if (m_handOvers.empty()) {
+            m_changed.wait(lock);
+        } else {
+            RunOneHandOver(lock);
+        }
+    }
+}
+
+void CPlaybackEngine::HoldWhilePaused() {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return !m_paused; });
+}
+
+void CPlaybackEngine::Sleep(std::chrono::milliseconds duration) {
+    HoldWhilePaused();
+    if (duration.count() > 0) {
+        m_clock.Sleep(duration);
+    }
+}
+
+void CPlaybackEngine::JoinWorker() {
+    if (m_playThread.joinable()) {
+        WaitDelivering([&] { return m_workerExited; });
+        m_playThread.join();
+    }
+}
+
+}  // namespace verbamatic

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "Options.h"
+#include "PlaybackInterfaces.h"
+#include "WordParser.h"
+
+namespace verbamatic {
+
+inline constexpr const char* kStoppingText = "\xD5\xFD\xD4\xDA\xCD\xA3\xD6\xB9...";  // 正在停止...
+inline constexpr const char* kStoppedText = "\xB2\xA5\xB7\xC5\xD2\xD1\xCD\xA3\xD6\xB9.";  // 播放已停止.
+
+// Walks a loaded library on a worker thread: for each word a progress message, the word in the
+// show box, its spelling, the English word and the meaning, each followed by its pause.
+//
+// Everything the worker does to windows (messages, the show box) is handed to the user-interface
+// thread and waited for. The user-interface thread runs those hand-overs when woken, and also
+// while it waits in Play and Stop, so neither thread can wait for the other for ever.
+// Play, Pause, Resume, Stop, SeekTo, SetNotifyWindow and DeliverPending belong to the
+// user-interface thread.
+class CPlaybackEngine {
+public:
+    CPlaybackEngine(CWordParser& parser, COptions& options, IPlaybackSpeaker& speaker,
+                    IShowBox& showBox, IPlaybackClock& clock, IUiWaker& waker);
+    ~CPlaybackEngine();
+    CPlaybackEngine(const CPlaybackEngine&) = delete;
+    CPlaybackEngine& operator=(const CPlaybackEngine&) = delete;
+
+    void SetNotifyWindow(IPlaybackWindow* window);
+    // Loads LibraryPath and starts the worker; true once it runs. False when the library cannot
+    // be loaded (nothing else happens then) or when the worker already finished (empty library).
+    bool Play();
+    // Holds the worker before its next step; speech already under way plays to its end.
+    void Pause();
+    void Resume();
+    // Ends playback once the worker has finished its current word, and unloads the list.
+    void Stop();
+    bool SeekTo(std::uint32_t position);
+    bool IsPlaying() const { return m_playing.load(); }
+    bool IsPaused() const;
+
+    // Runs the worker's pending hand-overs. User-interface thread only.
+    void DeliverPending();
+
+    // Pause after each step, from the byte lengths of the GBK text.
+    static std::chrono::milliseconds SpellingPause(std::size_t wordLength, std::int32_t spellPause);
+    static std::chrono::milliseconds EnglishPause(std::size_t wordLength);
+    static std::chrono::milliseconds MeaningPause(std::size_t meaningLength);
+
+private:
+    struct HandOver {
+        std::uint64_t id;
+        std::function<void()> work;
+    };
+
+    void PlaybackLoop(std::uint64_t run);
+    void PlayOneWord(const WordEntry& entry, std::uint32_t position, std::uint32_t count);
+    // Worker side: runs `work` on the user-interface thread and waits until it has run.
+    void OnUiThread(std::function<void()> work);
+    void SendMessage(PlaybackMessage message, std::uint32_t wParam, std::uint32_t lParam);
+    // Worker side: waits while paused.
+    void HoldWhilePaused();
+    void Sleep(std::chrono::milliseconds duration);
+    // User-interface side: waits for `done`, running hand-overs meanwhile.
+    void WaitDelivering(const std::function<bool()>& done);
+    // Runs the oldest hand-over; `lock` holds m_mutex on entry and on return.
+    void RunOneHandOver(std::unique_lock<std::mutex>& lock);
+    void JoinWorker();
+
+    CWordParser& m_parser;
+    COptions& m_options;
+    IPlaybackSpeaker& m_speaker;
+    IShowBox& m_showBox;
+    IPlaybackClock& m_clock;
+    IUiWaker& m_waker;
+    IPlaybackWindow* m_notifyWindow = nullptr;  // user-interface thread only
+
+    std::atomic<bool> m_playing{false};
+    std::thread m_playThread;
+
+    mutable std::mutex m_mutex;  // guards everything below; never held across speech or sleeps
+    std::condition_variable m_changed;
+    std::uint64_t m_run = 0;           // number of the latest run
+    std::uint64_t m_startedRun = 0;    // the worker of this run has signalled its start
+    std::uint64_t m_endedRun = 0;      // ... and its end
+    bool m_workerExited = true;
+    bool m_paused = false;
+    std::deque<HandOver> m_handOvers;
+    std::uint64_t m_nextHandOver = 1;
+    std::uint64_t m_doneHandOver = 0;  // hand-overs run, in order
+};
+
+}  // namespace verbamatic

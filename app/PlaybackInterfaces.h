@@ -1,0 +1,73 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "LogFont.h"
+
+namespace verbamatic {
+
+// Playback messages to the notify window: wParam = item count, lParam = 1-based position.
+enum PlaybackMessage : std::uint32_t {
+    WM_PLAY_STOPPED = 1124,
+    WM_PLAY_LOADED = 1126,
+    WM_PLAY_PROGRESS = 1127,
+};
+
+// The window that follows playback (the library page). Called on the user-interface thread.
+class IPlaybackWindow {
+public:
+    virtual ~IPlaybackWindow() = default;
+    virtual void OnPlaybackMessage(PlaybackMessage message, std::uint32_t wParam,
+                                   std::uint32_t lParam) = 0;
+};
+
+// Display values the playback copies from the settings into the show box for every word.
+struct ShowBoxStyle {
+    std::int32_t backgroundColor = 0;
+    std::int32_t textColor = 0;
+    std::int32_t borderColor = 0;
+    std::int32_t borderWidth = 0;
+    LogFontA font;
+    friend bool operator==(const ShowBoxStyle&, const ShowBoxStyle&) = default;
+};
+
+// The floating word box. Called on the user-interface thread; when a call returns, the box
+// shows what it was given.
+class IShowBox {
+public:
+    virtual ~IShowBox() = default;
+    virtual void SetStyle(const ShowBoxStyle& style) = 0;
+    virtual void ShowWord(std::string word, std::string phonetic, std::string meaning) = 0;
+    virtual void ShowMessage(std::string text) = 0;
+};
+
+// What the playback asks of the speaker (GBK text). Spelling and meaning return when spoken;
+// SpeakEnglish may return earlier and may throw.
+class IPlaybackSpeaker {
+public:
+    virtual ~IPlaybackSpeaker() = default;
+    virtual bool SelectEnglishVoice(std::int32_t index) = 0;
+    virtual bool SpellWord(std::string_view word) = 0;
+    virtual void SpeakEnglish(std::string_view word) = 0;
+    virtual void ReadMeaning(std::string_view meaning, bool expandKinds) = 0;
+};
+
+// The pauses between steps.
+class IPlaybackClock {
+public:
+    virtual ~IPlaybackClock() = default;
+    virtual void Sleep(std::chrono::milliseconds duration) = 0;
+};
+
+// Wakes the user-interface thread: soon after Wake, that thread must call
+// CPlaybackEngine::DeliverPending. Wake may be called from any thread.
+class IUiWaker {
+public:
+    virtual ~IUiWaker() = default;
+    virtual void Wake() = 0;
+};
+
+}  // namespace verbamatic

@@ -1,0 +1,330 @@
+#include "PlaybackEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "GbkCodec.h"
+#include "PlaybackFakes.h"
+#include "TempDir.h"
+
+namespace verbamatic {
+namespace {
+
+using namespace test;
+using Events = std::vector<std::string>;
+
+std::string G(std::string_view utf8) { return Utf8ToGbk(utf8).value(); }
+
+class Playback : public ::testing::Test {
+protected:
+    Playback()
+        : options(dir.path() / "settings.reg"),
+          speaker(log),
+          showBox(log),
+          clock(log),
+          waker(ui, enginePointer),
+          page(log, enginePointer),
+          engine(parser, options, speaker, showBox, clock, waker) {
+        enginePointer = &engine;
+        engine.SetNotifyWindow(&page);
+    }
+    ~Playback() override {
+        clock.Open();
+        ui.Invoke([&] {
+            if (engine.IsPlaying()) {
+                engine.Stop();
+            }
+        });
+    }
+
+    void UseLibrary(std::string_view gbkText) {
+        options.LibraryPath = dir.Write("lib", gbkText).string();
+    }
+    bool Play() {
+        return ui.Invoke([&] { return engine.Play(); });
+    }
+    void Stop() {
+        ui.Invoke([&] { engine.Stop(); });
+    }
+    // Plays to the end: the page's answer to WM_PLAY_STOPPED stops and unloads.
+    Events PlayToEnd() {
+        Play();
+        log.WaitFor("message " + std::string(kStoppedText));
+        ui.Invoke([] {});
+        return log.Events();
+    }
+    static Events Only(const Events& events, std::string_view prefix) {
+        Events picked;
+        for (const auto& e : events) {
+            if (e.starts_with(prefix)) {
+                picked.push_back(e);
+            }
+        }
+        return picked;
+    }
+
+    TempDir dir;
+    EventLog log;
+    UiThread ui;
+    CPlaybackEngine* enginePointer = nullptr;
+    CWordParser parser;
+    COptions options;
+    FakePlaybackSpeaker speaker;
+    FakeShowBox showBox;
+    FakeClock clock;
+    FakeWaker waker;
+    FakeLibraryPage page;
+    CPlaybackEngine engine;
+};
+
+TEST_F(Playback, ThreeWordsPlayToTheEndInOrder) {
+    UseLibrary("[W]a\r\n[W]b\r\n[W]c\r\n");
+    options.Spell = 0;
+    options.Read = 0;
+    options.Meaning = 0;
+    const Events events = PlayToEnd();
+    EXPECT_EQ(Only(events, "loaded"), Events{"loaded 3 1"});
+    EXPECT_EQ(Only(events, "progress"), (Events{"progress 3 1", "progress 3 2", "progress 3 3"}));
+    EXPECT_EQ(Only(events, "stopped"), Events{"stopped 0 0"});
+    EXPECT_EQ(showBox.lastMessage, kStoppedText);
+    EXPECT_EQ(parser.GetCount(), 0u);
+    EXPECT_FALSE(engine.IsPlaying());
+}
+
+TEST_F(Playback, EachStepIsFollowedByItsPause) {
+    UseLibrary(G("[W]cat[T]k1t[M]n.猫\r\n[W]abandon[M]v.放弃\r\n"));
+    options.ActorEN = 3;
+    options.BGColor = 0x010203;
+    const Events events = PlayToEnd();
+    const Events expected = {
+        "loaded 2 1",
+        "voice 3",
+        "progress 2 1",
+        "show cat|kBt|" + G("n.猫"),
+        "spell cat",
+        "sleep 303",
+        "english cat",
+        "sleep 1300",
+        "meaning " + G("n.猫"),
+        "sleep 400",
+        "sleep 2000",
+        "progress 2 2",
+        "show abandon||" + G("v.放弃"),
+        "spell abandon",
+        "sleep 703",
+        "english abandon",
+        "sleep 1700",
+        "meaning " + G("v.放弃"),
+        "sleep 600",
+        "sleep 2000",
+        "stopped 0 0",
+        "message " + std::string(kStoppingText),
+        "message " + std::string(kStoppedText),
+    };
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(showBox.style.backgroundColor, 0x010203);
+    EXPECT_EQ(showBox.style.font, options.Font.Get());
+}
+
+TEST_F(Playback, StepsFollowTheSettings) {
+    struct Case {
+        const char* name;
+        int show, spell, read, meaning, kind;
+        bool englishFails;
+        std::string library;
+        Events steps;  // everything between the progress message and the word's last pause
+    };
+    const std::vector<Case> cases = {
+        {"all off", 0, 0, 0, 0, 1, false, "[W]cat[M]x", {"sleep 2000"}},
+        {"phrase is not spelled", 0, 1, 1, 0, 1, false, "[W]look after",
+         {"refuse spelling look after", "english look after", "sleep 2000", "sleep 2000"}},
+        {"failing English skips its pause only", 0, 0, 1, 1, 1, true, "[W]cat[M]x",
+         {"english fails cat", "meaning x", "sleep 100", "sleep 2000"}},
+        {"unticked part of speech", 0, 0, 0, 1, 0, false, "[W]cat[M]n.x",
+         {"meaning without kinds n.x", "sleep 300", "sleep 2000"}},
+        {"empty meaning", 0, 0, 0, 1, 1, false, "[W]cat", {"meaning ", "sleep 2000"}},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        UseLibrary(c.library);
+        options.ShowWordBox = c.show;
+        options.Spell = c.spell;
+        options.Read = c.read;
+        options.Meaning = c.meaning;
+        options.Kind = c.kind;
+        speaker.englishFails = c.englishFails;
+        const Events events = PlayToEnd();
+        const auto first = std::find(events.begin(), events.end(), "progress 1 1");
+        const auto last = std::find(events.begin(), events.end(), "stopped 0 0");
+        ASSERT_NE(first, events.end()) << c.name;
+        EXPECT_EQ(Events(first + 1, last), c.steps) << c.name;
+    }
+}
+
+TEST_F(Playback, EmptyAndMissingLibraries) {
+    UseLibrary("");
+    const Events events = PlayToEnd();
+    EXPECT_EQ(Only(events, "loaded"), Events{"loaded 0 0"});
+    EXPECT_EQ(Only(events, "stopped"), Events{"stopped 0 0"});
+    EXPECT_TRUE(Only(events, "progress").empty());
+    EXPECT_TRUE(Only(events, "show").empty());
+    EXPECT_TRUE(Only(events, "spell").empty());
+
+    log.Clear();
+    options.LibraryPath = (dir.path() / "missing").string();
+    EXPECT_FALSE(Play());
+    EXPECT_TRUE(log.Events().empty());
+    EXPECT_FALSE(engine.IsPlaying());
+}
+
+TEST_F(Playback, StopWithoutAWorkerShowsBothMessagesAndUnloads) {
+    UseLibrary("a\nb");
+    ASSERT_TRUE(parser.Load(options.LibraryPath));
+    Stop();
+    EXPECT_EQ(log.Events(), (Events{"message " + std::string(kStoppingText),
+                                    "message " + std::string(kStoppedText)}));
+    EXPECT_EQ(parser.GetCount(), 0u);
+}
+
+TEST_F(Playback, SeekWhilePlayingPicksTheNextWord) {
+    UseLibrary("a\nb\nc\nd\n");
+    options.Spell = 0;
+    options.Read = 0;
+    options.Meaning = 0;
+    clock.Gate();
+    ASSERT_TRUE(Play());
+    clock.WaitUntilHeld();  // inside the pause after word 1
+    EXPECT_FALSE(ui.Invoke([&] { return engine.SeekTo(0); }));
+    EXPECT_FALSE(ui.Invoke([&] { return engine.SeekTo(5); }));
+    EXPECT_TRUE(ui.Invoke([&] { return engine.SeekTo(4); }));
+    clock.Open();
+    log.WaitFor("message " + std::string(kStoppedText));
+    EXPECT_EQ(Only(log.Events(), "progress"), (Events{"progress 4 1", "progress 4 4"}));
+}
+
+// Stop waits for the word under way to finish all its steps, also when paused; a paused worker
+// begins no step until it is released.
+TEST_F(Playback, StopReleasesAPausedWorkerThatFinishesItsWord) {
+    UseLibrary("[W]one[M]x\n[W]two[M]y\n");
+    options.Spell = 0;
+    options.Read = 0;
+    clock.Gate();
+    ASSERT_TRUE(Play());
+    clock.WaitUntilHeld();  // the pause after the meaning of "one"
+    ui.Invoke([&] { engine.Pause(); });
+    EXPECT_TRUE(engine.IsPaused());
+    clock.Release();
+    // Held before the next pause: nothing new may happen while paused.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const Events held = log.Events();
+    EXPECT_EQ(held.back(), "sleep 100");
+
+    clock.Open();
+    Stop();
+    log.WaitFor("stopped 0 0");  // comes after Stop returned; the page then stops once more
+    ui.Invoke([] {});
+    const Events events = log.Events();
+    EXPECT_EQ(Events(events.begin() + static_cast<std::ptrdiff_t>(held.size()), events.end()),
+              (Events{"message " + std::string(kStoppingText), "sleep 2000",
+                      "message " + std::string(kStoppedText), "stopped 0 0",
+                      "message " + std::string(kStoppingText),
+                      "message " + std::string(kStoppedText)}));
+    EXPECT_TRUE(Only(events, "show two").empty());
+    EXPECT_EQ(parser.GetCount(), 0u);
+}
+
+TEST_F(Playback, ResumeGoesOn) {
+    UseLibrary("a\nb\n");
+    options.Spell = options.Read = options.Meaning = 0;
+    clock.Gate();
+    ASSERT_TRUE(Play());
+    clock.WaitUntilHeld();
+    ui.Invoke([&] { engine.Pause(); });
+    clock.Release();
+    ui.Invoke([&] { engine.Resume(); });
+    clock.Open();
+    log.WaitFor("message " + std::string(kStoppedText));
+    EXPECT_EQ(Only(log.Events(), "progress"), (Events{"progress 2 1", "progress 2 2"}));
+}
+
+// An earlier run's end signal must not release a later Stop early: the later Stop still waits
+// for the whole word under way.
+TEST_F(Playback, LeftOverSignalsNeverSatisfyAWait) {
+    UseLibrary("");
+    PlayToEnd();  // ended with nobody waiting
+    log.Clear();
+    UseLibrary("[W]w[M]m\n");
+    options.Spell = options.Read = 0;
+    clock.Gate();
+    ASSERT_TRUE(Play());
+    clock.WaitUntilHeld();
+    ui.Post([&] { engine.Stop(); });
+    log.WaitFor("message " + std::string(kStoppingText));
+    clock.Open();
+    log.WaitFor("message " + std::string(kStoppedText));
+    const Events events = log.Events();
+    const auto stopped = std::find(events.begin(), events.end(), "message " + std::string(kStoppedText));
+    EXPECT_NE(std::find(events.begin(), stopped, "sleep 2000"), stopped);
+}
+
+// Random use from the user-interface thread against a worker with instant pauses: never a
+// deadlock, and every run's messages come in order.
+TEST_F(Playback, RandomOperationsStayConsistent) {
+    std::string text;
+    for (int i = 1; i <= 5; ++i) {
+        text += "[W]w" + std::to_string(i) + "[M]m\n";
+    }
+    UseLibrary(text);
+    page.stopOnStopped = false;
+    std::mt19937 random(20261215);
+    for (int round = 0; round < 2000; ++round) {
+        switch (random() % 6) {
+            case 0:
+                if (!engine.IsPlaying()) {
+                    Play();
+                }
+                break;
+            case 1:
+                ui.Invoke([&] { engine.Pause(); });
+                break;
+            case 2:
+                ui.Invoke([&] { engine.Resume(); });
+                break;
+            case 3:
+                ui.Invoke([&] { engine.SeekTo(static_cast<std::uint32_t>(random() % 7)); });
+                break;
+            default:
+                Stop();
+                break;
+        }
+    }
+    Stop();
+    ui.Invoke([] {});
+    // Per run: loaded, then progress messages within range, then one stopped.
+    bool inRun = false;
+    for (const std::string& event : log.Events()) {
+        if (event.starts_with("loaded")) {
+            ASSERT_FALSE(inRun);
+            inRun = true;
+        } else if (event.starts_with("progress")) {
+            ASSERT_TRUE(inRun);
+            const auto position = std::stoi(event.substr(event.rfind(' ') + 1));
+            ASSERT_TRUE(position >= 1 && position <= 5) << event;
+        } else if (event.starts_with("stopped")) {
+            ASSERT_TRUE(inRun);
+            inRun = false;
+        }
+    }
+    EXPECT_FALSE(inRun);
+}
+
+TEST(PlaybackPauses, FollowTheByteLengths) {
+    EXPECT_EQ(CPlaybackEngine::SpellingPause(7, 3).count(), 703);
+    EXPECT_EQ(CPlaybackEngine::EnglishPause(7).count(), 1700);
+    EXPECT_EQ(CPlaybackEngine::MeaningPause(6).count(), 600);
+    EXPECT_EQ(CPlaybackEngine::EnglishPause(0).count(), 1000);
+}
+
+}  // namespace
+}  // namespace verbamatic
