@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "LogFont.h"
+#include "ShowBoxView.h"
 
 namespace verbamatic {
 
@@ -22,26 +22,6 @@ public:
     virtual ~IPlaybackWindow() = default;
     virtual void OnPlaybackMessage(PlaybackMessage message, std::uint32_t wParam,
                                    std::uint32_t lParam) = 0;
-};
-
-// Display values the playback copies from the settings into the show box for every word.
-struct ShowBoxStyle {
-    std::int32_t backgroundColor = 0;
-    std::int32_t textColor = 0;
-    std::int32_t borderColor = 0;
-    std::int32_t borderWidth = 0;
-    LogFontA font;
-    friend bool operator==(const ShowBoxStyle&, const ShowBoxStyle&) = default;
-};
-
-// The floating word box. Called on the user-interface thread; when a call returns, the box
-// shows what it was given.
-class IShowBox {
-public:
-    virtual ~IShowBox() = default;
-    virtual void SetStyle(const ShowBoxStyle& style) = 0;
-    virtual void ShowWord(std::string word, std::string phonetic, std::string meaning) = 0;
-    virtual void ShowMessage(std::string text) = 0;
 };
 
 // What the playback asks of the speaker (GBK text). Spelling and meaning return when spoken;

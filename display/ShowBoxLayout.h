@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace verbamatic {
+
+struct TextArea {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    friend bool operator==(const TextArea&, const TextArea&) = default;
+};
+
+// Where each piece of a word-mode line starts. Pieces that are not drawn have no position.
+struct WordLayout {
+    std::optional<int> word;
+    std::optional<int> openBracket;
+    std::optional<int> phonetic;
+    std::optional<int> closeBracket;
+    std::optional<int> meaning;
+    friend bool operator==(const WordLayout&, const WordLayout&) = default;
+};
+
+// Text starts 10 pixels right of the border and stops at the border.
+TextArea ShowBoxTextArea(int width, int height, int borderWidth);
+
+// Positions come from average character widths and byte lengths, never from measured text, so
+// that the line looks the same whatever the text: the word, its transcription in brackets (drawn
+// in the phonetic font, average width `phoneticAverage`), then the meaning.
+WordLayout LayOutWord(int left, int boxAverage, int phoneticAverage, std::size_t wordLength,
+                      std::size_t phoneticLength, std::size_t meaningLength);
+
+}  // namespace verbamatic

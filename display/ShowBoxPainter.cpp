@@ -1,0 +1,82 @@
+#include "ShowBoxPainter.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+
+#include "FontConversion.h"
+#include "GbkCodec.h"
+#include "ShowBoxLayout.h"
+
+namespace verbamatic {
+
+namespace {
+
+QString FromGbk(const std::string& text) { return QString::fromStdString(GbkToUtf8(text)); }
+
+void DrawPiece(QPainter& painter, const TextArea& area, int x, const QString& text) {
+    if (x >= area.right) {
+        return;
+    }
+    painter.drawText(QRect(x, area.top, area.right - x, area.bottom - area.top),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
+}  // namespace
+
+int AverageCharWidth(const QFont& font, QPaintDevice* device) {
+    return std::max(1, QFontMetrics(font, device).horizontalAdvance(QLatin1Char('x')));
+}
+
+void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
+                  const ShowBoxStyle& style) {
+    const int width = size.width();
+    const int height = size.height();
+    const int border = std::max(1, style.borderWidth);
+    painter.save();
+    painter.fillRect(QRect(0, 0, width, height), ColorFromRef(style.borderColor));
+    painter.fillRect(QRect(border, border, width - 2 * border, height - 2 * border),
+                     ColorFromRef(style.backgroundColor));
+
+    const TextArea area = ShowBoxTextArea(width, height, style.borderWidth);
+    painter.setClipRect(QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
+    painter.setPen(ColorFromRef(style.textColor));
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const QFont boxFont = FontFromLogFont(style.font);
+    painter.setFont(boxFont);
+
+    if (!content.wordMode) {
+        DrawPiece(painter, area, area.left, FromGbk(content.message));
+        painter.restore();
+        return;
+    }
+    // The transcription's font keeps everything of the box font but its face; made afresh for
+    // every paint so that it always follows the box font.
+    LogFontA phoneticRecord = style.font;
+    phoneticRecord.charSet = 1;
+    phoneticRecord.pitchAndFamily = 0x20;
+    phoneticRecord.faceName.fill('\0');
+    std::copy_n(kPhoneticFace, std::char_traits<char>::length(kPhoneticFace),
+                phoneticRecord.faceName.begin());
+    const QFont phoneticFont = FontFromLogFont(phoneticRecord);
+
+    const int boxAverage = AverageCharWidth(boxFont, painter.device());
+    const int phoneticAverage = AverageCharWidth(phoneticFont, painter.device());
+    const WordLayout layout = LayOutWord(area.left, boxAverage, phoneticAverage, content.word.size(),
+                                         content.phonetic.size(), content.meaning.size());
+    if (layout.word) {
+        DrawPiece(painter, area, *layout.word, FromGbk(content.word));
+    }
+    if (layout.phonetic) {
+        DrawPiece(painter, area, *layout.openBracket, QStringLiteral("["));
+        painter.setFont(phoneticFont);
+        DrawPiece(painter, area, *layout.phonetic, FromGbk(content.phonetic));
+        painter.setFont(boxFont);
+        DrawPiece(painter, area, *layout.closeBracket, QStringLiteral("]"));
+    }
+    if (layout.meaning) {
+        DrawPiece(painter, area, *layout.meaning, FromGbk(content.meaning));
+    }
+    painter.restore();
+}
+
+}  // namespace verbamatic

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPainter>
+#include <QSize>
+#include <string>
+
+#include "ShowBoxView.h"
+
+namespace verbamatic {
+
+// Face that the transcription is drawn in; its letters are the transcription's symbols. Where
+// it is not installed the toolkit picks another face, as for any missing font.
+inline constexpr const char* kPhoneticFace = "Kingsoft Phonetic Plain";
+
+struct ShowBoxContent {
+    bool wordMode = false;
+    std::string message;  // GBK, all of them
+    std::string word;
+    std::string phonetic;
+    std::string meaning;
+};
+
+// "Average character width" as the layouts mean it: the width of "x" (the toolkit's own average
+// is the full-width one for CJK fonts, about twice as wide).
+int AverageCharWidth(const QFont& font, QPaintDevice* device);
+
+// Paints the whole box: a border of the border width in the border colour (at least one pixel),
+// the background inside it, and the text as laid out by ShowBoxTextArea and LayOutWord.
+void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
+                  const ShowBoxStyle& style);
+
+}  // namespace verbamatic

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "LogFont.h"
+
+namespace verbamatic {
+
+// Display values of the show box, copied from the settings.
+struct ShowBoxStyle {
+    std::int32_t backgroundColor = 0xEFEFEF;  // 0x00BBGGRR
+    std::int32_t textColor = 0xAA0000;
+    std::int32_t borderColor = 0xAAAAAA;
+    std::int32_t borderWidth = 2;
+    LogFontA font = InitialFont();
+
+    // Before the owner hands over the settings: the platform's default height, otherwise like
+    // the settings' default font.
+    static LogFontA InitialFont() {
+        LogFontA font = LogFontA::Default();
+        font.height = 0;
+        return font;
+    }
+    friend bool operator==(const ShowBoxStyle&, const ShowBoxStyle&) = default;
+};
+
+// The floating word box. Called on the user-interface thread; when a call returns, the box
+// shows what it was given. Text is GBK.
+class IShowBox {
+public:
+    virtual ~IShowBox() = default;
+    virtual void SetStyle(const ShowBoxStyle& style) = 0;
+    virtual void ShowWord(std::string word, std::string phonetic, std::string meaning) = 0;
+    virtual void ShowMessage(std::string text) = 0;
+};
+
+}  // namespace verbamatic

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+
+#include "ShowBoxPainter.h"
+#include "ShowBoxView.h"
+
+namespace verbamatic {
+
+// The floating box that shows the current word, its transcription and its meaning on one line,
+// or one line of status text. A thin-bordered window without a caption: dragged anywhere inside
+// to move it, by its edges to resize it. It never shows or hides itself, and Enter and Escape
+// leave it alone. User-interface thread only.
+class CWordShowBox : public QWidget, public IShowBox {
+    Q_OBJECT
+
+public:
+    // 289 x 17 dialog units of a 9-point "宋体" form.
+    static constexpr int kInitialWidth = 434;
+    static constexpr int kInitialHeight = 26;
+
+    explicit CWordShowBox(QWidget* parent = nullptr);
+
+    void SetStyle(const ShowBoxStyle& style) override;
+    void ShowWord(std::string word, std::string phonetic, std::string meaning) override;
+    void ShowMessage(std::string text) override;
+    void SetTopMost(bool topMost);
+
+    const ShowBoxStyle& Style() const { return m_style; }
+    const ShowBoxContent& Content() const { return m_content; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    Qt::Edges EdgesAt(QPoint position) const;
+
+    ShowBoxStyle m_style;
+    ShowBoxContent m_content;
+    // Manual move or resize where the window manager cannot do it for us.
+    enum class Drag { None, Move, Resize } m_drag = Drag::None;
+    Qt::Edges m_dragEdges;
+    QPoint m_dragStart;
+    QRect m_startGeometry;
+};
+
+}  // namespace verbamatic

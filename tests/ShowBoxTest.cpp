@@ -1,0 +1,181 @@
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "FontConversion.h"
+#include "GbkCodec.h"
+#include "ShowBoxLayout.h"
+#include "ShowBoxPainter.h"
+#include "WordShowBox.h"
+
+namespace verbamatic {
+namespace {
+
+TEST(ShowBoxLayout, PiecesFollowAverageWidthsAndByteLengths) {
+    struct Case {
+        const char* name;
+        int left, a1, a2;
+        std::size_t word, phonetic, meaning;
+        WordLayout expected;
+    };
+    const std::vector<Case> cases = {
+        {"all three", 12, 8, 8, 3, 5, 4, {12, 52, 60, 108, 132}},
+        {"no transcription", 12, 8, 8, 3, 0, 4, {12, {}, {}, {}, 52}},
+        {"transcription only", 12, 8, 8, 0, 5, 0, {{}, 28, 36, 84, {}}},
+        {"no meaning", 12, 8, 8, 3, 5, 0, {12, 52, 60, 108, {}}},
+        {"nothing", 12, 8, 8, 0, 0, 0, {}},
+        {"different widths", 10, 7, 9, 4, 2, 6, {10, 52, 59, 86, 101}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LayOutWord(c.left, c.a1, c.a2, c.word, c.phonetic, c.meaning), c.expected)
+            << c.name;
+    }
+    EXPECT_EQ(ShowBoxTextArea(434, 26, 2), (TextArea{12, 2, 432, 24}));
+    EXPECT_EQ(ShowBoxTextArea(434, 26, 0), (TextArea{10, 0, 434, 26}));
+}
+
+ShowBoxStyle TestStyle(int border) {
+    ShowBoxStyle style;
+    style.backgroundColor = 0x00FF00;  // green
+    style.textColor = 0x000000;        // black
+    style.borderColor = 0x0000FF;      // red
+    style.borderWidth = border;
+    style.font = LogFontA::Default();
+    style.font.height = -16;
+    std::memcpy(style.font.faceName.data(), "DejaVu Sans", 12);
+    return style;
+}
+
+QImage Render(const ShowBoxContent& content, const ShowBoxStyle& style, QSize size = {434, 26}) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintShowBox(painter, size, content, style);
+    return image;
+}
+
+// The columns that hold a pixel other than the frame and fill colours.
+std::set<int> InkColumns(const QImage& image, const ShowBoxStyle& style) {
+    std::set<int> columns;
+    const QRgb fill = ColorFromRef(style.backgroundColor).rgb();
+    const QRgb frame = ColorFromRef(style.borderColor).rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (pixel != fill && pixel != frame) {
+                columns.insert(x);
+            }
+        }
+    }
+    return columns;
+}
+
+TEST(ShowBoxPaint, FrameAndFill) {
+    for (int border : {0, 1, 3}) {
+        const ShowBoxStyle style = TestStyle(border);
+        const QImage image = Render({true, "", "", "", ""}, style);
+        const int band = std::max(border, 1);
+        const QRgb red = qRgb(255, 0, 0);
+        const QRgb green = qRgb(0, 255, 0);
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+                 {0, 0}, {band - 1, 13}, {433, 25}, {433 - (band - 1), 13}, {200, band - 1}}) {
+            EXPECT_EQ(image.pixel(x, y), red) << border << " at " << x << "," << y;
+        }
+        for (const auto& [x, y] :
+             std::vector<std::pair<int, int>>{{band, 13}, {433 - band, 13}, {200, band}}) {
+            EXPECT_EQ(image.pixel(x, y), green) << border << " at " << x << "," << y;
+        }
+        EXPECT_TRUE(InkColumns(image, style).empty()) << "word mode with nothing to show";
+    }
+}
+
+TEST(ShowBoxPaint, TextStaysInsideTheTextArea) {
+    const ShowBoxStyle style = TestStyle(2);
+    const std::string longText(200, 'W');
+    for (const ShowBoxContent& content :
+         {ShowBoxContent{false, "Hello", "", "", ""}, ShowBoxContent{false, longText, "", "", ""},
+          ShowBoxContent{true, "", "cat", "kBt", longText}}) {
+        const auto columns = InkColumns(Render(content, style), style);
+        ASSERT_FALSE(columns.empty());
+        EXPECT_GE(*columns.begin(), 12);
+        EXPECT_LT(*columns.rbegin(), 432);
+    }
+    // A long line reaches the right edge of the text area: it is cut there, not wrapped.
+    EXPECT_GE(*InkColumns(Render({false, longText, "", "", ""}, style), style).rbegin(), 420);
+}
+
+TEST(ShowBoxPaint, WordModePiecesStartWhereTheLayoutSays) {
+    const ShowBoxStyle style = TestStyle(2);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    const int average = AverageCharWidth(FontFromLogFont(style.font), &probe);
+    // Only a meaning: it starts two average widths after the (empty) word.
+    const auto meaningOnly = InkColumns(Render({true, "", "", "", "MMM"}, style), style);
+    ASSERT_FALSE(meaningOnly.empty());
+    EXPECT_NEAR(*meaningOnly.begin(), 12 + 2 * average, 2);
+    // Chinese meanings are drawn from GBK.
+    const auto chinese =
+        InkColumns(Render({false, Utf8ToGbk("播放已停止.").value(), "", "", ""}, style), style);
+    EXPECT_GT(chinese.size(), 20u);
+}
+
+TEST(ShowBoxWindow, ShowsWhatItWasLastGivenAndIgnoresEnterAndEscape) {
+    CWordShowBox box;
+    EXPECT_EQ(box.size(), QSize(CWordShowBox::kInitialWidth, CWordShowBox::kInitialHeight));
+    box.SetStyle(TestStyle(1));
+    box.show();
+    box.ShowWord("cat", "kBt", "x");
+    box.ShowMessage("stopped");
+    box.repaint();
+    EXPECT_FALSE(box.Content().wordMode);
+    EXPECT_EQ(box.Content().message, "stopped");
+    EXPECT_EQ(box.Content().word, "cat");
+    const QImage shown = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, Render({false, "stopped", "", "", ""}, TestStyle(1), box.size()));
+
+    QTest::keyClick(&box, Qt::Key_Escape);
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_TRUE(box.isVisible());
+
+    const QPoint before = box.pos();
+    box.SetTopMost(true);
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_TRUE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(box.pos(), before);
+}
+
+TEST(ShowBoxWindow, DraggingInsideMovesTheBox) {
+    CWordShowBox box;
+    box.show();
+    const QPoint before = box.pos();
+    QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(100, 13));
+    QMouseEvent move(QEvent::MouseMove, QPointF(130, 23), box.mapToGlobal(QPointF(130, 23)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &move);
+    QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(130, 23));
+    EXPECT_EQ(box.pos(), before + QPoint(30, 10));
+}
+
+TEST(FontConversion, RecordAndToolkitFontAgree) {
+    LogFontA record = LogFontA::Default();
+    record.height = -20;
+    record.weight = 700;
+    record.italic = 1;
+    const std::string face = Utf8ToGbk("宋体").value();
+    std::memcpy(record.faceName.data(), face.data(), face.size());
+    const QFont font = FontFromLogFont(record);
+    EXPECT_EQ(font.pixelSize(), 20);
+    EXPECT_EQ(font.weight(), QFont::Bold);
+    EXPECT_TRUE(font.italic());
+    EXPECT_EQ(font.family(), QString::fromUtf8("宋体"));
+    const LogFontA back = LogFontFromFont(font, record);
+    EXPECT_EQ(back, record);
+    EXPECT_EQ(ColorRefFrom(ColorFromRef(0xAA0000)), 0xAA0000);
+    EXPECT_EQ(ColorFromRef(0xAA0000), QColor(0, 0, 0xAA));
+}
+
+}  // namespace
+}  // namespace verbamatic
