@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
     speaker.SetAudioFormat(options.Quality);
     CWordParser parser;
     CWordShowBox showBox;
-    showBox.SetStyle({options.BGColor, options.FrontColor, options.BorderColor,
-                      options.BorderWidth, options.Font.Get()});
+    showBox.SetStyle({options.BGColor, options.FrontColor, options.BorderColor, options.BorderWidth,
+                      options.Font.Get()});
     showBox.SetTopMost(options.ShowWordBoxTopMost != 0);
     showBox.show();
     CSpeakerForPlayback playbackSpeaker(speaker);

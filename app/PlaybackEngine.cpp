@@ -33,7 +33,9 @@ std::chrono::milliseconds CPlaybackEngine::MeaningPause(std::size_t meaningLengt
     return std::chrono::milliseconds(static_cast<std::int64_t>(meaningLength) * 100);
 }
 
-void CPlaybackEngine::SetNotifyWindow(IPlaybackWindow* window) { m_notifyWindow = window; }
+void CPlaybackEngine::SetNotifyWindow(IPlaybackWindow* window) {
+    m_notifyWindow = window;
+}
 
 bool CPlaybackEngine::Play() {
     // A worker that ended at the end of its list may still be handing over its last message.
@@ -95,7 +97,9 @@ void CPlaybackEngine::Stop() {
     m_parser.Unload();
 }
 
-bool CPlaybackEngine::SeekTo(std::uint32_t position) { return m_parser.Seek(position); }
+bool CPlaybackEngine::SeekTo(std::uint32_t position) {
+    return m_parser.Seek(position);
+}
 
 void CPlaybackEngine::PlaybackLoop(std::uint64_t run) {
     {

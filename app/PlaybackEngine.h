@@ -15,7 +15,8 @@
 namespace verbamatic {
 
 inline constexpr const char* kStoppingText = "\xD5\xFD\xD4\xDA\xCD\xA3\xD6\xB9...";  // 正在停止...
-inline constexpr const char* kStoppedText = "\xB2\xA5\xB7\xC5\xD2\xD1\xCD\xA3\xD6\xB9.";  // 播放已停止.
+inline constexpr const char* kStoppedText =
+    "\xB2\xA5\xB7\xC5\xD2\xD1\xCD\xA3\xD6\xB9.";  // 播放已停止.
 
 // Walks a loaded library on a worker thread: for each word a progress message, the word in the
 // show box, its spelling, the English word and the meaning, each followed by its pause.
@@ -87,9 +88,9 @@ private:
 
     mutable std::mutex m_mutex;  // guards everything below; never held across speech or sleeps
     std::condition_variable m_changed;
-    std::uint64_t m_run = 0;           // number of the latest run
-    std::uint64_t m_startedRun = 0;    // the worker of this run has signalled its start
-    std::uint64_t m_endedRun = 0;      // ... and its end
+    std::uint64_t m_run = 0;         // number of the latest run
+    std::uint64_t m_startedRun = 0;  // the worker of this run has signalled its start
+    std::uint64_t m_endedRun = 0;    // ... and its end
     bool m_workerExited = true;
     bool m_paused = false;
     std::deque<HandOver> m_handOvers;

@@ -20,7 +20,9 @@ namespace {
 using namespace verbamatic;
 using Clock = std::chrono::steady_clock;
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // Best of several runs: what the engine costs when nothing else gets in the way.
 double BestMs(const std::function<void()>& work, int runs = 15) {
@@ -39,7 +41,8 @@ void Report(const char* engine, const char* what, double synthMs, double audioMs
 }
 
 // From the call that hands text over to the first bytes the device takes.
-double FirstFrameMs(CAudioDevice& device, const std::function<std::pair<std::vector<std::int16_t>, int>()>& synth) {
+double FirstFrameMs(CAudioDevice& device,
+                    const std::function<std::pair<std::vector<std::int16_t>, int>()>& synth) {
     double worst = 0;
     double sum = 0;
     constexpr int kRuns = 10;
@@ -60,20 +63,22 @@ double FirstFrameMs(CAudioDevice& device, const std::function<std::pair<std::vec
 }  // namespace
 
 int main() {
-    const std::string meaning = "名词 放弃 抛弃 及物动词 使屈服 沉溺于 形容词 放任的 放纵";  // 20 characters
+    const std::string meaning =
+        "名词 放弃 抛弃 及物动词 使屈服 沉溺于 形容词 放任的 放纵";  // 20 characters
     const std::string word = "a b a n d o n";
 
     CEspeakChineseVoice chinese("/tmp/verbamatic-bench-cn.raw");
     chinese.SelectVoice("sit/cmn-Latn-pinyin");
-    for (const auto& [what, text] : {std::pair{"spelled word 'abandon'", word},
-                                     std::pair{"20-character meaning", meaning}}) {
+    for (const auto& [what, text] :
+         {std::pair{"spelled word 'abandon'", word}, std::pair{"20-character meaning", meaning}}) {
         std::vector<std::int16_t> samples;
         const double ms = BestMs([&] { samples = chinese.Synthesize(text); });
         Report("espeak-ng cmn-Latn-pinyin", what, ms,
                samples.size() * 1000.0 / CEspeakChineseVoice::kNativeRate);
     }
-    if (auto device = CAudioDevice::Open("/tmp/verbamatic-bench-cn-device.raw",
-                                         WaveFormat::Pcm(CEspeakChineseVoice::kNativeRate, 16, 1))) {
+    if (auto device =
+            CAudioDevice::Open("/tmp/verbamatic-bench-cn-device.raw",
+                               WaveFormat::Pcm(CEspeakChineseVoice::kNativeRate, 16, 1))) {
         FirstFrameMs(*device, [&] {
             return std::pair{chinese.Synthesize("a p p l e"), CEspeakChineseVoice::kNativeRate};
         });

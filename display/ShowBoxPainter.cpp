@@ -11,7 +11,9 @@ namespace verbamatic {
 
 namespace {
 
-QString FromGbk(const std::string& text) { return QString::fromStdString(GbkToUtf8(text)); }
+QString FromGbk(const std::string& text) {
+    return QString::fromStdString(GbkToUtf8(text));
+}
 
 void DrawPiece(QPainter& painter, const TextArea& area, int x, const QString& text) {
     if (x >= area.right) {
@@ -61,8 +63,9 @@ void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
 
     const int boxAverage = AverageCharWidth(boxFont, painter.device());
     const int phoneticAverage = AverageCharWidth(phoneticFont, painter.device());
-    const WordLayout layout = LayOutWord(area.left, boxAverage, phoneticAverage, content.word.size(),
-                                         content.phonetic.size(), content.meaning.size());
+    const WordLayout layout =
+        LayOutWord(area.left, boxAverage, phoneticAverage, content.word.size(),
+                   content.phonetic.size(), content.meaning.size());
     if (layout.word) {
         DrawPiece(painter, area, *layout.word, FromGbk(content.word));
     }

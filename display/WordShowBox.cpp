@@ -15,8 +15,7 @@ constexpr int kMinimumHeight = 12;
 
 }  // namespace
 
-CWordShowBox::CWordShowBox(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+CWordShowBox::CWordShowBox(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -65,10 +64,14 @@ void CWordShowBox::paintEvent(QPaintEvent*) {
 
 Qt::Edges CWordShowBox::EdgesAt(QPoint position) const {
     Qt::Edges edges;
-    if (position.x() < kGrip) edges |= Qt::LeftEdge;
-    if (position.x() >= width() - kGrip) edges |= Qt::RightEdge;
-    if (position.y() < kGrip) edges |= Qt::TopEdge;
-    if (position.y() >= height() - kGrip) edges |= Qt::BottomEdge;
+    if (position.x() < kGrip)
+        edges |= Qt::LeftEdge;
+    if (position.x() >= width() - kGrip)
+        edges |= Qt::RightEdge;
+    if (position.y() < kGrip)
+        edges |= Qt::TopEdge;
+    if (position.y() >= height() - kGrip)
+        edges |= Qt::BottomEdge;
     return edges;
 }
 
@@ -95,8 +98,8 @@ void CWordShowBox::mouseMoveEvent(QMouseEvent* event) {
         const Qt::Edges edges = EdgesAt(event->position().toPoint());
         const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
         const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
-        const bool falling = edges == (Qt::LeftEdge | Qt::TopEdge) ||
-                             edges == (Qt::RightEdge | Qt::BottomEdge);
+        const bool falling =
+            edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge);
         setCursor(horizontal && vertical ? (falling ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor)
                   : horizontal           ? Qt::SizeHorCursor
                   : vertical             ? Qt::SizeVerCursor
@@ -109,14 +112,21 @@ void CWordShowBox::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     QRect geometry = m_startGeometry;
-    if (m_dragEdges & Qt::LeftEdge) geometry.setLeft(std::min(geometry.left() + delta.x(), geometry.right() - kMinimumWidth));
-    if (m_dragEdges & Qt::RightEdge) geometry.setRight(std::max(geometry.right() + delta.x(), geometry.left() + kMinimumWidth));
-    if (m_dragEdges & Qt::TopEdge) geometry.setTop(std::min(geometry.top() + delta.y(), geometry.bottom() - kMinimumHeight));
-    if (m_dragEdges & Qt::BottomEdge) geometry.setBottom(std::max(geometry.bottom() + delta.y(), geometry.top() + kMinimumHeight));
+    if (m_dragEdges & Qt::LeftEdge)
+        geometry.setLeft(std::min(geometry.left() + delta.x(), geometry.right() - kMinimumWidth));
+    if (m_dragEdges & Qt::RightEdge)
+        geometry.setRight(std::max(geometry.right() + delta.x(), geometry.left() + kMinimumWidth));
+    if (m_dragEdges & Qt::TopEdge)
+        geometry.setTop(std::min(geometry.top() + delta.y(), geometry.bottom() - kMinimumHeight));
+    if (m_dragEdges & Qt::BottomEdge)
+        geometry.setBottom(
+            std::max(geometry.bottom() + delta.y(), geometry.top() + kMinimumHeight));
     setGeometry(geometry);
 }
 
-void CWordShowBox::mouseReleaseEvent(QMouseEvent*) { m_drag = Drag::None; }
+void CWordShowBox::mouseReleaseEvent(QMouseEvent*) {
+    m_drag = Drag::None;
+}
 
 void CWordShowBox::keyPressEvent(QKeyEvent* event) {
     // Enter and Escape must not close or change the box.

@@ -1,10 +1,9 @@
-#include "PlaybackEngine.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "GbkCodec.h"
+#include "PlaybackEngine.h"
 #include "PlaybackFakes.h"
 #include "TempDir.h"
 
@@ -14,7 +13,9 @@ namespace {
 using namespace test;
 using Events = std::vector<std::string>;
 
-std::string G(std::string_view utf8) { return Utf8ToGbk(utf8).value(); }
+std::string G(std::string_view utf8) {
+    return Utf8ToGbk(utf8).value();
+}
 
 class Playback : public ::testing::Test {
 protected:
@@ -137,11 +138,32 @@ TEST_F(Playback, StepsFollowTheSettings) {
     };
     const std::vector<Case> cases = {
         {"all off", 0, 0, 0, 0, 1, false, "[W]cat[M]x", {"sleep 2000"}},
-        {"phrase is not spelled", 0, 1, 1, 0, 1, false, "[W]look after",
+        {"phrase is not spelled",
+         0,
+         1,
+         1,
+         0,
+         1,
+         false,
+         "[W]look after",
          {"refuse spelling look after", "english look after", "sleep 2000", "sleep 2000"}},
-        {"failing English skips its pause only", 0, 0, 1, 1, 1, true, "[W]cat[M]x",
+        {"failing English skips its pause only",
+         0,
+         0,
+         1,
+         1,
+         1,
+         true,
+         "[W]cat[M]x",
          {"english fails cat", "meaning x", "sleep 100", "sleep 2000"}},
-        {"unticked part of speech", 0, 0, 0, 1, 0, false, "[W]cat[M]n.x",
+        {"unticked part of speech",
+         0,
+         0,
+         0,
+         1,
+         0,
+         false,
+         "[W]cat[M]n.x",
          {"meaning without kinds n.x", "sleep 300", "sleep 2000"}},
         {"empty meaning", 0, 0, 0, 1, 1, false, "[W]cat", {"meaning ", "sleep 2000"}},
     };
@@ -225,11 +247,11 @@ TEST_F(Playback, StopReleasesAPausedWorkerThatFinishesItsWord) {
     log.WaitFor("stopped 0 0");  // comes after Stop returned; the page then stops once more
     ui.Invoke([] {});
     const Events events = log.Events();
-    EXPECT_EQ(Events(events.begin() + static_cast<std::ptrdiff_t>(held.size()), events.end()),
-              (Events{"message " + std::string(kStoppingText), "sleep 2000",
-                      "message " + std::string(kStoppedText), "stopped 0 0",
-                      "message " + std::string(kStoppingText),
-                      "message " + std::string(kStoppedText)}));
+    EXPECT_EQ(
+        Events(events.begin() + static_cast<std::ptrdiff_t>(held.size()), events.end()),
+        (Events{"message " + std::string(kStoppingText), "sleep 2000",
+                "message " + std::string(kStoppedText), "stopped 0 0",
+                "message " + std::string(kStoppingText), "message " + std::string(kStoppedText)}));
     EXPECT_TRUE(Only(events, "show two").empty());
     EXPECT_EQ(parser.GetCount(), 0u);
 }
@@ -264,7 +286,8 @@ TEST_F(Playback, LeftOverSignalsNeverSatisfyAWait) {
     clock.Open();
     log.WaitFor("message " + std::string(kStoppedText));
     const Events events = log.Events();
-    const auto stopped = std::find(events.begin(), events.end(), "message " + std::string(kStoppedText));
+    const auto stopped =
+        std::find(events.begin(), events.end(), "message " + std::string(kStoppedText));
     EXPECT_NE(std::find(events.begin(), stopped, "sleep 2000"), stopped);
 }
 

@@ -1,6 +1,7 @@
 // Test entry for tests that need a Qt application; run with QT_QPA_PLATFORM=offscreen.
-#include <QApplication>
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

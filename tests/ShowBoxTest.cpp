@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
-
 #include <set>
 
 #include "FontConversion.h"

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QSystemTrayIcon;
+
+namespace verbamatic {
+
+// The icon in the desktop's notification area, present or not; a double click calls back.
+class ITrayIcon {
+public:
+    virtual ~ITrayIcon() = default;
+    // False where the desktop has no notification area: hiding there would strand the window.
+    virtual bool IsAvailable() const = 0;
+    // Adding an icon that is present changes nothing.
+    virtual void Add(const QIcon& icon, const QString& tip) = 0;
+    virtual void Remove() = 0;
+    virtual bool IsPresent() const = 0;
+    virtual void OnDoubleClick(std::function<void()> handler) = 0;
+};
+
+class CQtTrayIcon : public QObject, public ITrayIcon {
+    Q_OBJECT
+
+public:
+    explicit CQtTrayIcon(QObject* parent = nullptr);
+    bool IsAvailable() const override;
+    void Add(const QIcon& icon, const QString& tip) override;
+    void Remove() override;
+    bool IsPresent() const override;
+    void OnDoubleClick(std::function<void()> handler) override {
+        m_onDoubleClick = std::move(handler);
+    }
+
+private:
+    QSystemTrayIcon* m_icon = nullptr;
+    std::function<void()> m_onDoubleClick;
+};
+
+}  // namespace verbamatic

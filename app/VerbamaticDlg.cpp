@@ -1,0 +1,215 @@
+#include "VerbamaticDlg.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+#include "AboutDlg.h"
+#include "Artwork.h"
+#include "GbkCodec.h"
+#include "Texts.h"
+#include "ui_VerbamaticDlg.h"
+
+namespace verbamatic {
+
+namespace {
+
+// Empty pages of the three tabs, at the size of their forms, until the pages themselves arrive.
+QWidget* MakePage(const char* name, int width, int height) {
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(name));
+    page->resize(width, height);
+    return page;
+}
+
+std::string Gbk(const char* utf8) {
+    return Utf8ToGbk(utf8).value_or("");
+}
+
+}  // namespace
+
+CVerbamaticDlg::CVerbamaticDlg(MainWindowParts parts, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_ui(new Ui::VerbamaticDlg),
+      m_messageBoxes(*parts.messageBoxes),
+      m_showBox(std::make_unique<CWordShowBox>()),
+      m_options(parts.settingsFile),
+      m_speaker(std::move(parts.chineseVoice), std::move(parts.englishEngine)),
+      m_trayIcon(std::move(parts.trayIcon)),
+      m_clock(std::move(parts.clock)),
+      m_playbackSpeaker(m_speaker),
+      m_engine(m_parser, m_options, m_playbackSpeaker, *m_showBox, *m_clock, m_waker) {
+    m_waker.SetEngine(&m_engine);
+    m_ui->setupUi(this);
+    setFixedSize(size());
+    setWindowIcon(artwork::AppIcon());
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(240, 240, 240));
+    setPalette(background);
+    setAutoFillBackground(true);
+    connect(m_ui->buttonOK, &QPushButton::clicked, this, &CVerbamaticDlg::OnOK);
+    connect(m_ui->buttonCancel, &QPushButton::clicked, this, &CVerbamaticDlg::OnCancel);
+    connect(m_ui->button16, &QPushButton::clicked, this, &CVerbamaticDlg::OpenAbout);
+    m_trayIcon->OnDoubleClick([this] { ShowFromTray(); });
+}
+
+CVerbamaticDlg::~CVerbamaticDlg() {
+    if (m_engine.IsPlaying()) {
+        m_engine.Stop();
+    }
+}
+
+CTabControl& CVerbamaticDlg::Tabs() {
+    return *m_ui->m_tab;
+}
+
+void CVerbamaticDlg::Initialize() {
+    ChooseEnglishVoice();
+
+    CTabControl& tabs = Tabs();
+    tabs.AddTab(QString::fromUtf8(texts::kTabLibraries), MakePage("libraryPage", 338, 282));
+    tabs.AddTab(QString::fromUtf8(texts::kTabReading), MakePage("readPage", 357, 213));
+    tabs.AddTab(QString::fromUtf8(texts::kTabDisplay), MakePage("displayPage", 372, 210));
+    tabs.SetCurrent(0);
+
+    m_showBox->setVisible(m_options.ShowWordBox.load() != 0);
+    ApplyDisplaySettings();
+    ShowBoxMessage(texts::kPrompt);
+    m_speaker.SpeakChinese(Gbk(texts::kGreeting));
+    if (!m_speaker.IsSoundAvailable()) {
+        m_messageBoxes.Show(this, QString::fromUtf8(texts::kNoSound),
+                            QString::fromUtf8(texts::kAppName), IMessageBoxes::Icon::Information);
+    }
+    HideToTray();
+    ApplyDisplaySettings();
+}
+
+void CVerbamaticDlg::ChooseEnglishVoice() {
+    if (m_speaker.SelectEnglishVoice(m_options.ActorEN.load())) {
+        auto names = m_speaker.GetEnglishVoiceNames();
+        UseEnglishVoice(names);
+        return;
+    }
+    // The stored voice is gone: voice 1 serves this run, and ActorEN keeps its value. Without an
+    // English engine there are no voices at all.
+    CChainedList<const char> names;
+    if (m_speaker.HasEnglishEngine()) {
+        names = m_speaker.GetEnglishVoiceNames();
+    }
+    if (names.GetCount() > 0) {
+        m_speaker.SelectEnglishVoice(1);
+        UseEnglishVoice(names);
+        return;
+    }
+    m_options.Read = 0;
+    m_options.Exchange(true);
+    m_messageBoxes.Show(this, QString::fromUtf8(texts::kNoEnglishVoice),
+                        QString::fromUtf8(texts::kNoticeCaption), IMessageBoxes::Icon::Information);
+}
+
+void CVerbamaticDlg::UseEnglishVoice(CChainedList<const char>& names) {
+    // The speeds the user chose last time, where the voices still allow them.
+    const RateRange speed = m_speaker.GetEnglishSpeedRange();
+    const std::int32_t stored = m_options.RateEN.load();
+    m_speaker.SetEnglishSpeed(stored >= speed.min && stored <= speed.max ? stored : speed.current);
+    m_speaker.SetChineseRate(std::clamp(m_options.RateCN.load(), -10, 10));
+    m_options.EnglishVoiceNames.CopyFrom(names);
+    m_speaker.SpeakEnglish("");
+}
+
+void CVerbamaticDlg::ApplyDisplaySettings() {
+    m_showBox->SetStyle({m_options.BGColor.load(), m_options.FrontColor.load(),
+                         m_options.BorderColor.load(), m_options.BorderWidth.load(),
+                         m_options.Font.Get()});
+    m_showBox->SetTopMost(m_options.ShowWordBoxTopMost.load() != 0);
+    m_showBox->repaint();
+}
+
+RateRange CVerbamaticDlg::GetRateRange(int kind) {
+    if (kind == kRateChinese) {
+        return m_speaker.GetChineseRateRange();
+    }
+    return m_speaker.GetEnglishSpeedRange();
+}
+
+void CVerbamaticDlg::SetRate(int kind, std::int32_t value) {
+    if (kind == kRateChinese) {
+        m_speaker.SetChineseRate(value);
+    } else if (kind == kRateEnglish) {
+        m_speaker.SetEnglishSpeed(value);
+    }
+}
+
+bool CVerbamaticDlg::SelectEnglishVoice(std::int32_t index) {
+    return m_speaker.SelectEnglishVoice(index);
+}
+
+bool CVerbamaticDlg::SetAudioFormat(std::int32_t code) {
+    return m_speaker.SetAudioFormat(code);
+}
+
+void CVerbamaticDlg::HideToTray() {
+    // Without a notification area a hidden window could never come back: it minimises instead.
+    if (!m_trayIcon->IsAvailable()) {
+        if (isVisible()) {
+            showMinimized();
+        }
+        return;
+    }
+    hide();
+    m_trayIcon->Add(artwork::AppIcon(), QString::fromUtf8(texts::kTrayTip));
+}
+
+void CVerbamaticDlg::ShowFromTray() {
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void CVerbamaticDlg::OnOK() {
+    HideToTray();
+    m_options.Exchange(true);
+}
+
+void CVerbamaticDlg::OnCancel() {
+    if (m_ended) {
+        return;
+    }
+    m_options.Exchange(true);
+    m_trayIcon->Remove();
+    if (m_engine.IsPlaying()) {
+        m_engine.Stop();
+    }
+    m_ended = true;
+    m_showBox->hide();
+    hide();
+    emit Ended();
+}
+
+void CVerbamaticDlg::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    OnCancel();
+}
+
+void CVerbamaticDlg::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_trayIcon->IsAvailable()) {
+        // Minimising goes to the tray; once the state change is through, so that the window
+        // comes back normal.
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            HideToTray();
+        });
+    }
+}
+
+void CVerbamaticDlg::OpenAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CVerbamaticDlg::ShowBoxMessage(const char* utf8) {
+    m_showBox->ShowMessage(Gbk(utf8));
+}
+
+}  // namespace verbamatic

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QDialog>
+#include <filesystem>
+#include <memory>
+
+#include "MessageBoxes.h"
+#include "Options.h"
+#include "PlaybackAdapters.h"
+#include "PlaybackEngine.h"
+#include "QtUiWaker.h"
+#include "TrayIcon.h"
+#include "WordParser.h"
+#include "WordShowBox.h"
+#include "WordSpeaker.h"
+
+namespace Ui {
+class VerbamaticDlg;
+}
+
+namespace verbamatic {
+
+class CTabControl;
+
+// What the main window is built from; the program passes the real ones, tests fakes.
+struct MainWindowParts {
+    std::filesystem::path settingsFile = COptions::DefaultStoreFile();
+    std::unique_ptr<IChineseVoice> chineseVoice;
+    std::unique_ptr<IEnglishEngine> englishEngine;  // null: no English engine installed
+    std::unique_ptr<ITrayIcon> trayIcon;
+    std::unique_ptr<IPlaybackClock> clock = std::make_unique<CSleepingClock>();
+    IMessageBoxes* messageBoxes = nullptr;
+};
+
+// The program's one main window. It owns the settings, the word list, the speaker, the show box,
+// the playback and the three pages, hides to the tray, and ends the program when closed.
+class CVerbamaticDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kRateChinese = 1;
+    static constexpr int kRateEnglish = 2;
+
+    explicit CVerbamaticDlg(MainWindowParts parts, QWidget* parent = nullptr);
+    ~CVerbamaticDlg() override;
+
+    // The start-up sequence: English voice, tabs and pages, show box, prompt, greeting, tray.
+    // An error raised by the speaker ends it; the caller reports it.
+    void Initialize();
+
+    COptions& GetOptions() { return m_options; }
+    void ApplyDisplaySettings();
+    RateRange GetRateRange(int kind);
+    void SetRate(int kind, std::int32_t value);
+    bool SelectEnglishVoice(std::int32_t index);
+    bool SetAudioFormat(std::int32_t code);
+    void HideToTray();
+    void ShowFromTray();
+
+    void SetNotifyWindow(IPlaybackWindow* window) { m_engine.SetNotifyWindow(window); }
+    bool Play() { return m_engine.Play(); }
+    void Pause() { m_engine.Pause(); }
+    void Resume() { m_engine.Resume(); }
+    void Stop() { m_engine.Stop(); }
+    bool SeekTo(std::uint32_t position) { return m_engine.SeekTo(position); }
+    bool IsPlaying() const { return m_engine.IsPlaying(); }
+
+    // "(&H)隐藏" and Enter: to the tray, and the settings saved.
+    void OnOK();
+    // "(&E)退出", Esc and the close box: settings saved, tray icon gone, playback stopped, and
+    // the program ends.
+    void OnCancel();
+    bool HasEnded() const { return m_ended; }
+
+    CTabControl& Tabs();
+    CWordShowBox& ShowBox() { return *m_showBox; }
+    CWordSpeaker& Speaker() { return m_speaker; }
+    ITrayIcon& Tray() { return *m_trayIcon; }
+
+signals:
+    void Ended();
+
+protected:
+    void accept() override { OnOK(); }
+    void reject() override { OnCancel(); }
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void ChooseEnglishVoice();
+    void UseEnglishVoice(CChainedList<const char>& names);
+    void OpenAbout();
+    void ShowBoxMessage(const char* utf8);
+
+    std::unique_ptr<Ui::VerbamaticDlg> m_ui;
+    IMessageBoxes& m_messageBoxes;
+    std::unique_ptr<CWordShowBox> m_showBox;
+    COptions m_options;
+    CWordParser m_parser;
+    CWordSpeaker m_speaker;
+    std::unique_ptr<ITrayIcon> m_trayIcon;
+    std::unique_ptr<IPlaybackClock> m_clock;
+    CSpeakerForPlayback m_playbackSpeaker;
+    CQtUiWaker m_waker;
+    CPlaybackEngine m_engine;
+    bool m_ended = false;
+};
+
+}  // namespace verbamatic

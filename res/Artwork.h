@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+
+namespace verbamatic::artwork {
+
+// All artwork is painted here, in code: no image files to lose or to license.
+
+// The application icon: an open word book with a sound wave, at the given size.
+QImage AppIconImage(int size);
+QIcon AppIcon();
+// 72 x 24 button faces: glossy blue when up, glossy orange while pressed.
+QImage ButtonFace(bool pressed);
+// 454 x 281 watercolour landscape for the splash window.
+QImage SplashPicture();
+
+}  // namespace verbamatic::artwork

@@ -1,0 +1,45 @@
+#pragma once
+
+// The program's own texts as they appear on screen (UTF-8).
+namespace verbamatic::texts {
+
+inline constexpr const char* kAppName = "Verbamatic";
+inline constexpr const char* kTrayTip = "Verbamatic";
+inline constexpr const char* kAboutMenuItem = "&About Verbamatic...";
+inline constexpr const char* kAboutCaption = "About Verbamatic";
+inline constexpr const char* kHelpAddress = "https://verbamatic.quillmoss.org/help";
+
+inline constexpr const char* kTabLibraries = "词库";
+inline constexpr const char* kTabReading = "朗读";
+inline constexpr const char* kTabDisplay = "显示";
+inline constexpr const char* kInstructionsButton = "使用说明";
+inline constexpr const char* kHideButton = "(&H)隐藏";
+inline constexpr const char* kExitButton = "(&E)退出";
+inline constexpr const char* kCloseButton = "关闭";
+inline constexpr const char* kStarting = "正在启动...";
+
+inline constexpr const char* kPrompt = "Quillmoss-背单词 请选择词库";
+inline constexpr const char* kGreeting = "Quillmoss 背单词";
+
+inline constexpr const char* kNoEnglishVoice =
+    "没有英文朗读角色,无法朗读英文,可以到微软的网站免费下载角色.";
+inline constexpr const char* kNoticeCaption = "提示";
+inline constexpr const char* kNoSound =
+    "没有找到可以使用的声音设备, Verbamatic 将不发出声音, 单词仍然照常显示.";
+
+inline constexpr const char* kStartFailureCaption = "Quillmoss背单词";
+inline constexpr const char* kStartFailure =
+    "对不起,程序启动或者运行时发生错误,错误代码为: %d,可能是由以下原因造成的:\n"
+    "1.您的操作系统不支持-本软件可以运行在\n"
+    "\tWindows 98第二版/Windows Me\n"
+    "\tWindows 2000/XP/2003\n"
+    "2.您的操作系统缺少某些组件或服务\n"
+    "3.您的操作系统某些服务没有运行\n"
+    "4.安装不正确\n"
+    "5.某些设置不正确,请重新设置\n";
+
+inline constexpr const char* kInstallFailureCaption = "安装失败";
+inline constexpr const char* kInstallFailure =
+    "安装组件时发生错误,安装失败,请在安装程序完成后进行缷载.";
+
+}  // namespace verbamatic::texts
