@@ -80,9 +80,10 @@ public:
         }
         speed = value;
     }
-    bool HasSound() override { return true; }
+    bool HasSound() override { return sound; }
 
     std::mutex mutex;
+    bool sound = true;
     std::vector<std::string> names = {"kal", "awb", "slt"};
     std::vector<std::string> spoken;
     std::int32_t voice = 1;

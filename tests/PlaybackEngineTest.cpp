@@ -37,6 +37,9 @@ protected:
                 engine.Stop();
             }
         });
+        // Nothing may be left for the user-interface thread once the engine is gone.
+        log.WaitForPairs("loaded", "stopped");
+        ui.Invoke([] {});
     }
 
     void UseLibrary(std::string_view gbkText) {
@@ -323,7 +326,7 @@ TEST_F(Playback, RandomOperationsStayConsistent) {
         }
     }
     Stop();
-    ui.Invoke([] {});
+    log.WaitForPairs("loaded", "stopped");  // the last stop message comes after Stop returned
     // Per run: loaded, then progress messages within range, then one stopped.
     bool inRun = false;
     for (const std::string& event : log.Events()) {

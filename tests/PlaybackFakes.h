@@ -33,10 +33,24 @@ public:
     }
     // Waits until an event equal to `event` has been logged.
     void WaitFor(const std::string& event) {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] {
-            return std::find(m_events.begin(), m_events.end(), event) != m_events.end();
+        WaitUntil([&](const std::vector<std::string>& events) {
+            return std::find(events.begin(), events.end(), event) != events.end();
         });
+    }
+    // Waits until as many events start with `second` as with `first`.
+    void WaitForPairs(std::string_view first, std::string_view second) {
+        const auto count = [](const std::vector<std::string>& events, std::string_view prefix) {
+            return std::count_if(events.begin(), events.end(),
+                                 [&](const std::string& e) { return e.starts_with(prefix); });
+        };
+        WaitUntil([&](const std::vector<std::string>& events) {
+            return count(events, first) == count(events, second);
+        });
+    }
+    template <typename Predicate>
+    void WaitUntil(Predicate done) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return done(m_events); });
     }
 
 private:

@@ -1,0 +1,429 @@
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "AboutDlg.h"
+#include "FakeSpeechEngines.h"
+#include "GbkCodec.h"
+#include "OwnerDrawButton.h"
+#include "RegistryFile.h"
+#include "SplashDlg.h"
+#include "TabControl.h"
+#include "TempDir.h"
+#include "Texts.h"
+#include "VerbamaticApp.h"
+
+namespace verbamatic {
+namespace {
+
+using test::FakeChineseVoice;
+using test::FakeEnglishEngine;
+using test::TempDir;
+
+constexpr const char* kKey = "HKEY_LOCAL_MACHINE\\Software\\Quillmoss\\Verbamatic";
+
+struct ShownBox {
+    QString text;
+    QString caption;
+    IMessageBoxes::Icon icon;
+};
+
+class FakeMessageBoxes : public IMessageBoxes {
+public:
+    void Show(QWidget*, const QString& text, const QString& caption, Icon icon) override {
+        shown.push_back({text, caption, icon});
+    }
+    std::vector<ShownBox> shown;
+};
+
+class FakeTray : public ITrayIcon {
+public:
+    bool IsAvailable() const override { return available; }
+    void Add(const QIcon&, const QString& value) override {
+        if (!present) {
+            ++added;
+        }
+        present = true;
+        tip = value;
+    }
+    void Remove() override { present = false; }
+    bool IsPresent() const override { return present; }
+    void OnDoubleClick(std::function<void()> handler) override { doubleClick = std::move(handler); }
+
+    bool available = true;
+    bool present = false;
+    int added = 0;
+    QString tip;
+    std::function<void()> doubleClick;
+};
+
+class InstantClock : public IPlaybackClock {
+public:
+    void Sleep(std::chrono::milliseconds) override {}
+};
+
+// Builds main windows over fake engines, tray and message boxes, with settings in a temporary
+// folder that outlives each window, as the real settings file outlives each run.
+class MainWindow : public ::testing::Test {
+protected:
+    std::unique_ptr<CVerbamaticDlg> Make(std::vector<std::string> englishVoices = {"kal", "awb", "slt"},
+                                         bool withEnglish = true) {
+        MainWindowParts parts;
+        parts.settingsFile = settingsFile;
+        auto chineseVoice = std::make_unique<FakeChineseVoice>();
+        chinese = chineseVoice.get();
+        parts.chineseVoice = std::move(chineseVoice);
+        if (withEnglish) {
+            auto englishEngine = std::make_unique<FakeEnglishEngine>();
+            englishEngine->names = std::move(englishVoices);
+            english = englishEngine.get();
+            parts.englishEngine = std::move(englishEngine);
+        } else {
+            english = nullptr;
+        }
+        auto trayIcon = std::make_unique<FakeTray>();
+        tray = trayIcon.get();
+        parts.trayIcon = std::move(trayIcon);
+        parts.clock = std::make_unique<InstantClock>();
+        parts.messageBoxes = &boxes;
+        return std::make_unique<CVerbamaticDlg>(std::move(parts));
+    }
+    std::unique_ptr<CVerbamaticDlg> Started(std::vector<std::string> voices = {"kal", "awb", "slt"},
+                                            bool withEnglish = true) {
+        auto window = Make(std::move(voices), withEnglish);
+        window->Initialize();
+        window->show();
+        return window;
+    }
+    std::optional<std::uint32_t> Stored(const char* name) const {
+        const auto document = CRegistryDocument::Parse(test::ReadAll(settingsFile));
+        const RegistryValue* value = document.Find(kKey, name);
+        if (value == nullptr || value->data.size() != 4) {
+            return std::nullopt;
+        }
+        return value->data[0] | (value->data[1] << 8) | (value->data[2] << 16) |
+               (static_cast<std::uint32_t>(value->data[3]) << 24);
+    }
+
+    TempDir dir;
+    std::filesystem::path settingsFile = dir.path() / "Quillmoss" / "Verbamatic.reg";
+    FakeMessageBoxes boxes;
+    FakeChineseVoice* chinese = nullptr;
+    FakeEnglishEngine* english = nullptr;
+    FakeTray* tray = nullptr;
+};
+
+TEST_F(MainWindow, StartUpGreetsPromptsAndGoesToTheTray) {
+    auto window = Make();
+    window->Initialize();
+    EXPECT_EQ(chinese->spoken, std::vector<std::string>{texts::kGreeting});
+    EXPECT_EQ(window->ShowBox().Content().message, Utf8ToGbk(texts::kPrompt).value());
+    EXPECT_FALSE(window->ShowBox().Content().wordMode);
+    EXPECT_TRUE(window->ShowBox().isVisible());
+    EXPECT_TRUE(tray->present);
+    EXPECT_EQ(tray->tip, "Verbamatic");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(std::filesystem::exists(settingsFile)) << "start-up saves nothing";
+}
+
+TEST_F(MainWindow, EnglishVoiceAtStartUp) {
+    {
+        // The stored voice 17 does not exist: voice 1 serves, ActorEN keeps its value.
+        auto window = Started();
+        EXPECT_EQ(english->voice, 1);
+        EXPECT_EQ(window->GetOptions().ActorEN, 17);
+        EXPECT_EQ(window->GetOptions().EnglishVoiceNames.GetCount(), 3);
+        EXPECT_EQ(english->spoken, std::vector<std::string>{""});
+        window->GetOptions().ActorEN = 2;
+        window->GetOptions().RateEN = 180;
+        window->OnOK();
+    }
+    {
+        auto window = Started();
+        EXPECT_EQ(english->voice, 2);
+        EXPECT_EQ(english->speed, 180) << "the stored speed comes back";
+        EXPECT_TRUE(boxes.shown.empty());
+    }
+}
+
+TEST_F(MainWindow, WithoutEnglishVoicesReadingIsSwitchedOffAndSaved) {
+    for (bool engineInstalled : {true, false}) {
+        boxes.shown.clear();
+        auto window = Started({}, engineInstalled);
+        EXPECT_EQ(window->GetOptions().Read, 0);
+        EXPECT_EQ(Stored("Read"), 0u);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(texts::kNoEnglishVoice));
+        EXPECT_EQ(boxes.shown[0].caption, QString::fromUtf8("提示"));
+        EXPECT_EQ(boxes.shown[0].icon, IMessageBoxes::Icon::Information);
+    }
+    boxes.shown.clear();
+    auto withVoices = Started();
+    EXPECT_TRUE(boxes.shown.empty()) << "voices installed again: no notice";
+}
+
+TEST_F(MainWindow, NoSoundDeviceIsToldOnce) {
+    auto window = Make();
+    chinese->sound = false;
+    english->sound = false;
+    window->Initialize();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(texts::kNoSound));
+}
+
+TEST_F(MainWindow, SelectedPageLiesTenPixelsInside) {
+    auto window = Started();
+    CTabControl& tabs = window->Tabs();
+    ASSERT_EQ(tabs.Bar()->count(), 3);
+    EXPECT_EQ(tabs.Bar()->tabText(0), QString::fromUtf8("词库"));
+    EXPECT_EQ(tabs.Bar()->tabText(1), QString::fromUtf8("朗读"));
+    EXPECT_EQ(tabs.Bar()->tabText(2), QString::fromUtf8("显示"));
+    for (int index : {1, 2, 0}) {
+        tabs.Bar()->setCurrentIndex(index);
+        for (int other = 0; other < 3; ++other) {
+            EXPECT_EQ(tabs.Page(other)->isVisible(), other == index) << index << " " << other;
+        }
+        const QRect page = tabs.Page(index)->geometry();
+        const QRect item = tabs.Bar()->tabRect(index).translated(tabs.Bar()->pos());
+        EXPECT_EQ(page.left(), 10);
+        EXPECT_EQ(page.top(), item.bottom() + 1 + 10);
+        EXPECT_EQ(page.right() + 1, tabs.width() - 10);
+        EXPECT_EQ(page.bottom() + 1, tabs.height() - 10);
+    }
+}
+
+TEST_F(MainWindow, HideShowAndTray) {
+    auto window = Started();
+    window->OnOK();
+    window->OnOK();
+    EXPECT_EQ(tray->added, 1) << "one icon at most";
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_TRUE(std::filesystem::exists(settingsFile)) << "hiding saves the settings";
+    tray->doubleClick();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(tray->present) << "the icon stays";
+
+    window->setWindowState(Qt::WindowMinimized);
+    QTest::qWait(1);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible()) << "minimising goes to the tray";
+    tray->doubleClick();
+    EXPECT_FALSE(window->isMinimized());
+}
+
+TEST_F(MainWindow, WithoutATrayHidingMinimisesInstead) {
+    auto window = Make();
+    tray->available = false;
+    window->Initialize();
+    window->show();
+    EXPECT_TRUE(window->isVisible()) << "start-up leaves the window up";
+    window->OnOK();
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_FALSE(tray->present);
+}
+
+TEST_F(MainWindow, EveryWayOutSavesStopsAndEnds) {
+    using Exit = std::function<void(CVerbamaticDlg&)>;
+    const std::vector<std::pair<const char*, Exit>> exits = {
+        {"exit button", [](CVerbamaticDlg& w) { w.OnCancel(); }},
+        {"Esc", [](CVerbamaticDlg& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        {"close box", [](CVerbamaticDlg& w) { w.close(); }},
+    };
+    for (const auto& [name, exit] : exits) {
+        std::filesystem::remove(settingsFile);
+        auto window = Started();
+        window->ShowFromTray();
+        window->GetOptions().LibraryPath = dir.Write("lib", "a\nb\nc\n").string();
+        ASSERT_TRUE(window->Play()) << name;
+        QSignalSpy ended(window.get(), &CVerbamaticDlg::Ended);
+        exit(*window);
+        EXPECT_EQ(ended.count(), 1) << name;
+        EXPECT_TRUE(window->HasEnded()) << name;
+        EXPECT_FALSE(window->IsPlaying()) << name;
+        EXPECT_FALSE(tray->present) << name;
+        EXPECT_TRUE(std::filesystem::exists(settingsFile)) << name;
+        EXPECT_EQ(window->ShowBox().Content().message, "\xB2\xA5\xB7\xC5\xD2\xD1\xCD\xA3\xD6\xB9.");
+    }
+}
+
+TEST_F(MainWindow, EnterHides) {
+    auto window = Started();
+    window->ShowFromTray();
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->HasEnded());
+}
+
+// The darkest pixels of a button are its caption.
+QColor DarkestPixel(const QImage& image) {
+    QColor darkest(255, 255, 255);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.red() + pixel.green() + pixel.blue() <
+                darkest.red() + darkest.green() + darkest.blue()) {
+                darkest = pixel;
+            }
+        }
+    }
+    return darkest;
+}
+
+TEST(OwnerDrawButton, FacesAndCaptionColours) {
+    COwnerDrawButton button;
+    button.setText(QString::fromUtf8("(&H)隐藏"));
+    button.resize(80, 24);
+    const QImage up = button.grab().toImage();
+    button.setDown(true);
+    const QImage down = button.grab().toImage();
+
+    const QColor upFace = up.pixelColor(40, 16);
+    const QColor downFace = down.pixelColor(40, 16);
+    EXPECT_GT(upFace.blue(), upFace.red() + 60) << "blue face";
+    EXPECT_GT(downFace.red(), downFace.blue() + 60) << "orange face";
+    const QColor upText = DarkestPixel(up);
+    const QColor downText = DarkestPixel(down);
+    EXPECT_LE(std::abs(upText.blue() - 120) + std::abs(upText.red() - 30), 40);
+    EXPECT_LE(std::abs(downText.red() - 120) + std::abs(downText.blue() - 30), 40);
+}
+
+TEST(SmallWindows, SplashIgnoresEnterAndEscapeAndAboutHoldsTheInstructions) {
+    CSplashDlg splash;
+    splash.show();
+    QTest::keyClick(&splash, Qt::Key_Escape);
+    QTest::keyClick(&splash, Qt::Key_Return);
+    EXPECT_TRUE(splash.isVisible());
+
+    const QStringList lines = CAboutDlg::Instructions().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_EQ(lines[0], QString::fromUtf8("使用说明"));
+    EXPECT_TRUE(lines[1].isEmpty());
+    EXPECT_EQ(lines[2], QString::fromUtf8("[播放]"));
+    EXPECT_TRUE(lines[5].endsWith(QString::fromUtf8("如果有疑问请访问站点") + texts::kHelpAddress));
+    EXPECT_EQ(lines[7], QString::fromUtf8("[主窗口]"));
+}
+
+class RecordingLauncher : public IProcessLauncher {
+public:
+    bool RunAndWait(const std::string& commandLine, const std::string& workingDirectory) override {
+        runs.push_back({commandLine, workingDirectory});
+        return static_cast<int>(runs.size()) > failFirst;
+    }
+    std::vector<ComponentCommand> runs;
+    int failFirst = 0;
+};
+
+class Application : public ::testing::Test {
+protected:
+    CVerbamaticApp Make() {
+        CVerbamaticApp::Environment environment;
+        environment.messageBoxes = &boxes;
+        environment.launcher = &launcher;
+        environment.windowsDirectory = "C:\\Windows";
+        environment.currentDirectory = "/home/user";
+        environment.showSplash = false;
+        environment.lastError = [this] { return lastError; };
+        environment.makeMainWindowParts = [this] {
+            ++windowsMade;
+            if (failStart) {
+                throw std::runtime_error("speech components missing");
+            }
+            MainWindowParts parts;
+            parts.settingsFile = dir.path() / "settings.reg";
+            parts.chineseVoice = std::make_unique<FakeChineseVoice>();
+            parts.englishEngine = std::make_unique<FakeEnglishEngine>();
+            parts.trayIcon = std::make_unique<FakeTray>();
+            parts.clock = std::make_unique<InstantClock>();
+            parts.messageBoxes = &boxes;
+            return parts;
+        };
+        return CVerbamaticApp(std::move(environment));
+    }
+
+    TempDir dir;
+    FakeMessageBoxes boxes;
+    RecordingLauncher launcher;
+    int windowsMade = 0;
+    bool failStart = false;
+    int lastError = 0;
+};
+
+TEST_F(Application, InstallRunsBothCommandsAndReportsEachFailure) {
+    launcher.failFirst = 1;
+    auto app = Make();
+    EXPECT_FALSE(app.InitInstance(QStringLiteral("I")));
+    const std::vector<ComponentCommand> expected = {
+        {"RunDll32.exe C:\\Windows\\VerbamaticCom\\advpack.dll,LaunchINFSection "
+         "C:\\Windows\\VerbamaticCom\\msTTSs22.inf,DefaultInstall",
+         "C:\\Windows\\VerbamaticCom\\"},
+        {"RunDll32.exe C:\\Windows\\VerbamaticCom\\advpack.dll,LaunchINFSection "
+         "C:\\Windows\\VerbamaticCom\\spchapi.inf,DefaultInstall",
+         "C:\\Windows\\VerbamaticCom\\"},
+    };
+    EXPECT_EQ(launcher.runs, expected);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, QString::fromUtf8("安装失败"));
+    EXPECT_EQ(boxes.shown[0].text,
+              QString::fromUtf8("安装组件时发生错误,安装失败,请在安装程序完成后进行缷载."));
+    EXPECT_EQ(windowsMade, 0);
+}
+
+TEST_F(Application, UninstallFailsSilently) {
+    launcher.failFirst = 2;
+    auto app = Make();
+    EXPECT_FALSE(app.InitInstance(QStringLiteral("U")));
+    const std::vector<ComponentCommand> expected = {
+        {"RunDll32.exe advpack.dll,LaunchINFSection C:\\Windows\\INF\\msTTSs22.inf,Uninstall",
+         "/home/user"},
+        {"RunDll32.exe advpack.dll,LaunchINFSection C:\\Windows\\INF\\SPCHAPI.INF,Uninstall",
+         "/home/user"},
+    };
+    EXPECT_EQ(launcher.runs, expected);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(Application, OtherCommandLinesStartTheTrainer) {
+    for (const char* commandLine : {"", "i", "I ", "u", "II"}) {
+        auto app = Make();
+        EXPECT_TRUE(app.InitInstance(QString::fromUtf8(commandLine))) << commandLine;
+        ASSERT_NE(app.MainWindow(), nullptr);
+        EXPECT_TRUE(app.MainWindow()->isVisible());
+    }
+    EXPECT_TRUE(launcher.runs.empty());
+}
+
+TEST_F(Application, FailedStartShowsOneMessageWithTheErrorCode) {
+    failStart = true;
+    for (int code : {0, 13}) {
+        boxes.shown.clear();
+        lastError = code;
+        auto app = Make();
+        EXPECT_FALSE(app.InitInstance(QString()));
+        EXPECT_EQ(app.MainWindow(), nullptr);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].caption, QString::fromUtf8("Quillmoss背单词"));
+        EXPECT_EQ(boxes.shown[0].icon, IMessageBoxes::Icon::Warning);
+        EXPECT_TRUE(boxes.shown[0].text.startsWith(
+            QString::fromUtf8("对不起,程序启动或者运行时发生错误,错误代码为: %1,可能是由以下原因造成的:\n1.")
+                .arg(code)));
+        EXPECT_TRUE(boxes.shown[0].text.endsWith(QString::fromUtf8("5.某些设置不正确,请重新设置\n")));
+        EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8("\tWindows 2000/XP/2003\n")));
+    }
+}
+
+TEST(ProcessLauncher, RunsWithoutAShellAndFailsForMissingProgramsOrFolders) {
+    TempDir dir;
+    CPosixProcessLauncher launcher;
+    EXPECT_EQ(CPosixProcessLauncher::SplitCommandLine("a  b\tc"),
+              (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_FALSE(launcher.RunAndWait("RunDll32.exe x,y", dir.path().string()));
+    EXPECT_FALSE(launcher.RunAndWait("true", (dir.path() / "missing").string()));
+    const auto marker = dir.path() / "ran;touch";
+    EXPECT_TRUE(launcher.RunAndWait("touch ran;touch", dir.path().string()));
+    EXPECT_TRUE(std::filesystem::exists(marker)) << "the ; is part of the argument, no shell";
+}
+
+}  // namespace
+}  // namespace verbamatic
