@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds Verbamatic and starts it.
-# Arguments go to the program; without any, it lists the sample library.
+# The program works in ${VERBAMATIC_HOME:-~/Verbamatic}: its word libraries are in the folder Lib
+# there, which starts with a sample library.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+repo=$(cd "$(dirname "$0")/.." && pwd)
 
-bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --parallel "$(nproc)" --target verbamatic-list
+bash "$repo/scripts/install-deps.sh"
+cmake -S "$repo" -B "$repo/build" -G Ninja >/dev/null
+cmake --build "$repo/build" --parallel "$(nproc)" --target verbamatic verbamatic-list verbamatic-play
 
-if [ $# -eq 0 ]; then
-  set -- res/Lib/unique_words.lib
+home=${VERBAMATIC_HOME:-$HOME/Verbamatic}
+mkdir -p "$home/Lib"
+if [ -z "$(ls -A "$home/Lib")" ]; then
+  cp "$repo/res/Lib/unique_words.lib" "$repo/res/LICENSE.wordlists" "$home/"
+  mv "$home/unique_words.lib" "$home/Lib/"
 fi
-exec build/app/verbamatic-list "$@"
+cd "$home"
+exec "$repo/build/app/verbamatic" "$@"
