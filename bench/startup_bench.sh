@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up and idle figures of the real program in Xvfb, sound to files through SDL's disk driver:
 # time from process start to the main window on screen, resident memory once idle, and CPU time
-# over 10 idle seconds. The greeting is spoken before the window shows; its length is printed so
+# over 10 idle seconds (from 7 s after start-up, once the sound devices have been let go). The greeting is spoken before the window shows; its length is printed so
 # that it can be taken off.
 #   xvfb-run -a bash bench/startup_bench.sh build/app/verbamatic
 set -euo pipefail
@@ -13,10 +13,12 @@ cd "$work"
 start=$(date +%s.%N)
 "$program" >/dev/null 2>&1 &
 pid=$!
+xdotool search --sync --onlyvisible --name '^Verbamatic - word$' >/dev/null 2>&1
 xdotool search --sync --onlyvisible --name '^Verbamatic$' >/dev/null
 shown=$(date +%s.%N)
 greeting=$(espeak-ng -v sit/cmn-Latn-pinyin --stdout "Quillmoss 背单词" | wc -c)
-sleep 2
+# Sound devices are let go after 5 quiet seconds.
+sleep 7
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 before=$(ticks)
 sleep 10

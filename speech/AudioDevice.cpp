@@ -132,6 +132,11 @@ void CAudioDevice::WaitUntilPlayed() {
     }
 }
 
+bool CAudioDevice::IsDrained() {
+    std::lock_guard lock(m_mutex);
+    return m_playedTotal >= m_queuedTotal;
+}
+
 std::chrono::steady_clock::time_point CAudioDevice::LastStartTime() {
     std::lock_guard lock(m_mutex);
     return m_startTime;

@@ -32,6 +32,9 @@ public:
     // progress for much longer than the queue lasts (a stalled sound server must not hang us).
     void WaitUntilPlayed();
 
+    // True when everything queued has been played.
+    bool IsDrained();
+
     // When the device took the first bytes of the latest clip that found the queue empty;
     // for measuring how soon speech starts.
     std::chrono::steady_clock::time_point LastStartTime();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace verbamatic {
 
@@ -37,10 +36,10 @@ bool InitEspeak() {
 
 }  // namespace
 
-CEspeakChineseVoice::CEspeakChineseVoice(std::string deviceName)
-    : m_deviceName(std::move(deviceName)) {
+CEspeakChineseVoice::CEspeakChineseVoice(std::string deviceName,
+                                         std::chrono::milliseconds idleClose)
+    : m_output(std::move(deviceName), WaveFormat::Pcm(kNativeRate, 16, 1), idleClose) {
     m_available = InitEspeak();
-    m_device = CAudioDevice::Open(m_deviceName, WaveFormat::Pcm(kNativeRate, 16, 1));
     SetRate(0);
 }
 
@@ -114,45 +113,17 @@ std::vector<std::int16_t> CEspeakChineseVoice::Synthesize(const std::string& tex
 }
 
 void CEspeakChineseVoice::Speak(const std::string& text) {
-    // The device is taken once per utterance: a format change made meanwhile applies from the
-    // next one, and this one finishes on the device it started on.
-    const auto device = CurrentDevice();
-    if (!device) {
-        return;
+    // Synthesis is quick; the wait is for the sound. A format change made meanwhile applies from
+    // the next utterance.
+    if (m_output.IsAvailable()) {
+        m_output.Play(Synthesize(text), kNativeRate, true);
     }
-    const auto samples = Synthesize(text);
-    device->Play(samples, kNativeRate);
-    device->WaitUntilPlayed();
 }
 
 bool CEspeakChineseVoice::SetOutputFormat(const WaveFormat& format) {
-    std::lock_guard lock(m_deviceMutex);
-    // An idle device is closed before the new one opens, so that one output never has two
-    // devices at once. A device still speaking stays with its utterance and closes when that
-    // ends; the new one takes the next utterance.
-    const bool idle = m_device.use_count() == 1;
-    const std::optional<WaveFormat> previous =
-        m_device ? std::optional<WaveFormat>(m_device->Format()) : std::nullopt;
-    if (idle) {
-        m_device.reset();
-    }
-    if (auto device = CAudioDevice::Open(m_deviceName, format)) {
-        m_device = std::move(device);
-        return true;
-    }
-    if (idle && previous) {
-        m_device = CAudioDevice::Open(m_deviceName, *previous);
-    }
-    return false;
+    return m_output.SetFormat(format);
 }
 
-std::shared_ptr<CAudioDevice> CEspeakChineseVoice::CurrentDevice() {
-    std::lock_guard lock(m_deviceMutex);
-    return m_device;
-}
-
-bool CEspeakChineseVoice::HasSound() {
-    return CurrentDevice() != nullptr;
-}
+bool CEspeakChineseVoice::HasSound() { return m_output.IsAvailable(); }
 
 }  // namespace verbamatic

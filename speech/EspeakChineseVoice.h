@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "AudioDevice.h"
+#include "AudioOutput.h"
 #include "SpeechEngines.h"
 
 namespace verbamatic {
@@ -18,7 +18,8 @@ public:
     static constexpr std::int32_t kNativeRate = 22050;
 
     // `deviceName` empty: the default sound output.
-    explicit CEspeakChineseVoice(std::string deviceName = {});
+    explicit CEspeakChineseVoice(std::string deviceName = {},
+                                 std::chrono::milliseconds idleClose = CAudioOutput::kIdleClose);
     ~CEspeakChineseVoice() override;
 
     std::vector<std::string> ListVoiceIds() override;
@@ -29,6 +30,8 @@ public:
     std::int32_t GetRate() override;
     bool SetOutputFormat(const WaveFormat& format) override;
     bool HasSound() override;
+
+    CAudioOutput& Output() { return m_output; }
 
     // Synthesises without playing: 16-bit mono samples at kNativeRate.
     std::vector<std::int16_t> Synthesize(const std::string& text);
@@ -42,11 +45,7 @@ public:
     static EspeakRate RateToEspeak(std::int32_t rate);
 
 private:
-    std::shared_ptr<CAudioDevice> CurrentDevice();
-
-    std::string m_deviceName;
-    std::mutex m_deviceMutex;  // guards m_device only, never held while speaking
-    std::shared_ptr<CAudioDevice> m_device;
+    CAudioOutput m_output;
     std::int32_t m_rate = 0;
     bool m_available = false;
 };

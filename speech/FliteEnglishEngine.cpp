@@ -66,9 +66,10 @@ void TrimLeadingSilence(std::vector<std::int16_t>& samples, std::int32_t rate) {
 
 }  // namespace
 
-CFliteEnglishEngine::CFliteEnglishEngine(std::string deviceName) {
+CFliteEnglishEngine::CFliteEnglishEngine(std::string deviceName,
+                                         std::chrono::milliseconds idleClose)
+    : m_output(std::move(deviceName), WaveFormat::Pcm(kOutputRate, 16, 1), idleClose) {
     InitFlite();
-    m_device = CAudioDevice::Open(deviceName, WaveFormat::Pcm(kOutputRate, 16, 1));
 }
 
 CFliteEnglishEngine::~CFliteEnglishEngine() = default;
@@ -96,9 +97,7 @@ CFliteEnglishEngine::Clip CFliteEnglishEngine::Synthesize(const std::string& tex
 
 void CFliteEnglishEngine::Speak(const std::string& text) {
     const Clip clip = Synthesize(text);
-    if (m_device && !clip.samples.empty()) {
-        m_device->Play(clip.samples, clip.sampleRate);
-    }
+    m_output.Play(clip.samples, clip.sampleRate, false);
 }
 
 std::int32_t CFliteEnglishEngine::VoiceCount() {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "AudioDevice.h"
+#include "AudioOutput.h"
 #include "SpeechEngines.h"
 
 namespace verbamatic {
@@ -17,7 +17,8 @@ public:
     static constexpr std::int32_t kMaxSpeed = 250;
     static constexpr std::int32_t kOutputRate = 16000;
 
-    explicit CFliteEnglishEngine(std::string deviceName = {});
+    explicit CFliteEnglishEngine(std::string deviceName = {},
+                                 std::chrono::milliseconds idleClose = CAudioOutput::kIdleClose);
     ~CFliteEnglishEngine() override;
 
     void Speak(const std::string& text) override;
@@ -28,7 +29,8 @@ public:
     std::int32_t MinSpeed() override { return kMinSpeed; }
     std::int32_t MaxSpeed() override { return kMaxSpeed; }
     void SetSpeed(std::int32_t speed) override;
-    bool HasSound() override { return m_device != nullptr; }
+    bool HasSound() override { return m_output.IsAvailable(); }
+    CAudioOutput& Output() { return m_output; }
 
     struct Clip {
         std::vector<std::int16_t> samples;
@@ -38,7 +40,7 @@ public:
     Clip Synthesize(const std::string& text);
 
 private:
-    std::shared_ptr<CAudioDevice> m_device;
+    CAudioOutput m_output;
     std::int32_t m_voice = 1;
     std::int32_t m_speed = 100;
 };

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <thread>
 
-#include "AudioDevice.h"
+#include "AudioOutput.h"
 #include "EspeakChineseVoice.h"
 #include "FliteEnglishEngine.h"
 #include "TempDir.h"
@@ -163,6 +163,26 @@ TEST_F(SpeechEngines, SpeakerOverRealEnginesChoosesPinyinVoice) {
     EXPECT_FALSE(speaker.SelectEnglishVoice(17));
     EXPECT_TRUE(speaker.SelectEnglishVoice(5));
     EXPECT_EQ(speaker.GetEnglishSpeedRange(), (RateRange{50, 250, 100}));
+}
+
+// A quiet output lets its device go, and takes one again for the next clip.
+TEST_F(SpeechEngines, IdleOutputClosesItsDeviceAndReopensForTheNextClip) {
+    CAudioOutput output(Device("idle.raw"), WaveFormat::Pcm(16000, 16, 1),
+                        std::chrono::milliseconds(30));
+    EXPECT_TRUE(output.IsOpen());
+    for (int i = 0; i < 300 && output.IsOpen(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(output.IsOpen());
+    EXPECT_TRUE(output.IsAvailable());
+    std::vector<std::int16_t> tone(1600);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        tone[i] = static_cast<std::int16_t>(i % 40 < 20 ? 8000 : -8000);
+    }
+    output.Play(tone, 16000, true);
+    EXPECT_TRUE(output.IsOpen());
+    EXPECT_TRUE(output.SetFormat(WaveFormat::Pcm(8000, 8, 1)));
+    EXPECT_EQ(output.Format(), WaveFormat::Pcm(8000, 8, 1));
 }
 
 // The playback thread speaks while the user interface changes the output format: every
