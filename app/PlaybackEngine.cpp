@@ -13,7 +13,9 @@ CPlaybackEngine::CPlaybackEngine(CWordParser& parser, COptions& options, IPlayba
       m_clock(clock),
       m_waker(waker) {}
 
-CPlaybackEngine::~CPlaybackEngine() {
+CPlaybackEngine::~CPlaybackEngine() { Shutdown(); }
+
+void CPlaybackEngine::Shutdown() {
     if (m_playing.load()) {
         Stop();
     }
@@ -38,6 +40,9 @@ void CPlaybackEngine::SetNotifyWindow(IPlaybackWindow* window) {
 }
 
 bool CPlaybackEngine::Play() {
+    if (m_waitDepth > 0) {
+        return false;  // asked again from inside a wait of Play or Stop
+    }
     // A worker that ended at the end of its list may still be handing over its last message.
     JoinWorker();
     const std::string path = m_options.LibraryPath;
@@ -83,12 +88,17 @@ bool CPlaybackEngine::IsPaused() const {
 void CPlaybackEngine::Stop() {
     m_showBox.ShowMessage(kStoppingText);
     if (m_playing.exchange(false)) {
+        std::lock_guard lock(m_mutex);
+        m_paused = false;
+        m_changed.notify_all();
+    }
+    // Whoever cleared the flag, this Stop or an earlier one still waiting further out, the list
+    // may go only once the worker has left its loop.
+    if (m_playThread.joinable()) {
         std::uint64_t run = 0;
         {
             std::lock_guard lock(m_mutex);
             run = m_run;
-            m_paused = false;
-            m_changed.notify_all();
         }
         WaitDelivering([&] { return m_endedRun == run; });
     }
@@ -107,6 +117,7 @@ void CPlaybackEngine::PlaybackLoop(std::uint64_t run) {
         m_startedRun = run;
         m_changed.notify_all();
     }
+    m_waker.Wake();  // Play may be waiting in the event loop
     while (m_playing.load()) {
         HoldWhilePaused();
         std::uint32_t position = 0;
@@ -124,10 +135,14 @@ void CPlaybackEngine::PlaybackLoop(std::uint64_t run) {
         m_endedRun = run;
         m_changed.notify_all();
     }
+    m_waker.Wake();  // Stop may be waiting in the event loop
     SendMessage(WM_PLAY_STOPPED, 0, 0);
-    std::lock_guard lock(m_mutex);
-    m_workerExited = true;
-    m_changed.notify_all();
+    {
+        std::lock_guard lock(m_mutex);
+        m_workerExited = true;
+        m_changed.notify_all();
+    }
+    m_waker.Wake();
 }
 
 void CPlaybackEngine::PlayOneWord(const WordEntry& entry, std::uint32_t position,
@@ -212,14 +227,23 @@ void CPlaybackEngine::DeliverPending() {
 }
 
 void CPlaybackEngine::WaitDelivering(const std::function<bool()>& done) {
+    ++m_waitDepth;
     std::unique_lock lock(m_mutex);
     while (!done()) {
-        if (m_handOvers.empty()) {
-            m_changed.wait(lock);
-        } else {
+        if (!m_handOvers.empty()) {
             RunOneHandOver(lock);
+            continue;
+        }
+        lock.unlock();
+        // The worker wakes the event loop for every hand-over and at its start and end.
+        const bool handled = m_waker.HandleNextEvent();
+        lock.lock();
+        if (!handled) {
+            m_changed.wait(lock, [&] { return done() || !m_handOvers.empty(); });
         }
     }
+    lock.unlock();
+    --m_waitDepth;
 }
 
 void CPlaybackEngine::HoldWhilePaused() {

@@ -44,6 +44,8 @@ public:
     // Ends playback once the worker has finished its current word, and unloads the list.
     void Stop();
     bool SeekTo(std::uint32_t position);
+    // Stops a running playback and waits for the worker to be gone; for the owner's teardown.
+    void Shutdown();
     bool IsPlaying() const { return m_playing.load(); }
     bool IsPaused() const;
 
@@ -84,6 +86,7 @@ private:
     IPlaybackWindow* m_notifyWindow = nullptr;  // user-interface thread only
 
     std::atomic<bool> m_playing{false};
+    int m_waitDepth = 0;  // user-interface thread only: Play and Stop waits under way
     std::thread m_playThread;
 
     mutable std::mutex m_mutex;  // guards everything below; never held across speech or sleeps

@@ -48,6 +48,10 @@ class IUiWaker {
 public:
     virtual ~IUiWaker() = default;
     virtual void Wake() = 0;
+    // Where the user-interface thread runs an event loop: waits for its next event and handles
+    // it, so that windows keep painting and answering while Play or Stop waits for the worker
+    // (true). False where there is none; the engine then just sleeps until the worker signals.
+    virtual bool HandleNextEvent() { return false; }
 };
 
 }  // namespace verbamatic

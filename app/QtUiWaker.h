@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QObject>
 
 #include "PlaybackEngine.h"
@@ -16,6 +18,10 @@ public:
     void SetEngine(CPlaybackEngine* engine) { m_engine = engine; }
     void Wake() override {
         QMetaObject::invokeMethod(this, &CQtUiWaker::Deliver, Qt::QueuedConnection);
+    }
+    bool HandleNextEvent() override {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return true;
     }
 
 private:

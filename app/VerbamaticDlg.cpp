@@ -54,9 +54,8 @@ CVerbamaticDlg::CVerbamaticDlg(MainWindowParts parts, QWidget* parent)
 }
 
 CVerbamaticDlg::~CVerbamaticDlg() {
-    if (m_engine.IsPlaying()) {
-        m_engine.Stop();
-    }
+    // While the window is still whole: the worker may hand over to it until it is gone.
+    m_engine.Shutdown();
 }
 
 CTabControl& CVerbamaticDlg::Tabs() {
