@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "AboutDlg.h"
@@ -63,12 +64,39 @@ public:
     void Sleep(std::chrono::milliseconds) override {}
 };
 
+// Every pause waits until the gate opens.
+class GateClock : public IPlaybackClock {
+public:
+    void Sleep(std::chrono::milliseconds) override {
+        std::unique_lock lock(m_mutex);
+        ++m_sleeping;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_open; });
+    }
+    bool Sleeping() {
+        std::lock_guard lock(m_mutex);
+        return m_sleeping > 0;
+    }
+    void Open() {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_sleeping = 0;
+    bool m_open = false;
+};
+
 // Builds main windows over fake engines, tray and message boxes, with settings in a temporary
 // folder that outlives each window, as the real settings file outlives each run.
 class MainWindow : public ::testing::Test {
 protected:
     std::unique_ptr<CVerbamaticDlg> Make(std::vector<std::string> englishVoices = {"kal", "awb", "slt"},
-                                         bool withEnglish = true) {
+                                         bool withEnglish = true,
+                                         std::unique_ptr<IPlaybackClock> clock = nullptr) {
         MainWindowParts parts;
         parts.settingsFile = settingsFile;
         auto chineseVoice = std::make_unique<FakeChineseVoice>();
@@ -85,7 +113,7 @@ protected:
         auto trayIcon = std::make_unique<FakeTray>();
         tray = trayIcon.get();
         parts.trayIcon = std::move(trayIcon);
-        parts.clock = std::make_unique<InstantClock>();
+        parts.clock = clock ? std::move(clock) : std::make_unique<InstantClock>();
         parts.messageBoxes = &boxes;
         return std::make_unique<CVerbamaticDlg>(std::move(parts));
     }
@@ -246,6 +274,28 @@ TEST_F(MainWindow, EveryWayOutSavesStopsAndEnds) {
         EXPECT_TRUE(std::filesystem::exists(settingsFile)) << name;
         EXPECT_EQ(window->ShowBox().Content().message, "\xB2\xA5\xB7\xC5\xD2\xD1\xCD\xA3\xD6\xB9.");
     }
+}
+
+// Stop waits for the word under way; meanwhile the window goes on handling its events (here a
+// timer, which is what lets the word finish).
+TEST_F(MainWindow, StopKeepsTheWindowAnsweringWhileItWaits) {
+    auto clock = std::make_unique<GateClock>();
+    GateClock& gate = *clock;
+    auto window = Make({"kal"}, true, std::move(clock));
+    window->Initialize();
+    window->GetOptions().LibraryPath = dir.Write("lib", "[W]a[M]x\n[W]b[M]y\n").string();
+    ASSERT_TRUE(window->Play());
+    // The worker hands its messages to this thread, so wait with events flowing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.Sleeping(); }, 5000));
+    bool timerRan = false;
+    QTimer::singleShot(20, [&] {
+        timerRan = true;
+        gate.Open();
+    });
+    window->Stop();
+    EXPECT_TRUE(timerRan);
+    EXPECT_FALSE(window->IsPlaying());
+    EXPECT_EQ(window->ShowBox().Content().message, "\xB2\xA5\xB7\xC5\xD2\xD1\xCD\xA3\xD6\xB9.");
 }
 
 TEST_F(MainWindow, EnterHides) {
