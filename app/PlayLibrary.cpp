@@ -7,7 +7,6 @@
 
 #include "EspeakChineseVoice.h"
 #include "FliteEnglishEngine.h"
-#include "GbkCodec.h"
 #include "Options.h"
 #include "PlaybackAdapters.h"
 #include "PlaybackEngine.h"
@@ -27,8 +26,7 @@ public:
             m_engine->Stop();
             QApplication::quit();
         } else {
-            std::printf("%s: %u / %u\n", GbkToUtf8("\xD5\xFD\xD4\xDA\xB2\xA5\xB7\xC5").c_str(),
-                        position, count);  // 正在播放
+            std::printf("正在播放: %u / %u\n", position, count);
             std::fflush(stdout);
         }
     }

@@ -13,7 +13,9 @@ CPlaybackEngine::CPlaybackEngine(CWordParser& parser, COptions& options, IPlayba
       m_clock(clock),
       m_waker(waker) {}
 
-CPlaybackEngine::~CPlaybackEngine() { Shutdown(); }
+CPlaybackEngine::~CPlaybackEngine() {
+    Shutdown();
+}
 
 void CPlaybackEngine::Shutdown() {
     if (m_playing.load()) {

@@ -110,8 +110,8 @@ void CAudioOutput::Play(const std::vector<std::int16_t>& samples, std::int32_t s
         device->WaitUntilPlayed();
         Release(Clock::now());
     } else {
-        const auto length = std::chrono::milliseconds(
-            static_cast<std::int64_t>(samples.size()) * 1000 / sampleRate);
+        const auto length = std::chrono::milliseconds(static_cast<std::int64_t>(samples.size()) *
+                                                      1000 / sampleRate);
         Release(Clock::now() + length);
     }
 }

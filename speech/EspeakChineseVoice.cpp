@@ -124,6 +124,8 @@ bool CEspeakChineseVoice::SetOutputFormat(const WaveFormat& format) {
     return m_output.SetFormat(format);
 }
 
-bool CEspeakChineseVoice::HasSound() { return m_output.IsAvailable(); }
+bool CEspeakChineseVoice::HasSound() {
+    return m_output.IsAvailable();
+}
 
 }  // namespace verbamatic

@@ -1,8 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "AboutDlg.h"
 #include "FakeSpeechEngines.h"
@@ -94,7 +95,8 @@ private:
 // folder that outlives each window, as the real settings file outlives each run.
 class MainWindow : public ::testing::Test {
 protected:
-    std::unique_ptr<CVerbamaticDlg> Make(std::vector<std::string> englishVoices = {"kal", "awb", "slt"},
+    std::unique_ptr<CVerbamaticDlg> Make(std::vector<std::string> englishVoices = {"kal", "awb",
+                                                                                   "slt"},
                                          bool withEnglish = true,
                                          std::unique_ptr<IPlaybackClock> clock = nullptr) {
         MainWindowParts parts;
@@ -456,9 +458,11 @@ TEST_F(Application, FailedStartShowsOneMessageWithTheErrorCode) {
         EXPECT_EQ(boxes.shown[0].caption, QString::fromUtf8("Quillmoss背单词"));
         EXPECT_EQ(boxes.shown[0].icon, IMessageBoxes::Icon::Warning);
         EXPECT_TRUE(boxes.shown[0].text.startsWith(
-            QString::fromUtf8("对不起,程序启动或者运行时发生错误,错误代码为: %1,可能是由以下原因造成的:\n1.")
+            QString::fromUtf8(
+                "对不起,程序启动或者运行时发生错误,错误代码为: %1,可能是由以下原因造成的:\n1.")
                 .arg(code)));
-        EXPECT_TRUE(boxes.shown[0].text.endsWith(QString::fromUtf8("5.某些设置不正确,请重新设置\n")));
+        EXPECT_TRUE(
+            boxes.shown[0].text.endsWith(QString::fromUtf8("5.某些设置不正确,请重新设置\n")));
         EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8("\tWindows 2000/XP/2003\n")));
     }
 }
