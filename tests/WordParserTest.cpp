@@ -155,7 +155,9 @@ TEST_F(WordParserFile, EmptyMissingAndUnloadedStatesHoldNothing) {
     EXPECT_FALSE(parser.Next());
     EXPECT_FALSE(parser.Seek(1));
 
-    const std::vector<std::filesystem::path> unreadable = {dir.path() / "missing", dir.path()};
+    // /proc/self/mem is a regular file whose first read fails: a read error mid-load.
+    const std::vector<std::filesystem::path> unreadable = {dir.path() / "missing", dir.path(),
+                                                           "/proc/self/mem"};
     for (const auto& path : unreadable) {
         ASSERT_TRUE(parser.Load(dir.Write("two", "a\nb").string()));
         EXPECT_FALSE(parser.Load(path.string())) << path;  // an earlier list is gone
