@@ -13,7 +13,8 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     m_ui->setupUi(this);
     setFixedSize(size());
     m_ui->icon->setPixmap(QPixmap::fromImage(artwork::AppIconImage(32)));
-    m_ui->instructions->setText(Instructions());
+    // Scrolls where the system's fonts need more room than the form gives.
+    m_ui->instructions->setPlainText(Instructions());
 }
 
 CAboutDlg::~CAboutDlg() = default;
