@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
     log.WaitFor(std::string("message ") + kStoppedText);
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpu = CpuSeconds() - cpuBefore;
+    engine.Shutdown();
+    ui.Invoke([] {});
 
     std::printf("played %d words in %.2f s; CPU time %.1f ms (%.3f%% of one core)\n", words, wall,
                 cpu * 1e3, cpu / wall * 100);

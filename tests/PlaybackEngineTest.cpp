@@ -37,8 +37,10 @@ protected:
                 engine.Stop();
             }
         });
-        // Nothing may be left for the user-interface thread once the engine is gone.
+        // Nothing may be left for the user-interface thread once the engine is gone: the worker
+        // must be joined, and whatever it woke the thread for must have run.
         log.WaitForPairs("loaded", "stopped");
+        engine.Shutdown();
         ui.Invoke([] {});
     }
 
