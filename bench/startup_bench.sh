@@ -16,7 +16,9 @@ pid=$!
 xdotool search --sync --onlyvisible --name '^Verbamatic - word$' >/dev/null 2>&1
 xdotool search --sync --onlyvisible --name '^Verbamatic$' >/dev/null
 shown=$(date +%s.%N)
-greeting=$(espeak-ng -v sit/cmn-Latn-pinyin --stdout "Quillmoss 背单词" | wc -c)
+# (the espeak-ng command is optional: without it the greeting counts as 0 s)
+greeting=$( (espeak-ng -v sit/cmn-Latn-pinyin --stdout "Quillmoss 背单词" 2>/dev/null || true) | wc -c)
+[ "$greeting" -gt 44 ] || greeting=44
 # Sound devices are let go after 5 quiet seconds.
 sleep 7
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
