@@ -74,7 +74,6 @@ public:
 
     CTabControl& Tabs();
     CWordShowBox& ShowBox() { return *m_showBox; }
-    CWordSpeaker& Speaker() { return m_speaker; }
     ITrayIcon& Tray() { return *m_trayIcon; }
 
 signals:

@@ -27,7 +27,6 @@ public:
     void ShowMessage(std::string text) override;
     void SetTopMost(bool topMost);
 
-    const ShowBoxStyle& Style() const { return m_style; }
     const ShowBoxContent& Content() const { return m_content; }
 
 protected:

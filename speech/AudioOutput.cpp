@@ -88,14 +88,6 @@ void CAudioOutput::Release(Clock::time_point busyUntil) {
     m_changed.notify_all();
 }
 
-std::shared_ptr<CAudioDevice> CAudioOutput::Device() {
-    auto device = Acquire();
-    if (device) {
-        Release(Clock::now());
-    }
-    return device;
-}
-
 void CAudioOutput::Play(const std::vector<std::int16_t>& samples, std::int32_t sampleRate,
                         bool wait) {
     if (samples.empty() || sampleRate <= 0) {

@@ -35,8 +35,6 @@ public:
     bool IsOpen();
     // Queues a clip of 16-bit mono samples; with `wait`, returns once it has been played.
     void Play(const std::vector<std::int16_t>& samples, std::int32_t sampleRate, bool wait);
-    // The device in use, opening it when needed; null without sound. For measurements.
-    std::shared_ptr<CAudioDevice> Device();
 
 private:
     std::shared_ptr<CAudioDevice> Acquire();

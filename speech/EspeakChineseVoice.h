@@ -30,8 +30,6 @@ public:
     bool SetOutputFormat(const WaveFormat& format) override;
     bool HasSound() override;
 
-    CAudioOutput& Output() { return m_output; }
-
     // Synthesises without playing: 16-bit mono samples at kNativeRate.
     std::vector<std::int16_t> Synthesize(const std::string& text);
 

@@ -30,7 +30,6 @@ public:
     std::int32_t MaxSpeed() override { return kMaxSpeed; }
     void SetSpeed(std::int32_t speed) override;
     bool HasSound() override { return m_output.IsAvailable(); }
-    CAudioOutput& Output() { return m_output; }
 
     struct Clip {
         std::vector<std::int16_t> samples;

@@ -41,8 +41,6 @@ public:
     bool Save();
     void Exchange(bool save);
 
-    const std::filesystem::path& StoreFile() const { return m_storeFile; }
-
     std::string LibraryPath;
     SettingWord WordInterval{2000};  // ms after all steps of one word
     SettingWord SpellPause{3};       // ms added after spelling
