@@ -64,6 +64,8 @@ CTabControl& CVerbamaticDlg::Tabs() {
 
 void CVerbamaticDlg::Initialize() {
     ChooseEnglishVoice();
+    // The Chinese rate the user chose last time, whatever became of the English voices.
+    m_speaker.SetChineseRate(std::clamp(m_options.RateCN.load(), -10, 10));
 
     CTabControl& tabs = Tabs();
     tabs.AddTab(QString::fromUtf8(texts::kTabLibraries), MakePage("libraryPage", 338, 282));
@@ -107,11 +109,10 @@ void CVerbamaticDlg::ChooseEnglishVoice() {
 }
 
 void CVerbamaticDlg::UseEnglishVoice(CChainedList<const char>& names) {
-    // The speeds the user chose last time, where the voices still allow them.
+    // The speed the user chose last time, where the voice still allows it.
     const RateRange speed = m_speaker.GetEnglishSpeedRange();
     const std::int32_t stored = m_options.RateEN.load();
     m_speaker.SetEnglishSpeed(stored >= speed.min && stored <= speed.max ? stored : speed.current);
-    m_speaker.SetChineseRate(std::clamp(m_options.RateCN.load(), -10, 10));
     m_options.EnglishVoiceNames.CopyFrom(names);
     m_speaker.SpeakEnglish("");
 }

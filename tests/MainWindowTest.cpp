@@ -168,12 +168,14 @@ TEST_F(MainWindow, EnglishVoiceAtStartUp) {
         EXPECT_EQ(english->spoken, std::vector<std::string>{""});
         window->GetOptions().ActorEN = 2;
         window->GetOptions().RateEN = 180;
+        window->GetOptions().RateCN = -4;
         window->OnOK();
     }
     {
         auto window = Started();
         EXPECT_EQ(english->voice, 2);
         EXPECT_EQ(english->speed, 180) << "the stored speed comes back";
+        EXPECT_EQ(chinese->rate, -4) << "and the stored Chinese rate";
         EXPECT_TRUE(boxes.shown.empty());
     }
 }
