@@ -122,6 +122,10 @@ void CPlaybackEngine::PlaybackLoop(std::uint64_t run) {
     m_waker.Wake();  // Play may be waiting in the event loop
     while (m_playing.load()) {
         HoldWhilePaused();
+        // A Stop that released the hold between two words must not start another one.
+        if (!m_playing.load()) {
+            break;
+        }
         std::uint32_t position = 0;
         const auto entry = m_parser.Next(&position);
         if (!entry) {
@@ -150,6 +154,9 @@ void CPlaybackEngine::PlaybackLoop(std::uint64_t run) {
 void CPlaybackEngine::PlayOneWord(const WordEntry& entry, std::uint32_t position,
                                   std::uint32_t count) {
     HoldWhilePaused();
+    if (!m_playing.load()) {
+        return;  // stopped before this word began: nothing of it is played
+    }
     SendMessage(WM_PLAY_PROGRESS, count, position);
 
     if (m_options.ShowWordBox.load() != 0) {

@@ -261,6 +261,50 @@ TEST_F(Playback, StopReleasesAPausedWorkerThatFinishesItsWord) {
     EXPECT_EQ(parser.GetCount(), 0u);
 }
 
+// Wherever a pause lands in the first word, Stop lets that word finish and begins no other:
+// after "stopping" there is no progress message and nothing of the second word.
+TEST_F(Playback, StopWhilePausedNeverStartsAnotherWord) {
+    struct Case {
+        const char* pausedDuring;
+        int heldSleeps;  // the pause is asked for while this many sleeps have been reached
+    };
+    const std::vector<Case> cases = {
+        {"spelling pause", 1},
+        {"English pause", 2},
+        {"meaning pause", 3},
+        {"word interval", 4},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        UseLibrary("[W]one[M]x\n[W]two[M]y\n");
+        clock.Gate();
+        ASSERT_TRUE(Play()) << c.pausedDuring;
+        for (int sleep = 1; sleep < c.heldSleeps; ++sleep) {
+            clock.WaitUntilHeld();
+            clock.Release();
+        }
+        clock.WaitUntilHeld();
+        ui.Invoke([&] { engine.Pause(); });
+        clock.Release();
+        // Let the worker reach its hold before the stop comes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        clock.Open();
+        Stop();
+        log.WaitFor("stopped 0 0");
+        ui.Invoke([] {});
+        const Events events = log.Events();
+        const auto stopping =
+            std::find(events.begin(), events.end(), "message " + std::string(kStoppingText));
+        ASSERT_NE(stopping, events.end()) << c.pausedDuring;
+        for (auto e = stopping; e != events.end(); ++e) {
+            EXPECT_FALSE(e->starts_with("progress")) << c.pausedDuring << ": " << *e;
+            EXPECT_EQ(e->find("two"), std::string::npos) << c.pausedDuring << ": " << *e;
+            EXPECT_NE(*e, "meaning y") << c.pausedDuring;
+        }
+        EXPECT_EQ(Only(events, "progress"), Events{"progress 2 1"}) << c.pausedDuring;
+    }
+}
+
 TEST_F(Playback, ResumeGoesOn) {
     UseLibrary("a\nb\n");
     options.Spell = options.Read = options.Meaning = 0;
