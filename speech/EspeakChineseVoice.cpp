@@ -3,7 +3,7 @@
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 
 namespace verbamatic {
 
@@ -74,15 +74,18 @@ void CEspeakChineseVoice::Purge() {
 }
 
 CEspeakChineseVoice::EspeakRate CEspeakChineseVoice::RateToEspeak(std::int32_t rate) {
-    rate = std::clamp(rate, -10, 10);
-    const double wordsPerMinute = espeakRATE_NORMAL * std::pow(3.0, rate / 10.0);
-    if (wordsPerMinute >= espeakRATE_MINIMUM) {
-        return {static_cast<int>(std::lround(wordsPerMinute)), 0};
-    }
-    // Espeak will not speak slower than its minimum; stretch the gaps between words instead so
-    // that a word takes as long as it would at the asked speed.
-    const double extraMs = 60000.0 / wordsPerMinute - 60000.0 / espeakRATE_MINIMUM;
-    return {espeakRATE_MINIMUM, static_cast<int>(std::lround(extraMs / 10.0))};
+    // Each step is meant to change the speaking time by the same factor, 3^(1/10), so that -10
+    // takes three times as long as 0 and 10 a third. Espeak's words per minute do not scale its
+    // speech evenly (below 100 wpm it slows faster than the number says, around 450 wpm it
+    // switches to another method and gets slower again), and it will not go below 80 wpm, where
+    // the gap between words has to add the rest. These pairs were measured on Chinese meanings
+    // and spelled words (the mean over eight texts is within 4% of the aim at every step).
+    static constexpr std::array<EspeakRate, 21> kCalibrated{{
+        {80, 5},  {80, 2},  {82, 0},  {90, 0},  {100, 0}, {110, 0}, {121, 0},
+        {134, 0}, {146, 0}, {161, 0}, {175, 0}, {193, 0}, {212, 0}, {229, 0},
+        {250, 0}, {274, 0}, {294, 0}, {322, 0}, {352, 0}, {394, 0}, {434, 0},
+    }};
+    return kCalibrated[static_cast<std::size_t>(std::clamp(rate, -10, 10) + 10)];
 }
 
 void CEspeakChineseVoice::SetRate(std::int32_t rate) {

@@ -97,18 +97,30 @@ TEST_F(SpeechEngines, ChineseVoicePlaysInExactlyTheRequestedFormat) {
     }
 }
 
-TEST_F(SpeechEngines, FasterChineseRateGivesAShorterClip) {
+// Every step of the Chinese rate slows the speech evenly: durations fall from -10 to 10, and -10
+// takes about three times as long as 0.
+TEST_F(SpeechEngines, ChineseRateStepsSlowTheSpeechEvenly) {
     CEspeakChineseVoice voice(Device("rate.raw"));
     voice.SelectVoice("sit/cmn-Latn-pinyin");
-    const std::string text = "名词 苹果 动词 计划";
-    std::vector<std::size_t> lengths;
-    for (std::int32_t rate : {10, 0, -10}) {
+    const std::string text = "名词 苹果；动词 计划，打算";
+    std::vector<double> seconds;
+    for (std::int32_t rate = -10; rate <= 10; ++rate) {
         voice.SetRate(rate);
         EXPECT_EQ(voice.GetRate(), rate);
-        lengths.push_back(voice.Synthesize(text).size());
+        seconds.push_back(voice.Synthesize(text).size() /
+                          double(CEspeakChineseVoice::kNativeRate));
     }
-    EXPECT_GT(lengths[1], lengths[0] * 2);  // about three times each way
-    EXPECT_GT(lengths[2], lengths[1] * 2);
+    for (std::size_t i = 1; i < seconds.size(); ++i) {
+        EXPECT_LT(seconds[i], seconds[i - 1]) << "rate " << int(i) - 10;
+        // No sudden jump between neighbours: one step is about 3^(1/10) = 1.12.
+        EXPECT_LT(seconds[i - 1] / seconds[i], 1.25) << "rate " << int(i) - 10;
+    }
+    const double slowest = seconds.front() / seconds[10];
+    EXPECT_GE(slowest, 2.5);
+    EXPECT_LE(slowest, 3.5);
+    const double fastest = seconds[10] / seconds.back();
+    EXPECT_GE(fastest, 2.5);
+    EXPECT_LE(fastest, 3.5);
 }
 
 TEST_F(SpeechEngines, EveryEnglishVoiceSpeaksPromptly) {
