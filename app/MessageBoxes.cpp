@@ -1,6 +1,7 @@
 #include "MessageBoxes.h"
 
 #include <QMessageBox>
+#include <cstdio>
 
 namespace verbamatic {
 
@@ -8,6 +9,17 @@ void CQtMessageBoxes::Show(QWidget* owner, const QString& text, const QString& c
     QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::Information,
                     caption, text, QMessageBox::Ok, owner);
     box.exec();
+}
+
+}  // namespace verbamatic
+
+namespace verbamatic {
+
+void CConsoleMessageBoxes::Show(QWidget*, const QString& text, const QString& caption, Icon) {
+    ++m_shown;
+    std::fprintf(stderr, "%s: %s\n", caption.toLocal8Bit().constData(),
+                 text.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 }  // namespace verbamatic

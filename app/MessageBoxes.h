@@ -20,4 +20,14 @@ public:
     void Show(QWidget* owner, const QString& text, const QString& caption, Icon icon) override;
 };
 
+// Where there is no display to show a box on: the message goes to standard error.
+class CConsoleMessageBoxes : public IMessageBoxes {
+public:
+    void Show(QWidget* owner, const QString& text, const QString& caption, Icon icon) override;
+    int ShownCount() const { return m_shown; }
+
+private:
+    int m_shown = 0;
+};
+
 }  // namespace verbamatic

@@ -1,5 +1,5 @@
 // verbamatic-play: plays one word library with the show box and real speech, printing progress,
-// and ends at the end of the list (or when the show box is closed from the desktop).
+// and ends at the end of the list, when the show box is closed, or on Ctrl+C, kill or logout.
 
 #include <QApplication>
 #include <QTimer>
@@ -11,6 +11,8 @@
 #include "PlaybackAdapters.h"
 #include "PlaybackEngine.h"
 #include "QtUiWaker.h"
+#include "StoredSpeechSettings.h"
+#include "TerminationSignals.h"
 #include "WordShowBox.h"
 
 using namespace verbamatic;
@@ -22,33 +24,43 @@ public:
     explicit ConsolePage(CPlaybackEngine*& engine) : m_engine(engine) {}
     void OnPlaybackMessage(PlaybackMessage message, std::uint32_t count,
                            std::uint32_t position) override {
+        if (message == WM_PLAY_LOADED) {
+            m_loaded = true;
+        }
         if (message == WM_PLAY_STOPPED) {
             m_engine->Stop();
             QApplication::quit();
-        } else {
+        } else if (count > 0) {
             std::printf("正在播放: %u / %u\n", position, count);
             std::fflush(stdout);
         }
     }
+    bool Loaded() const { return m_loaded; }
 
 private:
     CPlaybackEngine*& m_engine;
+    bool m_loaded = false;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "用法: %s 词库文件\n", argv[0]);
         return 2;
     }
-    COptions options;
+    QApplication application(argc, argv);
+    // Before the sound system starts, so that Ctrl+C, kill and logout reach us.
+    CTerminationSignals terminationSignals;
+    COptions options;  // the trainer's stored settings
     options.LibraryPath = argv[1];
     CWordSpeaker speaker(std::make_unique<CEspeakChineseVoice>(),
                          std::make_unique<CFliteEnglishEngine>());
     if (!speaker.IsSoundAvailable()) {
         std::fprintf(stderr, "没有可用的声音设备, 只显示单词.\n");
+    }
+    if (!ApplyStoredSpeechSettings(speaker, options)) {
+        options.Read = 0;
     }
     speaker.SetAudioFormat(options.Quality);
     CWordParser parser;
@@ -66,13 +78,25 @@ int main(int argc, char** argv) {
     waker.SetEngine(&engine);
     ConsolePage page(enginePointer);
     engine.SetNotifyWindow(&page);
+    // Closing the box or a signal ends the run; the word under way finishes first.
+    QObject::connect(&showBox, &CWordShowBox::Closed, &application, &QApplication::quit);
+    QObject::connect(&terminationSignals, &CTerminationSignals::Received, &application,
+                     &QApplication::quit);
+    int result = 0;
     QTimer::singleShot(0, [&] {
-        if (!engine.Play()) {
-            std::fprintf(stderr, "无法打开词库: %s\n", argv[1]);
-            QApplication::exit(1);
+        if (engine.Play()) {
+            return;
         }
+        if (page.Loaded()) {
+            // It opened and held no item; the worker has ended already.
+            std::printf("词库是空的: %s\n", argv[1]);
+            return;
+        }
+        std::fprintf(stderr, "无法打开词库: %s\n", argv[1]);
+        result = 1;
+        QApplication::quit();
     });
-    const int result = application.exec();
+    application.exec();
     engine.Stop();
     return result;
 }

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <memory>
 
+class QEventLoop;
+
 namespace Ui {
 class SplashDlg;
 }
@@ -20,7 +22,17 @@ public:
     void accept() override {}
     void reject() override {}
 
+    // Runs the event loop until the window has been painted once, at most `limitMs`: a window
+    // manager maps a new window some time after show(), and without this wait the picture would
+    // appear only when the main window is already up. True when it was painted.
+    bool WaitUntilPainted(int limitMs);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    bool m_painted = false;
+    QEventLoop* m_waitLoop = nullptr;
     std::unique_ptr<Ui::SplashDlg> m_ui;
 };
 

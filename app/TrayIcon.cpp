@@ -6,6 +6,14 @@ namespace verbamatic {
 
 CQtTrayIcon::CQtTrayIcon(QObject* parent) : QObject(parent) {}
 
+bool CQtTrayIcon::Restores(QSystemTrayIcon::ActivationReason why) {
+    // A double click restores, as everywhere. StatusNotifierItem trays (KDE, GNOME's
+    // AppIndicator, most Wayland panels) report every click as Trigger and never a double
+    // click, so a single click restores too; an XEmbed tray sends Trigger before DoubleClick,
+    // and restoring twice is harmless. The right button (Context) has no menu.
+    return why == QSystemTrayIcon::DoubleClick || why == QSystemTrayIcon::Trigger;
+}
+
 bool CQtTrayIcon::IsAvailable() const {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
@@ -16,10 +24,9 @@ void CQtTrayIcon::Add(const QIcon& icon, const QString& tip) {
     }
     m_icon = new QSystemTrayIcon(icon, this);
     m_icon->setToolTip(tip);
-    // Only the left button's double click does anything; the right button has no menu.
     connect(m_icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason why) {
-                if (why == QSystemTrayIcon::DoubleClick && m_onDoubleClick) {
+                if (Restores(why) && m_onDoubleClick) {
                     m_onDoubleClick();
                 }
             });

@@ -3,13 +3,12 @@
 #include <QIcon>
 #include <QObject>
 #include <QString>
+#include <QSystemTrayIcon>
 #include <functional>
-
-class QSystemTrayIcon;
 
 namespace verbamatic {
 
-// The icon in the desktop's notification area, present or not; a double click calls back.
+// The icon in the desktop's notification area, present or not; activating it calls back.
 class ITrayIcon {
 public:
     virtual ~ITrayIcon() = default;
@@ -34,6 +33,8 @@ public:
     void OnDoubleClick(std::function<void()> handler) override {
         m_onDoubleClick = std::move(handler);
     }
+    // Which activations bring the window back.
+    static bool Restores(QSystemTrayIcon::ActivationReason why);
 
 private:
     QSystemTrayIcon* m_icon = nullptr;

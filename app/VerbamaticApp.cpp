@@ -7,6 +7,14 @@
 
 namespace verbamatic {
 
+namespace {
+
+// Long enough for any window manager to map the splash; short enough that a system without one
+// does not notice the wait.
+constexpr int kSplashPaintLimitMs = 1000;
+
+}  // namespace
+
 CVerbamaticApp::CVerbamaticApp(Environment environment) : m_environment(std::move(environment)) {}
 
 CVerbamaticApp::~CVerbamaticApp() = default;
@@ -30,8 +38,7 @@ bool CVerbamaticApp::InitInstance(const QString& commandLine) {
         if (m_environment.showSplash) {
             splash = std::make_unique<CSplashDlg>();
             splash->show();
-            splash->repaint();
-            QApplication::processEvents();
+            splash->WaitUntilPainted(kSplashPaintLimitMs);
         }
         m_mainWindow = std::make_unique<CVerbamaticDlg>(m_environment.makeMainWindowParts());
         m_mainWindow->Initialize();

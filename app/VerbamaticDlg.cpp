@@ -6,6 +6,7 @@
 #include "AboutDlg.h"
 #include "Artwork.h"
 #include "GbkCodec.h"
+#include "StoredSpeechSettings.h"
 #include "Texts.h"
 #include "ui_VerbamaticDlg.h"
 
@@ -64,8 +65,6 @@ CTabControl& CVerbamaticDlg::Tabs() {
 
 void CVerbamaticDlg::Initialize() {
     ChooseEnglishVoice();
-    // The Chinese rate the user chose last time, whatever became of the English voices.
-    m_speaker.SetChineseRate(std::clamp(m_options.RateCN.load(), -10, 10));
 
     CTabControl& tabs = Tabs();
     tabs.AddTab(QString::fromUtf8(texts::kTabLibraries), MakePage("libraryPage", 338, 282));
@@ -73,6 +72,7 @@ void CVerbamaticDlg::Initialize() {
     tabs.AddTab(QString::fromUtf8(texts::kTabDisplay), MakePage("displayPage", 372, 210));
     tabs.SetCurrent(0);
 
+    m_showBox->KeepAbove(this);
     m_showBox->setVisible(m_options.ShowWordBox.load() != 0);
     ApplyDisplaySettings();
     ShowBoxMessage(texts::kPrompt);
@@ -86,35 +86,14 @@ void CVerbamaticDlg::Initialize() {
 }
 
 void CVerbamaticDlg::ChooseEnglishVoice() {
-    if (m_speaker.SelectEnglishVoice(m_options.ActorEN.load())) {
-        auto names = m_speaker.GetEnglishVoiceNames();
-        UseEnglishVoice(names);
-        return;
-    }
-    // The stored voice is gone: voice 1 serves this run, and ActorEN keeps its value. Without an
-    // English engine there are no voices at all.
-    CChainedList<const char> names;
-    if (m_speaker.HasEnglishEngine()) {
-        names = m_speaker.GetEnglishVoiceNames();
-    }
-    if (names.GetCount() > 0) {
-        m_speaker.SelectEnglishVoice(1);
-        UseEnglishVoice(names);
+    if (ApplyStoredSpeechSettings(m_speaker, m_options)) {
+        m_speaker.SpeakEnglish("");
         return;
     }
     m_options.Read = 0;
     m_options.Exchange(true);
     m_messageBoxes.Show(this, QString::fromUtf8(texts::kNoEnglishVoice),
                         QString::fromUtf8(texts::kNoticeCaption), IMessageBoxes::Icon::Information);
-}
-
-void CVerbamaticDlg::UseEnglishVoice(CChainedList<const char>& names) {
-    // The speed the user chose last time, where the voice still allows it.
-    const RateRange speed = m_speaker.GetEnglishSpeedRange();
-    const std::int32_t stored = m_options.RateEN.load();
-    m_speaker.SetEnglishSpeed(stored >= speed.min && stored <= speed.max ? stored : speed.current);
-    m_options.EnglishVoiceNames.CopyFrom(names);
-    m_speaker.SpeakEnglish("");
 }
 
 void CVerbamaticDlg::ApplyDisplaySettings() {

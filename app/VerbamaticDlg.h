@@ -87,7 +87,6 @@ protected:
 
 private:
     void ChooseEnglishVoice();
-    void UseEnglishVoice(CChainedList<const char>& names);
     void OpenAbout();
     void ShowBoxMessage(const char* utf8);
 

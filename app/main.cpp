@@ -5,10 +5,14 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "EspeakChineseVoice.h"
 #include "FliteEnglishEngine.h"
+#include "TerminationSignals.h"
+#include "Texts.h"
 #include "VerbamaticApp.h"
 
 using namespace verbamatic;
@@ -37,19 +41,64 @@ void LoadChineseTranslations(QApplication& application) {
     }
 }
 
+// The command line as one string, program name excluded, as the trainer reads it.
+QString CommandLine(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    return arguments.join(QLatin1Char(' '));
+}
+
+// Whether a window can be shown at all. Qt ends the process when it finds no display, so this is
+// asked before the application object exists.
+bool HasDisplay() {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsInstallerCommand(const QString& commandLine) {
+    return commandLine == QStringLiteral("I") || commandLine == QStringLiteral("U");
+}
+
+// "I" and "U" without a display: the installer's messages go to standard error.
+int RunInstallerWithoutDisplay(const QString& commandLine) {
+    CConsoleMessageBoxes messageBoxes;
+    CPosixProcessLauncher launcher;
+    CVerbamaticApp::Environment environment;
+    environment.messageBoxes = &messageBoxes;
+    environment.launcher = &launcher;
+    environment.currentDirectory = std::filesystem::current_path().string();
+    CVerbamaticApp verbamatic(std::move(environment));
+    verbamatic.InitInstance(commandLine);
+    return messageBoxes.ShownCount() == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const QString commandLine = CommandLine(argc, argv);
+    if (!HasDisplay()) {
+        if (IsInstallerCommand(commandLine)) {
+            return RunInstallerWithoutDisplay(commandLine);
+        }
+        std::fprintf(stderr, "%s\n", texts::kNoDisplay);
+        return 1;
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verbamatic"));
     QApplication::setOrganizationName(QStringLiteral("Quillmoss"));
     QApplication::setQuitOnLastWindowClosed(false);  // hidden in the tray is still running
     RegisterFontSubstitutions();
     LoadChineseTranslations(application);
-
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-    const QString commandLine = arguments.join(QLatin1Char(' '));
+    // Before the sound system starts, so that Ctrl+C, kill and logout reach us.
+    CTerminationSignals terminationSignals;
 
     CQtMessageBoxes messageBoxes;
     CPosixProcessLauncher launcher;
@@ -69,7 +118,16 @@ int main(int argc, char** argv) {
     if (!verbamatic.InitInstance(commandLine)) {
         return 0;
     }
-    QObject::connect(verbamatic.MainWindow(), &CVerbamaticDlg::Ended, &application,
-                     &QApplication::quit, Qt::QueuedConnection);
+    CVerbamaticDlg* mainWindow = verbamatic.MainWindow();
+    QObject::connect(mainWindow, &CVerbamaticDlg::Ended, &application, &QApplication::quit,
+                     Qt::QueuedConnection);
+    // A signal, or the event loop told to end from elsewhere, leaves the way "(&E)退出" does.
+    QObject::connect(&terminationSignals, &CTerminationSignals::Received, mainWindow,
+                     &CVerbamaticDlg::OnCancel);
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, mainWindow,
+                     &CVerbamaticDlg::OnCancel);
+    // The session is ending: the session manager may not give us time to leave in order.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, mainWindow,
+                     [mainWindow] { mainWindow->GetOptions().Exchange(true); });
     return application.exec();
 }

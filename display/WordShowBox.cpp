@@ -1,8 +1,12 @@
 #include "WordShowBox.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace verbamatic {
@@ -23,6 +27,14 @@ CWordShowBox::CWordShowBox(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Fra
     setMouseTracking(true);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(kInitialWidth, kInitialHeight);
+    // A place of its own from the start: the box is mapped again now and then (a new owner on
+    // screen, top-most switched), and it must come back where it was, not where a window
+    // manager happens to put new windows.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect placed(QPoint(), size());
+        placed.moveCenter(screen->availableGeometry().center());
+        move(placed.topLeft());
+    }
 }
 
 void CWordShowBox::SetStyle(const ShowBoxStyle& style) {
@@ -48,12 +60,79 @@ void CWordShowBox::SetTopMost(bool topMost) {
     if (topMost == windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
         return;
     }
+    // The flag change makes a new native window, hidden, which knows neither its place nor its
+    // owner.
     const bool visible = isVisible();
-    const QPoint position = pos();
-    setWindowFlag(Qt::WindowStaysOnTopHint, topMost);  // hides the window
-    move(position);
+    const QRect kept = geometry();
+    setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
+    setGeometry(kept);
+    ApplyOwner();
     if (visible) {
-        show();
+        ShowAt(kept);
+    }
+}
+
+void CWordShowBox::KeepAbove(QWidget* owner) {
+    if (m_owner != nullptr) {
+        m_owner->removeEventFilter(this);
+    }
+    m_owner = owner;
+    ApplyOwner();
+    if (m_owner != nullptr) {
+        m_owner->installEventFilter(this);
+    }
+}
+
+void CWordShowBox::ApplyOwner() {
+    if (m_owner == nullptr) {
+        return;
+    }
+    // Like an owned window, the box stays above its owner. It is not the owner's child, so it
+    // stays on screen while the owner sits in the tray.
+    m_owner->winId();
+    winId();
+    windowHandle()->setTransientParent(m_owner->windowHandle());
+}
+
+bool CWordShowBox::eventFilter(QObject* watched, QEvent* event) {
+    // Window managers take a window's owner when the window is mapped, and only an owner that is
+    // on screen then counts. The box usually comes first, so it is mapped again, in its place,
+    // once the owner is there.
+    if (watched == m_owner && event->type() == QEvent::Show) {
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && m_owner != nullptr && m_owner->isVisible()) {
+                const QRect kept = geometry();
+                hide();
+                ShowAt(kept);
+            }
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CWordShowBox::ShowAt(const QRect& geometry) {
+    setGeometry(geometry);
+    show();
+    // The window manager may place a newly mapped window where it likes; it goes back once that
+    // has happened (see moveEvent).
+    m_keepPosition = geometry.topLeft();
+    raise();
+}
+
+void CWordShowBox::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (m_keepPosition && m_drag == Drag::None) {
+        const QPoint wanted = *m_keepPosition;
+        if (pos() == wanted) {
+            m_keepPosition.reset();
+        } else {
+            QTimer::singleShot(0, this, [this, wanted] {
+                if (m_keepPosition == wanted) {
+                    m_keepPosition.reset();
+                    move(wanted);
+                }
+            });
+        }
     }
 }
 
@@ -126,6 +205,11 @@ void CWordShowBox::mouseMoveEvent(QMouseEvent* event) {
 
 void CWordShowBox::mouseReleaseEvent(QMouseEvent*) {
     m_drag = Drag::None;
+}
+
+void CWordShowBox::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit Closed();
 }
 
 void CWordShowBox::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
+#include <optional>
 #include <QWidget>
 
 #include "ShowBoxPainter.h"
@@ -25,9 +27,17 @@ public:
     void SetStyle(const ShowBoxStyle& style) override;
     void ShowWord(std::string word, std::string phonetic, std::string meaning) override;
     void ShowMessage(std::string text) override;
+    // Keeps the box, on top-most or not, in its place and size.
     void SetTopMost(bool topMost);
+    // Keeps the box above `owner` while both are on screen, as an owned window stays above its
+    // owner; the box still shows while the owner is hidden.
+    void KeepAbove(QWidget* owner);
 
     const ShowBoxContent& Content() const { return m_content; }
+
+signals:
+    // The desktop closed the box (it is hidden then, not destroyed).
+    void Closed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,10 +45,17 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Qt::Edges EdgesAt(QPoint position) const;
+    void ApplyOwner();
+    void ShowAt(const QRect& geometry);
 
+    QPointer<QWidget> m_owner;
+    std::optional<QPoint> m_keepPosition;  // where the box goes back after being mapped again
     ShowBoxStyle m_style;
     ShowBoxContent m_content;
     // Manual move or resize where the window manager cannot do it for us.

@@ -38,6 +38,9 @@ inline constexpr const char* kStartFailure =
     "4.安装不正确\n"
     "5.某些设置不正确,请重新设置\n";
 
+inline constexpr const char* kNoDisplay =
+    "Verbamatic 需要图形桌面 (X11 或 Wayland), 但是没有找到显示器. 请在桌面环境中启动.";
+
 inline constexpr const char* kInstallFailureCaption = "安装失败";
 inline constexpr const char* kInstallFailure =
     "安装组件时发生错误,安装失败,请在安装程序完成后进行缷载.";

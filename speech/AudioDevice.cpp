@@ -23,7 +23,12 @@ SDL_AudioFormat SdlFormat(const WaveFormat& format) {
 bool InitSoundSystem() {
     static std::once_flag once;
     static bool started = false;
-    std::call_once(once, [] { started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; });
+    std::call_once(once, [] {
+        // The program decides what Ctrl+C, kill and logout do; SDL's own handlers would only
+        // swallow them.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    });
     return started;
 }
 

@@ -23,14 +23,16 @@ struct FliteVoice {
     cst_voice* voice = nullptr;
 };
 
-// Our own order is the voice numbering; flite's own list is in no useful order.
+// Our own order is the voice numbering; flite's own list is in no useful order. Best-sounding
+// first, because a stored voice that no longer exists falls back to voice 1: the two recorded
+// American voices, the Scottish one, the 16 kHz diphone voice, and last the 8 kHz telephone one.
 std::array<FliteVoice, 5>& Voices() {
     static std::array<FliteVoice, 5> voices{{
-        {"kal (US male, 8 kHz)", &register_cmu_us_kal},
-        {"kal16 (US male)", &register_cmu_us_kal16},
-        {"awb (Scottish male)", &register_cmu_us_awb},
-        {"rms (US male)", &register_cmu_us_rms},
         {"slt (US female)", &register_cmu_us_slt},
+        {"rms (US male)", &register_cmu_us_rms},
+        {"awb (Scottish male)", &register_cmu_us_awb},
+        {"kal16 (US male)", &register_cmu_us_kal16},
+        {"kal (US male, 8 kHz)", &register_cmu_us_kal},
     }};
     return voices;
 }

@@ -171,7 +171,13 @@ TEST_F(SpeechEngines, SpeakerOverRealEnginesChoosesPinyinVoice) {
     EXPECT_TRUE(speaker.IsSoundAvailable());
     auto names = speaker.GetEnglishVoiceNames();
     EXPECT_EQ(names.GetCount(), 5);
-    EXPECT_EQ(std::string_view(names.GetFirst()).substr(0, 3), "kal");
+    // The fallback voice 1 is a 16 kHz recorded voice, the 8 kHz one comes last.
+    EXPECT_EQ(std::string_view(names.GetFirst()).substr(0, 4), "slt ");
+    const char* last = names.GetFirst();
+    for (const char* name = last; name != nullptr; name = names.GetNext()) {
+        last = name;
+    }
+    EXPECT_EQ(std::string_view(last), "kal (US male, 8 kHz)");
     EXPECT_FALSE(speaker.SelectEnglishVoice(17));
     EXPECT_TRUE(speaker.SelectEnglishVoice(5));
     EXPECT_EQ(speaker.GetEnglishSpeedRange(), (RateRange{50, 250, 100}));
