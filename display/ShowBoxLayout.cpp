@@ -1,33 +1,53 @@
 #include "ShowBoxLayout.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace verbamatic {
 
+namespace {
+
+// Positions past the right edge are never drawn; holding them at the int range keeps any length
+// of text, however absurd, from wrapping round to the left.
+int Clamped(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+std::int64_t Length(std::size_t bytes) {
+    return static_cast<std::int64_t>(
+        std::min<std::size_t>(bytes, std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
 TextArea ShowBoxTextArea(int width, int height, int borderWidth) {
-    return {borderWidth + 10, borderWidth, width - borderWidth, height - borderWidth};
+    const std::int64_t border = borderWidth;
+    return {Clamped(border + 10), borderWidth, Clamped(width - border), Clamped(height - border)};
 }
 
 WordLayout LayOutWord(int left, int boxAverage, int phoneticAverage, std::size_t wordLength,
                       std::size_t phoneticLength, std::size_t meaningLength) {
-    const int a1 = boxAverage;
-    const int a2 = phoneticAverage;
-    const int word = static_cast<int>(wordLength);
-    const int phonetic = static_cast<int>(phoneticLength);
+    const std::int64_t a1 = boxAverage;
+    const std::int64_t a2 = phoneticAverage;
+    const std::int64_t word = Length(wordLength);
+    const std::int64_t phonetic = Length(phoneticLength);
     WordLayout layout;
-    const int x0 = left;
+    const std::int64_t x0 = left;
     if (wordLength > 0) {
-        layout.word = x0;
+        layout.word = Clamped(x0);
     }
-    int afterWord = x0 + (word + 2) * a1;
+    std::int64_t afterWord = x0 + (word + 2) * a1;
     if (phoneticLength > 0) {
-        const int x1 = afterWord;
-        const int x2 = x1 + a1;
-        layout.openBracket = x1;
-        layout.phonetic = x2;
-        layout.closeBracket = x2 + (phonetic + 1) * a2;
+        const std::int64_t x1 = afterWord;
+        const std::int64_t x2 = x1 + a1;
+        layout.openBracket = Clamped(x1);
+        layout.phonetic = Clamped(x2);
+        layout.closeBracket = Clamped(x2 + (phonetic + 1) * a2);
         afterWord = x2 + (phonetic + 4) * a1;
     }
     if (meaningLength > 0) {
-        layout.meaning = afterWord;
+        layout.meaning = Clamped(afterWord);
     }
     return layout;
 }

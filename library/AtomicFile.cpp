@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <string>
 
 namespace verbamatic {
@@ -31,6 +33,30 @@ void SyncFolder(const std::filesystem::path& folder) {
     if (fd >= 0) {
         ::fsync(fd);  // makes the rename itself durable; best effort
         ::close(fd);
+    }
+}
+
+// Temporary files of earlier writes of `path` whose process is gone: a write killed part-way
+// leaves its temporary file behind. A live process's file is left alone, it may be writing.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& fileName) {
+    const std::string prefix = "." + fileName + ".";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(".tmp")) {
+            continue;
+        }
+        const std::string rest = name.substr(prefix.size());
+        const std::size_t dot = rest.find('.');
+        if (dot == 0 || dot == std::string::npos ||
+            rest.find_first_not_of("0123456789") != dot) {
+            continue;
+        }
+        const long pid = std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
+        if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
+            errno == ESRCH) {
+            std::filesystem::remove(entry.path(), error);
+        }
     }
 }
 
@@ -67,6 +93,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
         return false;
     }
     SyncFolder(folder);
+    RemoveStaleTemporaries(folder, path.filename().string());
     return true;
 }
 

@@ -22,7 +22,8 @@ inline constexpr const char* kPrompt = "Quillmoss-背单词 请选择词库";
 inline constexpr const char* kGreeting = "Quillmoss 背单词";
 
 inline constexpr const char* kNoEnglishVoice =
-    "没有英文朗读角色,无法朗读英文,可以到微软的网站免费下载角色.";
+    "没有英文朗读角色,无法朗读英文,可以安装免费的 flite 英文角色 (Debian/Ubuntu 软件包 "
+    "libflite1).";
 inline constexpr const char* kNoticeCaption = "提示";
 inline constexpr const char* kNoSound =
     "没有找到可以使用的声音设备, Verbamatic 将不发出声音, 单词仍然照常显示.";
@@ -31,8 +32,7 @@ inline constexpr const char* kStartFailureCaption = "Quillmoss背单词";
 inline constexpr const char* kStartFailure =
     "对不起,程序启动或者运行时发生错误,错误代码为: %d,可能是由以下原因造成的:\n"
     "1.您的操作系统不支持-本软件可以运行在\n"
-    "\tWindows 98第二版/Windows Me\n"
-    "\tWindows 2000/XP/2003\n"
+    "\t装有 X11 或 Wayland 图形桌面的 Linux 系统\n"
     "2.您的操作系统缺少某些组件或服务\n"
     "3.您的操作系统某些服务没有运行\n"
     "4.安装不正确\n"

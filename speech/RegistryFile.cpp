@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <system_error>
 #include <utility>
 
 #include "AtomicFile.h"
+#include "RegularFile.h"
 
 namespace verbamatic {
 
@@ -20,12 +19,6 @@ constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 
 char LowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
 }
 
 std::string_view TrimmedKeyPath(std::string_view path) {
@@ -81,9 +74,12 @@ std::string Utf16ToUtf8(const std::vector<char16_t>& units) {
     return out;
 }
 
-// UTF-8 to UTF-16 code units; malformed sequences become U+FFFD.
-std::vector<char16_t> Utf8ToUtf16(std::string_view text) {
-    std::vector<char16_t> out;
+// UTF-8 to UTF-16LE bytes, appended; malformed sequences become U+FFFD.
+void AppendUtf16Le(std::vector<std::uint8_t>& out, std::string_view text) {
+    const auto unit = [&out](char32_t value) {
+        out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+        out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+    };
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         int extra = byte < 0x80         ? 0
@@ -102,37 +98,39 @@ std::vector<char16_t> Utf8ToUtf16(std::string_view text) {
             code = (code << 6) | (next & 0x3F);
         }
         if (!valid || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            out.push_back(0xFFFD);
+            unit(0xFFFD);
             ++i;
             continue;
         }
         i += extra + 1;
         if (code >= 0x10000) {
             code -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+            unit(0xD800 + (code >> 10));
+            unit(0xDC00 + (code & 0x3FF));
         } else {
-            out.push_back(static_cast<char16_t>(code));
+            unit(code);
         }
     }
-    return out;
 }
 
-// Files exported by Windows are UTF-16LE with a byte-order mark; ours are UTF-8.
-std::string DecodeFile(std::string_view bytes) {
+// Files exported by Windows are UTF-16LE with a byte-order mark; ours are UTF-8, read in place.
+// `converted` holds the text when it had to be converted.
+std::string_view DecodeFile(std::string_view bytes, std::string& converted) {
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xFE) {
         std::vector<char16_t> units;
+        units.reserve(bytes.size() / 2);
         for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
             units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                                   (static_cast<unsigned char>(bytes[i + 1]) << 8)));
         }
-        return Utf16ToUtf8(units);
+        converted = Utf16ToUtf8(units);
+        return converted;
     }
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);
     }
-    return std::string(bytes);
+    return bytes;
 }
 
 int HexDigit(char c) {
@@ -185,6 +183,7 @@ std::optional<std::pair<std::string, std::string_view>> ParseQuoted(std::string_
         return std::nullopt;
     }
     std::string value;
+    value.reserve(text.size());
     for (std::size_t i = 1; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size()) {
             value += text[++i];
@@ -205,10 +204,8 @@ std::optional<RegistryValue> ParseData(std::string_view data) {
             return std::nullopt;
         }
         RegistryValue value{kRegSz, {}};
-        for (char16_t unit : Utf8ToUtf16(quoted->first)) {
-            value.data.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-            value.data.push_back(static_cast<std::uint8_t>(unit >> 8));
-        }
+        value.data.reserve(quoted->first.size() * 2 + 2);
+        AppendUtf16Le(value.data, quoted->first);
         value.data.push_back(0);
         value.data.push_back(0);
         return value;
@@ -304,79 +301,92 @@ std::string FormatData(const RegistryValue& value) {
     return out;
 }
 
-// Splits into logical lines, joining hex lists that an export wrapped with a trailing backslash.
-std::vector<std::string> LogicalLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::string pending;
+// Calls `take` with each logical line, trimmed, joining hex lists that an export wrapped with a
+// trailing backslash. Lines are views into `text` unless they had to be joined.
+template <typename Take>
+void ForEachLogicalLine(std::string_view text, Take take) {
+    std::string joined;
     bool continuing = false;
+    const auto continues = [](std::string_view line) {
+        return !line.empty() && line.back() == '\\' && line.front() == '"' &&
+               line.find("=hex") != std::string_view::npos;
+    };
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) {
             end = text.size();
         }
-        std::string_view line = Trim(text.substr(start, end - start));
-        if (continuing) {
-            pending += line;
-        } else {
-            pending.assign(line);
-        }
-        continuing = !pending.empty() && pending.back() == '\\' && pending.front() == '"' &&
-                     pending.find("=hex") != std::string::npos;
-        if (continuing) {
-            pending.pop_back();
-        } else {
-            lines.push_back(std::move(pending));
-            pending.clear();
-        }
+        const std::string_view line = Trim(text.substr(start, end - start));
         start = end + 1;
+        if (continuing) {
+            joined += line;
+        } else if (continues(line)) {
+            joined.assign(line);
+        } else {
+            take(line);
+            continue;
+        }
+        continuing = continues(joined);
+        if (continuing) {
+            joined.pop_back();
+        } else {
+            take(std::string_view(joined));
+            joined.clear();
+        }
     }
     if (continuing) {
-        lines.push_back(std::move(pending));
+        take(std::string_view(joined));
     }
-    return lines;
+}
+
+std::string Folded(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) {
+        c = LowerAscii(c);
+    }
+    return folded;
 }
 
 }  // namespace
 
 CRegistryDocument CRegistryDocument::Parse(std::string_view bytes) {
     CRegistryDocument document;
-    const std::string text = DecodeFile(bytes);
+    std::string converted;
+    const std::string_view text = DecodeFile(bytes, converted);
     Key* current = nullptr;
-    for (const std::string& line : LogicalLines(text)) {
-        const std::string_view view = line;
+    ForEachLogicalLine(text, [&](std::string_view view) {
         if (view.starts_with('[')) {
             current = nullptr;
             if (view.size() >= 2 && view.back() == ']' && !view.starts_with("[-")) {
                 const std::string_view path = TrimmedKeyPath(view.substr(1, view.size() - 2));
                 if (!path.empty()) {
-                    document.AddKey(path);
-                    current = document.FindKey(path);
+                    current = &document.KeyFor(path);
                 }
             }
-            continue;
+            return;
         }
         if (current == nullptr) {
-            continue;  // header, comments, junk, or values of a deleted or broken key
+            return;  // header, comments, junk, or values of a deleted or broken key
         }
         std::string name;
         std::string_view rest;
         if (view.starts_with('@')) {
             rest = view.substr(1);
-        } else if (const auto quoted = ParseQuoted(view)) {
-            name = quoted->first;
+        } else if (auto quoted = ParseQuoted(view)) {
+            name = std::move(quoted->first);
             rest = quoted->second;
         } else {
-            continue;
+            return;
         }
         rest = Trim(rest);
         if (!rest.starts_with('=')) {
-            continue;
+            return;
         }
         if (auto value = ParseData(rest.substr(1))) {
-            document.Set(current->path, name, std::move(*value));
+            SetIn(*current, name, std::move(*value));
         }
-    }
+    });
     return document;
 }
 
@@ -394,14 +404,21 @@ std::string CRegistryDocument::Format() const {
 }
 
 const CRegistryDocument::Key* CRegistryDocument::FindKey(std::string_view keyPath) const {
-    keyPath = TrimmedKeyPath(keyPath);
-    const auto found = std::find_if(m_keys.begin(), m_keys.end(),
-                                    [&](const Key& key) { return EqualNoCase(key.path, keyPath); });
-    return found == m_keys.end() ? nullptr : &*found;
+    const auto found = m_keyIndex.find(Folded(TrimmedKeyPath(keyPath)));
+    return found == m_keyIndex.end() ? nullptr : &m_keys[found->second];
 }
 
 CRegistryDocument::Key* CRegistryDocument::FindKey(std::string_view keyPath) {
     return const_cast<Key*>(std::as_const(*this).FindKey(keyPath));
+}
+
+CRegistryDocument::Key& CRegistryDocument::KeyFor(std::string_view keyPath) {
+    keyPath = TrimmedKeyPath(keyPath);
+    const auto [found, added] = m_keyIndex.try_emplace(Folded(keyPath), m_keys.size());
+    if (added) {
+        m_keys.push_back({std::string(keyPath), {}, {}});
+    }
+    return m_keys[found->second];
 }
 
 bool CRegistryDocument::HasKey(std::string_view keyPath) const {
@@ -409,9 +426,7 @@ bool CRegistryDocument::HasKey(std::string_view keyPath) const {
 }
 
 void CRegistryDocument::AddKey(std::string_view keyPath) {
-    if (!HasKey(keyPath)) {
-        m_keys.push_back({std::string(TrimmedKeyPath(keyPath)), {}});
-    }
+    KeyFor(keyPath);
 }
 
 const RegistryValue* CRegistryDocument::Find(std::string_view keyPath,
@@ -420,24 +435,21 @@ const RegistryValue* CRegistryDocument::Find(std::string_view keyPath,
     if (key == nullptr) {
         return nullptr;
     }
-    for (const NamedValue& named : key->values) {
-        if (EqualNoCase(named.name, name)) {
-            return &named.value;
-        }
+    const auto found = key->index.find(Folded(name));
+    return found == key->index.end() ? nullptr : &key->values[found->second].value;
+}
+
+void CRegistryDocument::SetIn(Key& key, std::string_view name, RegistryValue value) {
+    const auto [found, added] = key.index.try_emplace(Folded(name), key.values.size());
+    if (added) {
+        key.values.push_back({std::string(name), std::move(value)});
+    } else {
+        key.values[found->second].value = std::move(value);
     }
-    return nullptr;
 }
 
 void CRegistryDocument::Set(std::string_view keyPath, std::string_view name, RegistryValue value) {
-    AddKey(keyPath);
-    Key* key = FindKey(keyPath);
-    for (NamedValue& named : key->values) {
-        if (EqualNoCase(named.name, name)) {
-            named.value = std::move(value);
-            return;
-        }
-    }
-    key->values.push_back({std::string(name), std::move(value)});
+    SetIn(KeyFor(keyPath), name, std::move(value));
 }
 
 CRegistryKey::CRegistryKey(std::filesystem::path file, std::string keyPath,
@@ -454,23 +466,13 @@ std::unique_ptr<CRegistryKey> CRegistryKey::Open(const std::filesystem::path& fi
             return nullptr;
         }
     }
-    std::string bytes;
-    if (std::filesystem::exists(file, error)) {
-        if (::access(file.c_str(), R_OK | W_OK) != 0) {
-            return nullptr;
-        }
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            return nullptr;
-        }
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            return nullptr;
-        }
-    } else if (error) {
+    RegularFileRead read = ReadRegularFile(file, kMaxStoreBytes);
+    if (read.result == RegularFileRead::Result::Refused ||
+        (read.result == RegularFileRead::Result::Read && ::access(file.c_str(), W_OK) != 0)) {
         return nullptr;
     }
-    CRegistryDocument document = CRegistryDocument::Parse(bytes);
+    CRegistryDocument document = CRegistryDocument::Parse(read.bytes);
+    read.bytes = std::string();  // the document holds what it needs
     document.AddKey(keyPath);
     return std::unique_ptr<CRegistryKey>(
         new CRegistryKey(file, std::move(keyPath), std::move(document)));

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace verbamatic {
@@ -45,23 +46,33 @@ private:
         std::string name;
         RegistryValue value;
     };
+    // Keys and values keep the order they were first seen in; the indexes find them by their
+    // case-folded names, so that a file of any size loads in linear time.
     struct Key {
         std::string path;
         std::vector<NamedValue> values;
+        std::unordered_map<std::string, std::size_t> index;
     };
     Key* FindKey(std::string_view keyPath);
     const Key* FindKey(std::string_view keyPath) const;
+    Key& KeyFor(std::string_view keyPath);
+    static void SetIn(Key& key, std::string_view name, RegistryValue value);
 
     std::vector<Key> m_keys;
+    std::unordered_map<std::string, std::size_t> m_keyIndex;
 };
 
 // One key of a registry file, opened for reading and writing, in the manner of
 // RegCreateKeyEx / RegQueryValueEx / RegSetValueEx / RegCloseKey.
 class CRegistryKey {
 public:
+    // A real settings file is a few hundred bytes; anything near this is damage or malice.
+    static constexpr std::size_t kMaxStoreBytes = 16 * 1024 * 1024;
+
     // Opens `keyPath` in the store file, creating the file's folder when it is missing.
-    // Fails (nullptr) when the folder cannot be created or the store cannot be both read and
-    // written: the caller then neither reads nor writes anything.
+    // Fails (nullptr) when the folder cannot be created, or the store is there but is no regular
+    // file, is larger than kMaxStoreBytes, or cannot be both read and written: the caller then
+    // neither reads nor writes anything.
     static std::unique_ptr<CRegistryKey> Open(const std::filesystem::path& file,
                                               std::string keyPath);
 

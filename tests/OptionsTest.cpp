@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "Options.h"
 #include "RegistryFile.h"
@@ -216,6 +219,72 @@ TEST(Options, FailedSaveLeavesThePreviousFile) {
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadAll(file), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A store that is there but is no readable regular file: the program runs on defaults, at once,
+// and saving leaves whatever is there alone.
+TEST(Options, StoreThatIsNoPlainFileGivesDefaults) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"folder", [](const auto& file) { std::filesystem::create_directory(file); }},
+        {"FIFO", [](const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"link to /dev/zero",
+         [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); }},
+        // A regular file whose first read fails: a read error part-way.
+        {"read error",
+         [](const auto& file) { std::filesystem::create_symlink("/proc/self/mem", file); }},
+        {"larger than any settings file",
+         [](const auto& file) {
+             std::filesystem::resize_file(
+                 test::TempDir::WriteTo(file, Store("\"Spell\"=dword:00000000\n")),
+                 CRegistryKey::kMaxStoreBytes + 1);
+         }},
+        {"unreadable",
+         [](const auto& file) {
+             test::TempDir::WriteTo(file, Store("\"Spell\"=dword:00000000\n"));
+             std::filesystem::permissions(file, std::filesystem::perms::none);
+         }},
+    };
+    for (const Case& c : cases) {
+        if (std::string_view(c.name) == "unreadable" && ::geteuid() == 0) {
+            continue;  // permission bits do not bind root
+        }
+        TempDir dir;
+        const auto file = dir.path() / "Verbamatic.reg";
+        c.make(file);
+        const auto before = std::filesystem::symlink_status(file).type();
+        COptions options(file);
+        ExpectDefaults(options);
+        EXPECT_FALSE(options.Load()) << c.name;
+        options.Spell = 0;
+        EXPECT_FALSE(options.Save()) << c.name;
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), before) << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << c.name;
+    }
+}
+
+// A save killed part-way leaves a temporary file; the next save removes it. A temporary file of
+// a process that still runs is kept.
+TEST(Options, NextSaveRemovesATemporaryFileLeftBehind) {
+    TempDir dir;
+    const auto file = dir.path() / "Verbamatic.reg";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);  // a process that is gone
+    const auto left = dir.Write(".Verbamatic.reg." + std::to_string(child) + ".0.tmp", "half");
+    const auto live = dir.Write(".Verbamatic.reg.1.0.tmp", "init's");
+    const auto other = dir.Write(".Other.reg." + std::to_string(child) + ".0.tmp", "not ours");
+    COptions options(file);
+    ASSERT_TRUE(options.Save());
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 TEST(Options, StoreFileFollowsXdgConfigHome) {

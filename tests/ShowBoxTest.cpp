@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <climits>
 #include <set>
 
 #include "FontConversion.h"
@@ -29,6 +30,14 @@ TEST(ShowBoxLayout, PiecesFollowAverageWidthsAndByteLengths) {
         {"no meaning", 12, 8, 8, 3, 5, 0, {12, 52, 60, 108, {}}},
         {"nothing", 12, 8, 8, 0, 0, 0, {}},
         {"different widths", 10, 7, 9, 4, 2, 6, {10, 52, 59, 86, 101}},
+        {"absurd lengths stay right of the word",
+         12,
+         8,
+         8,
+         300'000'000,
+         300'000'000,
+         4,
+         {12, INT_MAX, INT_MAX, INT_MAX, INT_MAX}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LayOutWord(c.left, c.a1, c.a2, c.word, c.phonetic, c.meaning), c.expected)

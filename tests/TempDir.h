@@ -27,7 +27,10 @@ public:
     const std::filesystem::path& path() const { return m_path; }
 
     std::filesystem::path Write(const std::string& name, std::string_view bytes) const {
-        const auto file = m_path / name;
+        return WriteTo(m_path / name, bytes);
+    }
+    static std::filesystem::path WriteTo(const std::filesystem::path& file,
+                                         std::string_view bytes) {
         std::ofstream(file, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return file;
