@@ -24,7 +24,8 @@ RegularFileRead ReadRegularFile(const std::filesystem::path& path, std::size_t l
         static_cast<std::uintmax_t>(status.st_size) <= limit) {
         // The size is only a hint (files under /proc say 0): read to the end, up to the limit.
         std::string bytes;
-        bytes.resize(std::max<std::size_t>(static_cast<std::size_t>(status.st_size), 4096));
+        // One byte more than the size, so that the read that finds the end needs no more room.
+        bytes.resize(std::max<std::size_t>(static_cast<std::size_t>(status.st_size) + 1, 4096));
         std::size_t filled = 0;
         for (;;) {
             if (filled == bytes.size()) {

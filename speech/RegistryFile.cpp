@@ -183,7 +183,6 @@ std::optional<std::pair<std::string, std::string_view>> ParseQuoted(std::string_
         return std::nullopt;
     }
     std::string value;
-    value.reserve(text.size());
     for (std::size_t i = 1; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size()) {
             value += text[++i];
