@@ -26,6 +26,10 @@ public:
                            std::uint32_t position) override {
         if (message == WM_PLAY_LOADED) {
             m_loaded = true;
+            if (count == 0) {
+                std::printf("词库是空的.\n");
+                std::fflush(stdout);
+            }
         }
         if (message == WM_PLAY_STOPPED) {
             m_engine->Stop();
@@ -88,9 +92,7 @@ int main(int argc, char** argv) {
             return;
         }
         if (page.Loaded()) {
-            // It opened and held no item; the worker has ended already.
-            std::printf("词库是空的: %s\n", argv[1]);
-            return;
+            return;  // an empty library: its worker ended at once
         }
         std::fprintf(stderr, "无法打开词库: %s\n", argv[1]);
         result = 1;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWindow>
+#include <csignal>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +15,7 @@
 #include "SplashDlg.h"
 #include "TabControl.h"
 #include "TempDir.h"
+#include "TerminationSignals.h"
 #include "Texts.h"
 #include "VerbamaticApp.h"
 
@@ -245,6 +248,45 @@ TEST_F(MainWindow, HideShowAndTray) {
     EXPECT_FALSE(window->isMinimized());
 }
 
+// Trays that speak StatusNotifierItem report every click as Trigger; XEmbed trays send Trigger
+// then DoubleClick. Either brings the window back; the right button does not.
+TEST(TrayIcon, ClicksThatRestoreTheWindow) {
+    const std::vector<std::pair<QSystemTrayIcon::ActivationReason, bool>> cases = {
+        {QSystemTrayIcon::Trigger, true},
+        {QSystemTrayIcon::DoubleClick, true},
+        {QSystemTrayIcon::Context, false},
+        {QSystemTrayIcon::MiddleClick, false},
+        {QSystemTrayIcon::Unknown, false},
+    };
+    for (const auto& [why, restores] : cases) {
+        EXPECT_EQ(CQtTrayIcon::Restores(why), restores) << why;
+    }
+}
+
+// The show box stays above the main window as an owned window would, and stays on screen while
+// the main window is in the tray.
+TEST_F(MainWindow, ShowBoxStaysAboveTheMainWindowAndOutlivesItsHiding) {
+    auto window = Started();
+    ASSERT_NE(window->ShowBox().windowHandle(), nullptr);
+    EXPECT_EQ(window->ShowBox().windowHandle()->transientParent(), window->windowHandle());
+    window->OnOK();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->ShowBox().isVisible());
+}
+
+// SIGTERM, SIGINT and SIGHUP arrive as a Qt signal on the event loop, once each.
+TEST(TerminationSignals, ArriveOnTheEventLoop) {
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+        CTerminationSignals watcher;
+        ASSERT_TRUE(watcher.IsActive());
+        QSignalSpy received(&watcher, &CTerminationSignals::Received);
+        ASSERT_EQ(::raise(number), 0);
+        ASSERT_TRUE(received.wait(5000)) << number;
+        EXPECT_EQ(received.count(), 1);
+        EXPECT_EQ(received.at(0).at(0).toInt(), number);
+    }
+}
+
 TEST_F(MainWindow, WithoutATrayHidingMinimisesInstead) {
     auto window = Make();
     tray->available = false;
@@ -346,6 +388,7 @@ TEST(OwnerDrawButton, FacesAndCaptionColours) {
 TEST(SmallWindows, SplashIgnoresEnterAndEscapeAndAboutHoldsTheInstructions) {
     CSplashDlg splash;
     splash.show();
+    EXPECT_TRUE(splash.WaitUntilPainted(5000)) << "painted before start-up goes on";
     QTest::keyClick(&splash, Qt::Key_Escape);
     QTest::keyClick(&splash, Qt::Key_Return);
     EXPECT_TRUE(splash.isVisible());
@@ -465,7 +508,7 @@ TEST_F(Application, FailedStartShowsOneMessageWithTheErrorCode) {
                 .arg(code)));
         EXPECT_TRUE(
             boxes.shown[0].text.endsWith(QString::fromUtf8("5.某些设置不正确,请重新设置\n")));
-        EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8("\tWindows 2000/XP/2003\n")));
+        EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8("\t装有 X11 或 Wayland 图形桌面的 Linux 系统\n")));
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
@@ -166,6 +167,21 @@ TEST(ShowBoxWindow, DraggingInsideMovesTheBox) {
     QApplication::sendEvent(&box, &move);
     QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(130, 23));
     EXPECT_EQ(box.pos(), before + QPoint(30, 10));
+}
+
+// Switching top-most makes a new native window; the box keeps its place and size through it.
+TEST(ShowBoxWindow, TopMostKeepsPlaceAndSize) {
+    CWordShowBox box;
+    box.setGeometry(123, 45, 300, 30);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    for (bool topMost : {true, false, true}) {
+        box.SetTopMost(topMost);
+        QApplication::processEvents();
+        EXPECT_EQ(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint), topMost);
+        EXPECT_TRUE(box.isVisible());
+        EXPECT_EQ(box.geometry(), QRect(123, 45, 300, 30)) << topMost;
+    }
 }
 
 TEST(FontConversion, RecordAndToolkitFontAgree) {

@@ -2,6 +2,8 @@
 
 #include "FakeSpeechEngines.h"
 #include "GbkCodec.h"
+#include "StoredSpeechSettings.h"
+#include "TempDir.h"
 #include "WordSpeaker.h"
 
 namespace verbamatic {
@@ -23,6 +25,40 @@ struct Speaker {
     FakeEnglishEngine* english;
     std::unique_ptr<CWordSpeaker> speaker;
 };
+
+// What every speaking program does with the stored voice and speeds, as a table of stored values.
+TEST(StoredSpeechSettings, TakeTheStoredVoiceAndSpeedsWhereTheyStillFit) {
+    struct Case {
+        const char* name;
+        std::int32_t actorEN, rateEN, rateCN;
+        bool withEnglish;
+        bool applied;
+        std::int32_t voice, speed, chineseRate;
+    };
+    const std::vector<Case> cases = {
+        {"stored voice and speeds", 2, 180, 4, true, true, 2, 180, 4},
+        {"voice gone: voice 1, ActorEN kept", 17, 120, 0, true, true, 1, 120, 0},
+        {"speed out of range keeps the voice's own", 3, 999, 0, true, true, 3, 100, 0},
+        {"Chinese rate held to -10..10", 1, 100, -30, true, true, 1, 100, -10},
+        {"no English engine: only the Chinese rate", 1, 180, 7, false, false, 0, 0, 7},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        COptions options(dir.path() / "settings.reg");
+        options.ActorEN = c.actorEN;
+        options.RateEN = c.rateEN;
+        options.RateCN = c.rateCN;
+        Speaker s({"sit/cmn-Latn-pinyin"}, c.withEnglish);
+        EXPECT_EQ(ApplyStoredSpeechSettings(*s.speaker, options), c.applied) << c.name;
+        EXPECT_EQ(s.chinese->rate, c.chineseRate) << c.name;
+        EXPECT_EQ(options.ActorEN, c.actorEN) << c.name;
+        if (c.withEnglish) {
+            EXPECT_EQ(s.english->voice, c.voice) << c.name;
+            EXPECT_EQ(s.english->speed, c.speed) << c.name;
+            EXPECT_EQ(options.EnglishVoiceNames.GetCount(), 3) << c.name;
+        }
+    }
+}
 
 TEST(WordSpeaker, ChoosesTheFirstMarkedVoiceElseTheLast) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {

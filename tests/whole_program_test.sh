@@ -1,30 +1,69 @@
 #!/usr/bin/env bash
 # The real program in a real X server with the real engines (sound to files through SDL's disk
-# driver): it starts, shows its main window and the show box, ends on Esc and leaves its
-# settings file behind. Run under xvfb-run.
+# driver): it starts, shows its main window and the show box, and ends by the way named on the
+# command line, leaving its settings file behind. Run under xvfb-run.
+#   whole_program_test.sh PROGRAM esc|term|int
 set -euo pipefail
 program=$1
+ending=${2:-esc}
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+pid=""
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 
 export XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
 cd "$work"
 "$program" >"$work/out.log" 2>&1 &
 pid=$!
 
-fail() { echo "FAIL: $*"; cat "$work/out.log"; exit 1; }
-timeout 30 xdotool search --sync --onlyvisible --name '^Verbamatic - word$' >/dev/null ||
+# On failure: what the test saw, so that a rare failure can be understood from the log alone.
+fail() {
+  echo "FAIL ($ending): $*"
+  echo "--- windows named Verbamatic:"
+  for w in $(xdotool search --name Verbamatic 2>/dev/null); do
+    echo "$w '$(xdotool getwindowname "$w" 2>/dev/null)' $(xdotool getwindowgeometry "$w" 2>/dev/null | tr '\n' ' ')"
+  done
+  echo "--- focus: $(xdotool getwindowfocus 2>/dev/null || echo none)"
+  echo "--- process: $(ps -o pid=,stat=,etime= -p "$pid" 2>/dev/null || echo gone)"
+  echo "--- settings folder: $(ls -la "$work/config/Quillmoss" 2>/dev/null | tr '\n' ' ')"
+  echo "--- program output:"
+  cat "$work/out.log"
+  exit 1
+}
+
+box=$(timeout 30 xdotool search --sync --onlyvisible --name '^Verbamatic - word$' | head -n 1) ||
   fail "no show box"
 main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Verbamatic$' | head -n 1) ||
   fail "no main window"
-xdotool windowfocus --sync "$main"
-xdotool key --clearmodifiers Escape
+[ -n "$main" ] || fail "no main window"
+
+case "$ending" in
+  esc)
+    # Without a window manager nothing gives the new window the focus; take it, and check that
+    # it was taken before the key goes out (a key sent too early goes nowhere).
+    focused=""
+    for _ in $(seq 50); do
+      xdotool windowfocus "$main" 2>/dev/null || true
+      focused=$(xdotool getwindowfocus 2>/dev/null || true)
+      [ "$focused" = "$main" ] && break
+      sleep 0.1
+    done
+    [ "$focused" = "$main" ] || fail "main window $main never took the focus"
+    xdotool key --clearmodifiers Escape
+    ;;
+  term) kill -TERM "$pid" ;;
+  int) kill -INT "$pid" ;;
+  *) fail "unknown ending" ;;
+esac
+
 for _ in $(seq 100); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-kill -0 "$pid" 2>/dev/null && fail "still running 10 s after Esc"
-wait "$pid" || fail "exit code $?"
+kill -0 "$pid" 2>/dev/null && fail "still running 10 s after the $ending"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "exit code $status"
 [ -s "$work/config/Quillmoss/Verbamatic.reg" ] || fail "no settings file"
 grep -q '"Read"=dword:' "$work/config/Quillmoss/Verbamatic.reg" || fail "settings incomplete"
-echo "whole program: started, ended on Esc, settings saved"
+echo "whole program: started, ended on $ending, settings saved"

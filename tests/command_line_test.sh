@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Command lines that must work without a window: the installer commands where there is no
+# display, and verbamatic-play on empty, missing and ordinary libraries, ended by signals.
+#   command_line_test.sh VERBAMATIC VERBAMATIC_PLAY
+set -uo pipefail
+trainer=$1
+player=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config"
+failures=0
+check() {  # check DESCRIPTION CONDITION...
+  local what=$1
+  shift
+  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+
+# No display at all: no DISPLAY, no WAYLAND_DISPLAY, no platform chosen.
+headless() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM WINDIR="$work/no-windows" "$@"; }
+
+headless "$trainer" I >"$work/i.out" 2>"$work/i.err"
+status=$?
+check "'I' without a display ends normally with a failure code (got $status)" test "$status" -eq 1
+check "'I' prints the installer's failure message" grep -q "安装失败" "$work/i.err"
+
+headless "$trainer" U >"$work/u.out" 2>"$work/u.err"
+status=$?
+check "'U' without a display succeeds silently (got $status)" test "$status" -eq 0
+check "'U' prints nothing" test ! -s "$work/u.err"
+
+headless "$trainer" >"$work/t.out" 2>"$work/t.err"
+status=$?
+check "the trainer without a display says why and ends (got $status)" test "$status" -eq 1
+check "the trainer names the missing desktop" grep -q "X11" "$work/t.err"
+
+# verbamatic-play draws its box off screen here.
+export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
+: >"$work/empty.lib"
+"$player" "$work/empty.lib" >"$work/empty.out" 2>"$work/empty.err"
+status=$?
+check "an empty library is no failure (got $status)" test "$status" -eq 0
+check "an empty library says so" grep -q "词库是空的" "$work/empty.out"
+check "an empty library shows no position" bash -c "! grep -q '0 / 0' '$work/empty.out'"
+check "an empty library is not reported as unreadable" bash -c "! grep -q '无法打开' '$work/empty.err'"
+
+"$player" "$work/missing.lib" >"$work/missing.out" 2>"$work/missing.err"
+status=$?
+check "a missing library fails (got $status)" test "$status" -eq 1
+check "a missing library is reported" grep -q "无法打开词库" "$work/missing.err"
+
+printf '[W]apple[M]n. apple\r\n[W]pear[M]n. pear\r\n[W]plum[M]n. plum\r\n' >"$work/three.lib"
+for signal in TERM INT HUP; do
+  "$player" "$work/three.lib" >"$work/play.out" 2>&1 &
+  pid=$!
+  for _ in $(seq 100); do
+    grep -q "正在播放: 1 / 3" "$work/play.out" && break
+    sleep 0.1
+  done
+  kill -"$signal" "$pid"
+  ended=no
+  for _ in $(seq 150); do
+    kill -0 "$pid" 2>/dev/null || { ended=yes; break; }
+    sleep 0.1
+  done
+  check "verbamatic-play ends on SIG$signal within 15 s" test "$ended" = yes
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid"
+  status=$?
+  check "verbamatic-play exits normally on SIG$signal (got $status)" test "$status" -eq 0
+  check "verbamatic-play does not go on to the last word after SIG$signal" \
+    bash -c "! grep -q '3 / 3' '$work/play.out'"
+done
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]
