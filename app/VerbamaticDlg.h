@@ -6,7 +6,8 @@
 
 #include "MessageBoxes.h"
 #include "Options.h"
-#include "PlaybackAdapters.h"
+#include "SleepingClock.h"
+#include "SpeakerForPlayback.h"
 #include "PlaybackEngine.h"
 #include "QtUiWaker.h"
 #include "TrayIcon.h"

@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "PlaybackAdapters.h"
 #include "PlaybackEngine.h"
 #include "PlaybackFakes.h"
+#include "SleepingClock.h"
 #include "TempDir.h"
 
 using namespace verbamatic;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <thread>
-
 #include "PlaybackInterfaces.h"
 #include "WordSpeaker.h"
 
@@ -22,14 +20,6 @@ public:
 
 private:
     CWordSpeaker& m_speaker;
-};
-
-// Pauses really pass: the worker sleeps, holding nothing.
-class CSleepingClock : public IPlaybackClock {
-public:
-    void Sleep(std::chrono::milliseconds duration) override {
-        std::this_thread::sleep_for(duration);
-    }
 };
 
 }  // namespace verbamatic
