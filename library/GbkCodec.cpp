@@ -51,7 +51,7 @@ private:
 }  // namespace
 
 std::string GbkToUtf8(std::string_view gbk) {
-    thread_local Converter converter("UTF-8", "GBK");
+    thread_local Converter converter("UTF-8", "GB18030");
     std::string result;
     result.reserve(gbk.size() * 3 / 2);
     while (!converter.Convert(gbk, result)) {
@@ -63,6 +63,15 @@ std::string GbkToUtf8(std::string_view gbk) {
 
 std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
     thread_local Converter converter("GBK", "UTF-8");
+    std::string result;
+    if (!converter.Convert(utf8, result)) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<std::string> Utf8ToGb18030(std::string_view utf8) {
+    thread_local Converter converter("GB18030", "UTF-8");
     std::string result;
     if (!converter.Convert(utf8, result)) {
         return std::nullopt;

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+
+#include "GbkCodec.h"
+#include "LibraryFolder.h"
+#include "LibraryWriter.h"
+#include "TempDir.h"
+#include "WordParser.h"
+
+namespace verbamatic {
+namespace {
+
+using test::ReadAll;
+using test::TempDir;
+
+TEST(LibraryFolder, SizeTexts) {
+    const std::vector<std::pair<std::uint64_t, const char*>> cases = {
+        {0, "0 Bytes"},
+        {1023, "1023 Bytes"},
+        {1024, "1 KB"},
+        {1025, "1.00 KB"},
+        {1536, "1.50 KB"},
+        {5000, "4.88 KB"},
+        {1048575, "1024.00 KB"},
+        {1048576, "1 MB"},
+        {1572864, "1.50 MB"},
+        {1073741824, "1 GB"},
+        {1073741825, "1.00 GB"},
+        {2147483648, "2 GB"},
+        {5ull << 40, "5120 GB"},
+    };
+    for (const auto& [size, text] : cases) {
+        EXPECT_EQ(FormatLibrarySize(size), text) << size;
+    }
+}
+
+std::vector<std::string> Sorted(std::vector<LibraryRow> rows, int column, bool reverse) {
+    std::stable_sort(rows.begin(), rows.end(), [&](const LibraryRow& a, const LibraryRow& b) {
+        return CompareLibraryRows(a, b, column, reverse) < 0;
+    });
+    std::vector<std::string> names;
+    for (const auto& row : rows) {
+        names.push_back(row.name);
+    }
+    return names;
+}
+
+TEST(LibraryFolder, RowOrder) {
+    const std::vector<LibraryRow> rows = {
+        {1, "beta.lib", 300}, {2, "Alpha.lib", 100}, {3, "gamma.lib", 200}, {4, "ALPHA.lib", 100}};
+    EXPECT_EQ(Sorted(rows, 1, false),
+              (std::vector<std::string>{"Alpha.lib", "ALPHA.lib", "beta.lib", "gamma.lib"}));
+    EXPECT_EQ(Sorted(rows, 1, true),
+              (std::vector<std::string>{"gamma.lib", "beta.lib", "Alpha.lib", "ALPHA.lib"}));
+    EXPECT_EQ(Sorted(rows, 2, false),
+              (std::vector<std::string>{"Alpha.lib", "ALPHA.lib", "gamma.lib", "beta.lib"}));
+    EXPECT_EQ(Sorted(rows, 0, true),
+              (std::vector<std::string>{"ALPHA.lib", "gamma.lib", "Alpha.lib", "beta.lib"}));
+    for (const auto& a : rows) {
+        for (const auto& b : rows) {
+            EXPECT_NE(CompareLibraryRows(a, b, 0, false), 0) << "number sort never equal";
+        }
+        EXPECT_EQ(CompareLibraryRows(a, rows[0], 7, false), 0);
+    }
+}
+
+// GBK orders the common characters by pinyin: the graded lists come out as a learner reads them.
+TEST(LibraryFolder, ChineseNamesInPinyinOrder) {
+    const std::vector<LibraryRow> rows = {{1, "高中.lib", 0}, {2, "初中.lib", 0}, {3, "托福.lib", 0},
+                                          {4, "四级.lib", 0}, {5, "六级.lib", 0}, {6, "考研.lib", 0},
+                                          {7, "SAT.lib", 0}};
+    EXPECT_EQ(Sorted(rows, 1, false),
+              (std::vector<std::string>{"SAT.lib", "初中.lib", "高中.lib", "考研.lib", "六级.lib",
+                                        "四级.lib", "托福.lib"}));
+    // A name GBK cannot hold still sorts, and one that is not UTF-8 at all sorts by its bytes.
+    EXPECT_EQ(LibraryNameSortKey("😀.lib").size(), 8u);
+    EXPECT_EQ(LibraryNameSortKey("\xFF\xFE.lib"), "\xFF\xFE.lib");
+}
+
+TEST(LibraryFolder, ListingSkipsDotsAndListsFolders) {
+    TempDir dir;
+    const auto lib = dir.path() / "Lib";
+    std::filesystem::create_directory(lib);
+    test::TempDir::WriteTo(lib / "a.lib", std::string(1500, 'x'));
+    test::TempDir::WriteTo(lib / "空.lib", "");
+    std::filesystem::create_directory(lib / "folder");
+    auto rows = ListLibraryFolder(lib);
+    ASSERT_EQ(rows.size(), 3u);
+    std::vector<std::int32_t> numbers;
+    for (const auto& row : rows) {
+        numbers.push_back(row.number);
+    }
+    EXPECT_EQ(numbers, (std::vector<std::int32_t>{1, 2, 3}));
+    std::sort(rows.begin(), rows.end(),
+              [](const LibraryRow& a, const LibraryRow& b) { return a.name < b.name; });
+    EXPECT_EQ(rows[0].name, "a.lib");
+    EXPECT_EQ(rows[0].size, 1500u);
+    EXPECT_EQ(rows[1].name, "folder");
+    EXPECT_EQ(rows[1].size, 0u);
+    EXPECT_TRUE(ListLibraryFolder(dir.path() / "missing").empty());
+}
+
+TEST(LibraryFolder, DeleteTakesOnlyAPlainNameInsideTheFolder) {
+    TempDir dir;
+    const auto lib = dir.path() / "Lib";
+    std::filesystem::create_directory(lib);
+    const auto outside = test::TempDir::WriteTo(dir.path() / "outside.lib", "keep");
+    const auto target = test::TempDir::WriteTo(dir.path() / "target.lib", "keep");
+    std::filesystem::create_symlink(target, lib / "link.lib");
+    std::filesystem::create_directory(lib / "folder");
+    test::TempDir::WriteTo(lib / "gone.lib", "x");
+    for (const char* name : {"../outside.lib", "", ".", "..", "folder", "a/b", "a\\b"}) {
+        EXPECT_FALSE(DeleteLibraryFile(lib, name)) << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(outside));
+    EXPECT_TRUE(std::filesystem::exists(lib / "folder"));
+    EXPECT_TRUE(DeleteLibraryFile(lib, "link.lib"));
+    EXPECT_EQ(ReadAll(target), "keep") << "a link goes, not what it points to";
+    EXPECT_TRUE(DeleteLibraryFile(lib, "gone.lib"));
+    EXPECT_FALSE(std::filesystem::exists(lib / "gone.lib"));
+    EXPECT_FALSE(DeleteLibraryFile(lib, "gone.lib")) << "already gone";
+}
+
+class LibraryWriter : public ::testing::Test {
+protected:
+    LibraryWriter() { std::filesystem::create_directory(lib); }
+    TempDir dir;
+    std::filesystem::path lib = dir.path() / "Lib";
+};
+
+TEST_F(LibraryWriter, RowsBecomeLinesTopFirst) {
+    ASSERT_EQ(SaveLibraryFile(lib, "words", {{"c", "丙"}, {"b", "乙"}, {"", ""}, {"a[x", "甲"}}),
+              SaveLibraryResult::Saved);
+    EXPECT_EQ(ReadAll(lib / "words"), "[W]c[M]" + *Utf8ToGbk("丙") + "\r\n[W]b[M]" +
+                                          *Utf8ToGbk("乙") + "\r\n[W][M]\r\n[W]a[x[M]" +
+                                          *Utf8ToGbk("甲") + "\r\n");
+    ASSERT_EQ(SaveLibraryFile(lib, "empty", {}), SaveLibraryResult::Saved);
+    EXPECT_EQ(std::filesystem::file_size(lib / "empty"), 0u);
+    ASSERT_EQ(SaveLibraryFile(lib, "words", {{"new", "新"}}), SaveLibraryResult::Saved);
+    EXPECT_EQ(ReadAll(lib / "words"), "[W]new[M]" + *Utf8ToGbk("新") + "\r\n") << "replaced";
+}
+
+// Characters GBK lacks are written in GB18030 and come back whole through the parser.
+TEST_F(LibraryWriter, CharactersBeyondGbkSurvive) {
+    ASSERT_EQ(SaveLibraryFile(lib, "rare", {{"emoji", "笑脸 😀 𠀀"}, {"next", "下一个"}}),
+              SaveLibraryResult::Saved);
+    CWordParser parser;
+    ASSERT_TRUE(parser.Load((lib / "rare").string()));
+    ASSERT_EQ(parser.GetCount(), 2u);
+    const auto first = parser.Next();
+    EXPECT_EQ(first->word, "emoji");
+    EXPECT_EQ(GbkToUtf8(first->meaning), "笑脸 😀 𠀀");
+    EXPECT_EQ(GbkToUtf8(parser.Next()->meaning), "下一个");
+}
+
+TEST_F(LibraryWriter, RefusedNamesWriteNothing) {
+    for (const char* name : {"", ".", "..", "a/b", "../up", "a\\b", "a:b", "a*b", "a?b", "a\"b",
+                             "a<b", "a>b"}) {
+        EXPECT_EQ(SaveLibraryFile(lib, name, {{"w", "m"}}), SaveLibraryResult::BadName) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(lib));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "up"));
+    EXPECT_EQ(SaveLibraryFile(dir.path() / "missing", "x", {}), SaveLibraryResult::WriteFailed);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+}
+
+// A write that runs out of room keeps the old library whole and leaves no temporary file.
+TEST_F(LibraryWriter, FailedWriteKeepsTheOldLibrary) {
+    ASSERT_EQ(SaveLibraryFile(lib, "words", {{"old", "旧"}}), SaveLibraryResult::Saved);
+    const std::string before = ReadAll(lib / "words");
+    std::vector<EditorRow> many(1000, EditorRow{"word", "meaning"});
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tight = old;
+    tight.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const auto result = SaveLibraryFile(lib, "words", many);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(result, SaveLibraryResult::WriteFailed);
+    EXPECT_EQ(ReadAll(lib / "words"), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(lib), {}), 1);
+}
+
+}  // namespace
+}  // namespace verbamatic
