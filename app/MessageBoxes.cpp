@@ -1,14 +1,29 @@
 #include "MessageBoxes.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <cstdio>
 
 namespace verbamatic {
 
+QString ProgramFileTitle() {
+    const QString title = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    return title.isEmpty() ? QStringLiteral("Verbamatic") : title;
+}
+
 void CQtMessageBoxes::Show(QWidget* owner, const QString& text, const QString& caption, Icon icon) {
-    QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::Information,
-                    caption, text, QMessageBox::Ok, owner);
+    const QMessageBox::Icon shown = icon == Icon::Warning       ? QMessageBox::Warning
+                                    : icon == Icon::Information ? QMessageBox::Information
+                                                                : QMessageBox::NoIcon;
+    QMessageBox box(shown, caption, text, QMessageBox::Ok, owner);
     box.exec();
+}
+
+bool CQtMessageBoxes::AskOkCancel(QWidget* owner, const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
+                    owner);
+    return box.exec() != QMessageBox::Cancel;
 }
 
 }  // namespace verbamatic

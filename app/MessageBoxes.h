@@ -10,20 +10,28 @@ namespace verbamatic {
 // modal dialog blocking.
 class IMessageBoxes {
 public:
-    enum class Icon { Information, Warning };
+    enum class Icon { None, Information, Warning };
     virtual ~IMessageBoxes() = default;
     virtual void Show(QWidget* owner, const QString& text, const QString& caption, Icon icon) = 0;
+    // OK and Cancel; true unless the answer is Cancel.
+    virtual bool AskOkCancel(QWidget* owner, const QString& text, const QString& caption) = 0;
 };
+
+// The caption of the pages' message boxes: the program's file name without its extension.
+QString ProgramFileTitle();
 
 class CQtMessageBoxes : public IMessageBoxes {
 public:
     void Show(QWidget* owner, const QString& text, const QString& caption, Icon icon) override;
+    bool AskOkCancel(QWidget* owner, const QString& text, const QString& caption) override;
 };
 
 // Where there is no display to show a box on: the message goes to standard error.
 class CConsoleMessageBoxes : public IMessageBoxes {
 public:
     void Show(QWidget* owner, const QString& text, const QString& caption, Icon icon) override;
+    // Nobody can answer: the safe answer.
+    bool AskOkCancel(QWidget*, const QString&, const QString&) override { return false; }
     int ShownCount() const { return m_shown; }
 
 private:

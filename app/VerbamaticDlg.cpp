@@ -8,6 +8,7 @@
 #include "GbkCodec.h"
 #include "StoredSpeechSettings.h"
 #include "Texts.h"
+#include "WordLibraryDialog.h"
 #include "ui_VerbamaticDlg.h"
 
 namespace verbamatic {
@@ -67,7 +68,8 @@ void CVerbamaticDlg::Initialize() {
     ChooseEnglishVoice();
 
     CTabControl& tabs = Tabs();
-    tabs.AddTab(QString::fromUtf8(texts::kTabLibraries), MakePage("libraryPage", 338, 282));
+    m_libraryPage = new CWordLibraryDialog(*this, m_messageBoxes);
+    tabs.AddTab(QString::fromUtf8(texts::kTabLibraries), m_libraryPage);
     tabs.AddTab(QString::fromUtf8(texts::kTabReading), MakePage("readPage", 357, 213));
     tabs.AddTab(QString::fromUtf8(texts::kTabDisplay), MakePage("displayPage", 372, 210));
     tabs.SetCurrent(0);

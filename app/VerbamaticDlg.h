@@ -8,6 +8,7 @@
 #include "Options.h"
 #include "SleepingClock.h"
 #include "SpeakerForPlayback.h"
+#include "PlaybackControl.h"
 #include "PlaybackEngine.h"
 #include "QtUiWaker.h"
 #include "TrayIcon.h"
@@ -22,6 +23,7 @@ class VerbamaticDlg;
 namespace verbamatic {
 
 class CTabControl;
+class CWordLibraryDialog;
 
 // What the main window is built from; the program passes the real ones, tests fakes.
 struct MainWindowParts {
@@ -35,7 +37,7 @@ struct MainWindowParts {
 
 // The program's one main window. It owns the settings, the word list, the speaker, the show box,
 // the playback and the three pages, hides to the tray, and ends the program when closed.
-class CVerbamaticDlg : public QDialog {
+class CVerbamaticDlg : public QDialog, public IPlaybackControl {
     Q_OBJECT
 
 public:
@@ -49,7 +51,7 @@ public:
     // An error raised by the speaker ends it; the caller reports it.
     void Initialize();
 
-    COptions& GetOptions() { return m_options; }
+    COptions& GetOptions() override { return m_options; }
     void ApplyDisplaySettings();
     RateRange GetRateRange(int kind);
     void SetRate(int kind, std::int32_t value);
@@ -58,12 +60,12 @@ public:
     void HideToTray();
     void ShowFromTray();
 
-    void SetNotifyWindow(IPlaybackWindow* window) { m_engine.SetNotifyWindow(window); }
-    bool Play() { return m_engine.Play(); }
-    void Pause() { m_engine.Pause(); }
-    void Resume() { m_engine.Resume(); }
-    void Stop() { m_engine.Stop(); }
-    bool SeekTo(std::uint32_t position) { return m_engine.SeekTo(position); }
+    void SetNotifyWindow(IPlaybackWindow* window) override { m_engine.SetNotifyWindow(window); }
+    bool Play() override { return m_engine.Play(); }
+    void Pause() override { m_engine.Pause(); }
+    void Resume() override { m_engine.Resume(); }
+    void Stop() override { m_engine.Stop(); }
+    bool SeekTo(std::uint32_t position) override { return m_engine.SeekTo(position); }
     bool IsPlaying() const { return m_engine.IsPlaying(); }
 
     // "(&H)隐藏" and Enter: to the tray, and the settings saved.
@@ -74,6 +76,7 @@ public:
     bool HasEnded() const { return m_ended; }
 
     CTabControl& Tabs();
+    CWordLibraryDialog& LibraryPage() { return *m_libraryPage; }
     CWordShowBox& ShowBox() { return *m_showBox; }
     ITrayIcon& Tray() { return *m_trayIcon; }
 
@@ -102,6 +105,7 @@ private:
     CSpeakerForPlayback m_playbackSpeaker;
     CQtUiWaker m_waker;
     CPlaybackEngine m_engine;
+    CWordLibraryDialog* m_libraryPage = nullptr;  // owned by the tab control
     bool m_ended = false;
 };
 

@@ -71,9 +71,7 @@ std::string LibraryNameSortKey(std::string_view fileName) {
     return std::string(fileName);
 }
 
-namespace {
-
-int CompareWithoutCase(std::string_view a, std::string_view b) {
+int CompareLibraryNameKeys(std::string_view a, std::string_view b) {
     // ASCII letters fold; a byte of a double-byte character never does, whatever its value.
     std::size_t i = 0;
     bool trail = false;
@@ -95,8 +93,6 @@ int CompareWithoutCase(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-}  // namespace
-
 int CompareLibraryRows(const LibraryRow& a, const LibraryRow& b, int column, bool reverse) {
     int result = 0;
     switch (column) {
@@ -104,7 +100,7 @@ int CompareLibraryRows(const LibraryRow& a, const LibraryRow& b, int column, boo
             result = a.number > b.number ? 1 : -1;
             break;
         case 1:
-            result = CompareWithoutCase(LibraryNameSortKey(a.name), LibraryNameSortKey(b.name));
+            result = CompareLibraryNameKeys(LibraryNameSortKey(a.name), LibraryNameSortKey(b.name));
             break;
         case 2:
             result = a.size < b.size ? -1 : a.size > b.size ? 1 : 0;

@@ -38,6 +38,8 @@ int CompareLibraryRows(const LibraryRow& a, const LibraryRow& b, int column, boo
 // order. Characters that GBK lacks take their GB18030 form (after every GBK character of the
 // same lead byte); a name that is not valid UTF-8 sorts by its raw bytes.
 std::string LibraryNameSortKey(std::string_view fileName);
+// Compares two sort keys, ASCII letters without case; negative when `a` goes first.
+int CompareLibraryNameKeys(std::string_view a, std::string_view b);
 
 // Whether `name` can only name an entry directly inside the library folder: not empty, not "."
 // or "..", and none of / \ : * ? " < > (the characters no library name may hold on any system the

@@ -136,4 +136,84 @@ QImage SplashPicture() {
     return image;
 }
 
+namespace {
+
+struct ButtonColours {
+    QColor light;
+    QColor dark;
+};
+
+ButtonColours ColoursOf(LibraryButton button) {
+    switch (button) {
+        case LibraryButton::Play:
+        case LibraryButton::Resume:
+            return {QColor(120, 220, 110), QColor(20, 120, 40)};
+        case LibraryButton::Pause:
+            return {QColor(255, 215, 90), QColor(190, 120, 10)};
+        case LibraryButton::Stop:
+        case LibraryButton::Delete:
+            return {QColor(250, 120, 110), QColor(170, 25, 25)};
+        case LibraryButton::Add:
+            return {QColor(120, 180, 250), QColor(25, 75, 170)};
+    }
+    return {Qt::white, Qt::gray};
+}
+
+QColor Grey(const QColor& colour) {
+    const int level = qGray(colour.rgb());
+    return QColor(level, level, level);
+}
+
+}  // namespace
+
+QImage LibraryButtonImage(LibraryButton button, bool enabled) {
+    QImage image(32, 32, QImage::Format_RGB888);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    ButtonColours colours = ColoursOf(button);
+    if (!enabled) {
+        colours = {Grey(colours.light), Grey(colours.dark)};
+    }
+    // A glossy disc; its edge is kept off pure black so that only the background turns clear.
+    QRadialGradient disc(QPointF(12, 10), 22);
+    disc.setColorAt(0, colours.light.lighter(125));
+    disc.setColorAt(1, colours.dark);
+    painter.setPen(QPen(colours.dark.darker(130), 1));
+    painter.setBrush(disc);
+    painter.drawEllipse(QRectF(2.5, 2.5, 27, 27));
+
+    const QColor symbol = enabled ? QColor(255, 255, 250) : QColor(235, 235, 235);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(symbol);
+    switch (button) {
+        case LibraryButton::Play: {
+            const QPointF triangle[] = {{12.5, 9}, {12.5, 23}, {23.5, 16}};
+            painter.drawPolygon(triangle, 3);
+            break;
+        }
+        case LibraryButton::Pause:
+            painter.drawRect(QRectF(10.5, 9.5, 4, 13));
+            painter.drawRect(QRectF(17.5, 9.5, 4, 13));
+            break;
+        case LibraryButton::Resume: {
+            painter.drawRect(QRectF(9.5, 9.5, 3, 13));
+            const QPointF triangle[] = {{14.5, 9}, {14.5, 23}, {24, 16}};
+            painter.drawPolygon(triangle, 3);
+            break;
+        }
+        case LibraryButton::Stop:
+            painter.drawRect(QRectF(10.5, 10.5, 11, 11));
+            break;
+        case LibraryButton::Add:
+            painter.drawRect(QRectF(14, 8.5, 4, 15));
+            painter.drawRect(QRectF(8.5, 14, 15, 4));
+            break;
+        case LibraryButton::Delete:
+            painter.drawRect(QRectF(8.5, 14, 15, 4));
+            break;
+    }
+    return image;
+}
+
 }  // namespace verbamatic::artwork

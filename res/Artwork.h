@@ -15,4 +15,9 @@ QImage ButtonFace(bool pressed);
 // 454 x 281 watercolour landscape for the splash window.
 QImage SplashPicture();
 
+// The library page's button pictures: 32 x 32, 24-bit, a round picture on a black background
+// (black is the transparent colour). Disabled pictures are the same shapes in greys.
+enum class LibraryButton { Play, Pause, Resume, Stop, Add, Delete };
+QImage LibraryButtonImage(LibraryButton button, bool enabled);
+
 }  // namespace verbamatic::artwork

@@ -41,6 +41,21 @@ inline constexpr const char* kStartFailure =
 inline constexpr const char* kNoDisplay =
     "Verbamatic 需要图形桌面 (X11 或 Wayland), 但是没有找到显示器. 请在桌面环境中启动.";
 
+// The library page.
+inline constexpr const char* kLibraryReady = "准备就绪,请选择词库,点击播放开始背单词";
+inline constexpr const char* kPlayingFormat = "正在播放: %d / %d";
+inline constexpr const char* kPlaybackStopped = "播放已停止";
+inline constexpr const char* kChooseLibraryFirst = "请先选择词库";
+inline constexpr const char* kChooseLibraryToDelete = "请选择您要删除的词库。";
+inline constexpr const char* kConfirmDeleteBefore = "您真的要删除词库 ";
+inline constexpr const char* kConfirmDeleteAfter = " 吗？\n注意！此操作不可还原！";
+inline constexpr const char* kDeletedBefore = "词库 ";
+inline constexpr const char* kDeletedAfter = " 已删除。";
+
+// The library editor.
+inline constexpr const char* kEditorSaveFailed = "保存失败，请确认词库名称中不包含 /\\:*?\"<>";
+inline constexpr const char* kEditorSaved = "词库已更新";
+
 inline constexpr const char* kInstallFailureCaption = "安装失败";
 inline constexpr const char* kInstallFailure =
     "安装组件时发生错误,安装失败,请在安装程序完成后进行缷载.";

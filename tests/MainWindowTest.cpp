@@ -39,7 +39,13 @@ public:
     void Show(QWidget*, const QString& text, const QString& caption, Icon icon) override {
         shown.push_back({text, caption, icon});
     }
+    bool AskOkCancel(QWidget*, const QString& text, const QString& caption) override {
+        asked.push_back({text, caption, Icon::None});
+        return answer;
+    }
     std::vector<ShownBox> shown;
+    std::vector<ShownBox> asked;
+    bool answer = true;
 };
 
 class FakeTray : public ITrayIcon {

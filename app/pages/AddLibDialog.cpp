@@ -1,0 +1,89 @@
+#include "AddLibDialog.h"
+
+#include <QFile>
+#include <QHeaderView>
+
+#include "LibraryFolder.h"
+#include "Texts.h"
+#include "ui_AddLibDialog.h"
+
+namespace verbamatic {
+
+CAddLibDialog::CAddLibDialog(IMessageBoxes& messageBoxes, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      m_ui(new Ui::AddLibDialog),
+      m_messageBoxes(messageBoxes) {
+    m_ui->setupUi(this);
+    setFixedSize(size());
+    QTableWidget* rows = m_ui->m_rows;
+    rows->setColumnCount(3);
+    rows->setHorizontalHeaderLabels(
+        {QString::fromUtf8("序号"), QString::fromUtf8("英文"), QString::fromUtf8("中文")});
+    rows->verticalHeader()->hide();
+    rows->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    rows->horizontalHeader()->setStretchLastSection(false);
+    rows->setColumnWidth(0, 60);
+    rows->setColumnWidth(1, 120);
+    rows->setColumnWidth(2, 120);
+    connect(m_ui->buttonAdd, &QPushButton::clicked, this, &CAddLibDialog::OnAdd);
+    connect(m_ui->buttonModify, &QPushButton::clicked, this, &CAddLibDialog::OnModify);
+    connect(m_ui->buttonDelete, &QPushButton::clicked, this, &CAddLibDialog::OnDelete);
+    connect(m_ui->buttonSave, &QPushButton::clicked, this, &CAddLibDialog::accept);
+    connect(m_ui->buttonCancel, &QPushButton::clicked, this, &CAddLibDialog::reject);
+}
+
+CAddLibDialog::~CAddLibDialog() = default;
+
+void CAddLibDialog::OnAdd() {
+    QTableWidget* rows = m_ui->m_rows;
+    // Numbered 001, 002, 003 ... in the order the rows were added; shown only, never saved.
+    const int number = rows->rowCount() + 1;
+    rows->insertRow(0);
+    rows->setItem(0, 0, new QTableWidgetItem(QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'))));
+    rows->setItem(0, 1, new QTableWidgetItem(m_ui->m_word->text()));
+    rows->setItem(0, 2, new QTableWidgetItem(m_ui->m_meaning->text()));
+}
+
+void CAddLibDialog::OnModify() {
+    const QModelIndexList selected = m_ui->m_rows->selectionModel()->selectedRows();
+    if (selected.isEmpty()) {
+        return;
+    }
+    const int row = selected.front().row();
+    m_ui->m_rows->item(row, 1)->setText(m_ui->m_word->text());
+    m_ui->m_rows->item(row, 2)->setText(m_ui->m_meaning->text());
+}
+
+void CAddLibDialog::OnDelete() {
+    const QModelIndexList selected = m_ui->m_rows->selectionModel()->selectedRows();
+    if (!selected.isEmpty()) {
+        m_ui->m_rows->removeRow(selected.front().row());
+    }
+}
+
+std::vector<EditorRow> CAddLibDialog::Rows() const {
+    std::vector<EditorRow> rows;
+    for (int row = 0; row < m_ui->m_rows->rowCount(); ++row) {
+        rows.push_back({m_ui->m_rows->item(row, 1)->text().toStdString(),
+                        m_ui->m_rows->item(row, 2)->text().toStdString()});
+    }
+    return rows;
+}
+
+void CAddLibDialog::accept() {
+    std::error_code error;
+    const std::filesystem::path folder = LibraryFolder(std::filesystem::current_path(error));
+    // The name goes to the file system as typed, in the file system's encoding.
+    const std::string name = QFile::encodeName(m_ui->m_name->text()).toStdString();
+    if (SaveLibraryFile(folder, name, Rows()) != SaveLibraryResult::Saved) {
+        m_messageBoxes.Show(this, QString::fromUtf8(texts::kEditorSaveFailed), ProgramFileTitle(),
+                            IMessageBoxes::Icon::Warning);
+        return;
+    }
+    m_messageBoxes.Show(this, QString::fromUtf8(texts::kEditorSaved), ProgramFileTitle(),
+                        IMessageBoxes::Icon::Information);
+    QDialog::accept();
+}
+
+}  // namespace verbamatic

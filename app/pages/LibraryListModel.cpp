@@ -1,0 +1,86 @@
+#include "LibraryListModel.h"
+
+#include <QFile>
+#include <algorithm>
+
+namespace verbamatic {
+
+void CLibraryListModel::SetRows(std::vector<LibraryRow> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void CLibraryListModel::SortRows(int column, bool reverse) {
+    emit layoutAboutToBeChanged();
+    // Each name's sort key is worked out once, not at every comparison.
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(m_rows.size());
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        keys.emplace_back(column == 1 ? LibraryNameSortKey(m_rows[i].name) : std::string(), i);
+    }
+    std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        if (column == 1) {
+            const int result = CompareLibraryNameKeys(a.first, b.first);
+            return (reverse ? -result : result) < 0;
+        }
+        return CompareLibraryRows(m_rows[a.second], m_rows[b.second], column, reverse) < 0;
+    });
+    std::vector<LibraryRow> sorted;
+    sorted.reserve(m_rows.size());
+    for (const auto& key : keys) {
+        sorted.push_back(std::move(m_rows[key.second]));
+    }
+    m_rows = std::move(sorted);
+    emit layoutChanged();
+}
+
+int CLibraryListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int CLibraryListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 3;
+}
+
+QVariant CLibraryListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const LibraryRow& row = m_rows[static_cast<std::size_t>(index.row())];
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+            case 0:
+                return QString::number(row.number);
+            case 1:
+                // File names are bytes in the file system's encoding.
+                return QFile::decodeName(QByteArray::fromStdString(row.name));
+            case 2:
+                return QString::fromStdString(FormatLibrarySize(row.size));
+            default:
+                return {};
+        }
+    }
+    if (role == Qt::TextAlignmentRole) {
+        return QVariant::fromValue(Qt::AlignVCenter |
+                                   (index.column() == 2 ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    return {};
+}
+
+QVariant CLibraryListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) {
+        return {};
+    }
+    if (role == Qt::DisplayRole) {
+        static const char* const kHeadings[] = {"序号", "名称", "大小"};
+        return section >= 0 && section < 3 ? QString::fromUtf8(kHeadings[section]) : QVariant();
+    }
+    if (role == Qt::TextAlignmentRole) {
+        return QVariant::fromValue(Qt::AlignVCenter |
+                                   (section == 2 ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    return {};
+}
+
+}  // namespace verbamatic

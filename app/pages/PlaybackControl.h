@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Options.h"
+#include "PlaybackInterfaces.h"
+
+namespace verbamatic {
+
+// What the library page asks of the main window: the settings, and the playback.
+class IPlaybackControl {
+public:
+    virtual ~IPlaybackControl() = default;
+    virtual COptions& GetOptions() = 0;
+    virtual void SetNotifyWindow(IPlaybackWindow* window) = 0;
+    virtual bool Play() = 0;
+    virtual void Pause() = 0;
+    virtual void Resume() = 0;
+    virtual void Stop() = 0;
+    virtual bool SeekTo(std::uint32_t position) = 0;
+};
+
+}  // namespace verbamatic

@@ -1,0 +1,209 @@
+#include "WordLibraryDialog.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include "AddLibDialog.h"
+#include "Artwork.h"
+#include "Texts.h"
+#include "ui_WordLibraryDialog.h"
+
+namespace verbamatic {
+
+int CWordLibraryDialog::s_sortColumn = 1;
+bool CWordLibraryDialog::s_sortReverse = true;
+
+namespace {
+
+QString Utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+}  // namespace
+
+CWordLibraryDialog::CWordLibraryDialog(IPlaybackControl& playback, IMessageBoxes& messageBoxes,
+                                       QWidget* parent)
+    : QWidget(parent),
+      m_ui(new Ui::WordLibraryDialog),
+      m_playback(playback),
+      m_messageBoxes(messageBoxes),
+      m_openEditor([&messageBoxes](QWidget* owner) {
+          CAddLibDialog editor(messageBoxes, owner);
+          return editor.exec() == QDialog::Accepted;
+      }) {
+    m_ui->setupUi(this);
+    using artwork::LibraryButton;
+    const auto pictures = [](CPictureButton* button, LibraryButton kind) {
+        button->SetPictures(artwork::LibraryButtonImage(kind, true),
+                            artwork::LibraryButtonImage(kind, false));
+    };
+    pictures(m_ui->buttonPlay, LibraryButton::Play);
+    pictures(m_ui->buttonPause, LibraryButton::Pause);
+    pictures(m_ui->buttonResume, LibraryButton::Resume);
+    pictures(m_ui->buttonStop, LibraryButton::Stop);
+    pictures(m_ui->buttonAdd, LibraryButton::Add);
+    pictures(m_ui->buttonDelete, LibraryButton::Delete);
+
+    connect(m_ui->buttonAdd, &QPushButton::clicked, this, &CWordLibraryDialog::OnAdd);
+    connect(m_ui->buttonDelete, &QPushButton::clicked, this, &CWordLibraryDialog::OnDelete);
+    connect(m_ui->buttonPlay, &QPushButton::clicked, this, &CWordLibraryDialog::OnPlay);
+    connect(m_ui->buttonPause, &QPushButton::clicked, this, &CWordLibraryDialog::OnPause);
+    connect(m_ui->buttonResume, &QPushButton::clicked, this, &CWordLibraryDialog::OnResume);
+    connect(m_ui->buttonStop, &QPushButton::clicked, this, &CWordLibraryDialog::OnStop);
+    connect(m_ui->m_slider, &CPositionSlider::ReleasedByMouse, this, [this](int position) {
+        if (position > 0) {
+            m_playback.SeekTo(static_cast<std::uint32_t>(position));
+        }
+    });
+
+    SetPlayingButtons(false);
+    m_ui->m_list->setModel(&m_model);
+    QHeaderView* header = m_ui->m_list->header();
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(false);
+    header->setStretchLastSection(false);
+    header->setSortIndicatorShown(false);
+    m_ui->m_list->setColumnWidth(0, 40);
+    m_ui->m_list->setColumnWidth(1, 200);
+    m_ui->m_list->setColumnWidth(2, 80);
+    connect(header, &QHeaderView::sectionClicked, this, &CWordLibraryDialog::OnHeaderClicked);
+    RefreshLibraryList();
+    m_ui->m_info->setText(Utf8(texts::kLibraryReady));
+}
+
+CWordLibraryDialog::~CWordLibraryDialog() = default;
+
+std::filesystem::path CWordLibraryDialog::Folder() const {
+    std::error_code error;
+    return LibraryFolder(std::filesystem::current_path(error));
+}
+
+void CWordLibraryDialog::RefreshLibraryList() {
+    m_model.SetRows(ListLibraryFolder(Folder()));
+    s_sortColumn = 1;
+    s_sortReverse = true;
+    Sort();
+}
+
+void CWordLibraryDialog::Sort() {
+    m_model.SortRows(s_sortColumn, s_sortReverse);
+}
+
+void CWordLibraryDialog::OnHeaderClicked(int column) {
+    s_sortColumn = column;
+    s_sortReverse = !s_sortReverse;
+    Sort();
+}
+
+int CWordLibraryDialog::SelectedRow() const {
+    const QModelIndexList selected = m_ui->m_list->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.front().row();
+}
+
+void CWordLibraryDialog::SetPlayingButtons(bool playing) {
+    m_ui->buttonPlay->setEnabled(!playing);
+    m_ui->buttonStop->setEnabled(playing);
+    m_ui->buttonPause->setEnabled(playing);
+    m_ui->buttonResume->setEnabled(false);
+}
+
+void CWordLibraryDialog::ShowPosition(std::uint32_t count, std::uint32_t position) {
+    m_ui->m_slider->setRange(count > 0 ? 1 : 0, static_cast<int>(count));
+    m_ui->m_slider->setValue(static_cast<int>(position));
+    m_ui->m_info->setText(Utf8(texts::kPlayingFormat)
+                              .replace(QStringLiteral("%d / %d"),
+                                       QStringLiteral("%1 / %2").arg(position).arg(count)));
+}
+
+void CWordLibraryDialog::OnPlaybackMessage(PlaybackMessage message, std::uint32_t wParam,
+                                           std::uint32_t lParam) {
+    switch (message) {
+        case WM_PLAY_LOADED:
+        case WM_PLAY_PROGRESS:
+            ShowPosition(wParam, lParam);
+            break;
+        case WM_PLAY_STOPPED:
+            OnStop();
+            m_ui->m_info->setText(Utf8(texts::kPlaybackStopped));
+            break;
+    }
+}
+
+void CWordLibraryDialog::OnAdd() {
+    if (m_openEditor && m_openEditor(this)) {
+        RefreshLibraryList();
+    }
+}
+
+void CWordLibraryDialog::OnDelete() {
+    const int row = SelectedRow();
+    if (row < 0) {
+        m_messageBoxes.Show(this, Utf8(texts::kChooseLibraryToDelete), ProgramFileTitle(),
+                            IMessageBoxes::Icon::Information);
+        return;
+    }
+    const std::string name = m_model.Row(row).name;
+    const QString shownName = QFile::decodeName(QByteArray::fromStdString(name));
+    if (!m_messageBoxes.AskOkCancel(
+            this, Utf8(texts::kConfirmDeleteBefore) + shownName + Utf8(texts::kConfirmDeleteAfter),
+            ProgramFileTitle())) {
+        return;
+    }
+    if (!DeleteLibraryFile(Folder(), name)) {
+        return;  // the file stays and so does its row
+    }
+    RefreshLibraryList();
+    m_messageBoxes.Show(this, Utf8(texts::kDeletedBefore) + shownName + Utf8(texts::kDeletedAfter),
+                        ProgramFileTitle(), IMessageBoxes::Icon::None);
+}
+
+void CWordLibraryDialog::OnPlay() {
+    const int row = SelectedRow();
+    if (row < 0) {
+        m_messageBoxes.Show(this, Utf8(texts::kChooseLibraryFirst), ProgramFileTitle(),
+                            IMessageBoxes::Icon::None);
+        return;
+    }
+    SetPlayingButtons(true);
+    m_playback.SetNotifyWindow(this);
+    // The whole path, however long the working directory is.
+    m_playback.GetOptions().LibraryPath = (Folder() / m_model.Row(row).name).string();
+    m_playback.Play();
+}
+
+void CWordLibraryDialog::OnPause() {
+    m_playback.Pause();
+    m_ui->buttonPause->setEnabled(false);
+    m_ui->buttonResume->setEnabled(true);
+}
+
+void CWordLibraryDialog::OnResume() {
+    m_playback.Resume();
+    m_ui->buttonResume->setEnabled(false);
+    m_ui->buttonPause->setEnabled(true);
+}
+
+void CWordLibraryDialog::OnStop() {
+    m_playback.Stop();
+    SetPlayingButtons(false);
+}
+
+void CWordLibraryDialog::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The list takes the page's width and ends 5 pixels above the slider.
+    const int bottom = m_ui->m_slider->geometry().top() - 5;
+    m_ui->m_list->setGeometry(0, 0, width(), std::max(bottom, 0));
+}
+
+void CWordLibraryDialog::keyPressEvent(QKeyEvent* event) {
+    // Enter and Escape do nothing on a page; they must not reach the main window either.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+        event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace verbamatic

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "LibraryListModel.h"
+#include "MessageBoxes.h"
+#include "PlaybackControl.h"
+
+namespace Ui {
+class WordLibraryDialog;
+}
+
+namespace verbamatic {
+
+class CPictureButton;
+
+// The first tab page: the libraries of the folder Lib under the working directory, with their
+// numbers, names and sizes; Add (the library editor) and Delete; Play, Pause, Resume and Stop; a
+// slider that shows and sets the position; a status line. It plays nothing itself: it drives the
+// main window's playback and shows the playback's messages, which reach it on its own thread.
+class CWordLibraryDialog : public QWidget, public IPlaybackWindow {
+    Q_OBJECT
+
+public:
+    // Opens the library editor modally; true when it saved a library.
+    using EditorOpener = std::function<bool(QWidget* parent)>;
+
+    CWordLibraryDialog(IPlaybackControl& playback, IMessageBoxes& messageBoxes,
+                       QWidget* parent = nullptr);
+    ~CWordLibraryDialog() override;
+
+    void SetEditorOpener(EditorOpener opener) { m_openEditor = std::move(opener); }
+    void RefreshLibraryList();
+
+    void OnPlaybackMessage(PlaybackMessage message, std::uint32_t wParam,
+                           std::uint32_t lParam) override;
+
+    // The buttons' actions, as clicks run them.
+    void OnAdd();
+    void OnDelete();
+    void OnPlay();
+    void OnPause();
+    void OnResume();
+    void OnStop();
+    void OnHeaderClicked(int column);
+
+    CLibraryListModel& Model() { return m_model; }
+    // One pair for the whole program, as the list's sort is one.
+    static int SortColumn() { return s_sortColumn; }
+    static bool SortReverse() { return s_sortReverse; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void SetPlayingButtons(bool playing);
+    void ShowPosition(std::uint32_t count, std::uint32_t position);
+    void Sort();
+    // The row under the selection, or -1.
+    int SelectedRow() const;
+    std::filesystem::path Folder() const;
+
+    std::unique_ptr<Ui::WordLibraryDialog> m_ui;
+    IPlaybackControl& m_playback;
+    IMessageBoxes& m_messageBoxes;
+    CLibraryListModel m_model;
+    EditorOpener m_openEditor;
+
+    static int s_sortColumn;
+    static bool s_sortReverse;
+};
+
+}  // namespace verbamatic
