@@ -8,6 +8,16 @@ namespace verbamatic {
 CTabControl::CTabControl(QWidget* parent) : QWidget(parent), m_bar(new QTabBar(this)) {
     m_bar->setDrawBase(false);
     m_bar->setExpanding(false);
+    // Tabs as tall as the platform the forms were laid out for: the pages start 10 pixels
+    // below them and need the height their forms give them. CJK fonts' tall line boxes would
+    // otherwise push the bottom of each page out of sight.
+    m_bar->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { height: 19px; padding: 0px 9px; border: 1px solid #9a9a9a;"
+        " border-bottom: none; border-top-left-radius: 2px; border-top-right-radius: 2px;"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f4f4, stop:1 #dedede);"
+        " margin-right: -1px; }"
+        "QTabBar::tab:selected { background: #fbfbfb; margin-bottom: -1px; }"
+        "QTabBar::tab:!selected { margin-top: 2px; }"));
     connect(m_bar, &QTabBar::currentChanged, this, [this] { ShowSelectedPage(); });
 }
 

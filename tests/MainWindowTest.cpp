@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "AboutDlg.h"
+#include "FakeMessageBoxes.h"
 #include "FakeSpeechEngines.h"
 #include "GbkCodec.h"
 #include "OwnerDrawButton.h"
@@ -23,30 +24,11 @@ namespace verbamatic {
 namespace {
 
 using test::FakeChineseVoice;
+using test::FakeMessageBoxes;
 using test::FakeEnglishEngine;
 using test::TempDir;
 
 constexpr const char* kKey = "HKEY_LOCAL_MACHINE\\Software\\Quillmoss\\Verbamatic";
-
-struct ShownBox {
-    QString text;
-    QString caption;
-    IMessageBoxes::Icon icon;
-};
-
-class FakeMessageBoxes : public IMessageBoxes {
-public:
-    void Show(QWidget*, const QString& text, const QString& caption, Icon icon) override {
-        shown.push_back({text, caption, icon});
-    }
-    bool AskOkCancel(QWidget*, const QString& text, const QString& caption) override {
-        asked.push_back({text, caption, Icon::None});
-        return answer;
-    }
-    std::vector<ShownBox> shown;
-    std::vector<ShownBox> asked;
-    bool answer = true;
-};
 
 class FakeTray : public ITrayIcon {
 public:

@@ -43,8 +43,17 @@ void CPictureButton::paintEvent(QPaintEvent*) {
     painter.drawImage(QPoint((width() - 32) / 2 + shift, shift), CurrentPicture());
     painter.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
     painter.setFont(font());
+    // The caption goes below the picture. CJK fonts have tall line boxes, so the line is placed
+    // by its ink rather than its box, to keep the characters inside the button.
     const QRect caption(QPoint(shift, 32 + shift), QPoint(width() - 1, height() - 1));
-    painter.drawText(caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, text());
+    const QFontMetrics metrics(font());
+    QString plain = text();
+    plain.remove(QLatin1Char('&'));
+    const QRect ink = metrics.tightBoundingRect(plain);
+    const int baseline = caption.top() + (caption.height() - ink.height()) / 2 - ink.top();
+    const QRect line(caption.left(), baseline - metrics.ascent(), caption.width(),
+                     metrics.height());
+    painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, text());
 }
 
 }  // namespace verbamatic

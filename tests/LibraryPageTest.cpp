@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeView>
+
+#include "AddLibDialog.h"
+#include "FakeMessageBoxes.h"
+#include "GbkCodec.h"
+#include "PictureButton.h"
+#include "PositionSlider.h"
+#include "TempDir.h"
+#include "WordLibraryDialog.h"
+
+namespace verbamatic {
+namespace {
+
+using test::FakeMessageBoxes;
+using test::ReadAll;
+using test::TempDir;
+
+class FakePlayback : public IPlaybackControl {
+public:
+    explicit FakePlayback(const std::filesystem::path& settings) : options(settings) {}
+    COptions& GetOptions() override { return options; }
+    void SetNotifyWindow(IPlaybackWindow* window) override { notified = window; }
+    bool Play() override {
+        calls.push_back("play " + options.LibraryPath);
+        return true;
+    }
+    void Pause() override { calls.push_back("pause"); }
+    void Resume() override { calls.push_back("resume"); }
+    void Stop() override { calls.push_back("stop"); }
+    bool SeekTo(std::uint32_t position) override {
+        calls.push_back("seek " + std::to_string(position));
+        return true;
+    }
+    COptions options;
+    IPlaybackWindow* notified = nullptr;
+    std::vector<std::string> calls;
+};
+
+// Runs in a working directory of its own with a folder Lib, as the program does.
+class InWorkingDirectory : public ::testing::Test {
+protected:
+    explicit InWorkingDirectory(std::filesystem::path sub = {})
+        : previous(std::filesystem::current_path()) {
+        work = dir.path() / sub;
+        std::filesystem::create_directories(work / "Lib");
+        std::filesystem::current_path(work);
+    }
+    ~InWorkingDirectory() override { std::filesystem::current_path(previous); }
+    std::filesystem::path Lib() const { return work / "Lib"; }
+
+    TempDir dir;
+    std::filesystem::path previous;
+    std::filesystem::path work;
+    FakeMessageBoxes boxes;
+};
+
+class LibraryPage : public InWorkingDirectory {
+protected:
+    LibraryPage() : playback(dir.path() / "settings.reg") {
+        TempDir::WriteTo(Lib() / "b.lib", "[W]b\r\n");
+        TempDir::WriteTo(Lib() / "a.lib", std::string(1536, 'x'));
+        TempDir::WriteTo(Lib() / "c.lib", "");
+    }
+    std::unique_ptr<CWordLibraryDialog> Make() {
+        auto page = std::make_unique<CWordLibraryDialog>(playback, boxes);
+        page->resize(352, 282);
+        page->show();
+        return page;
+    }
+    template <typename T>
+    static T* Child(QWidget& page, const char* name) {
+        return page.findChild<T*>(QString::fromLatin1(name));
+    }
+    static std::vector<std::string> Names(CWordLibraryDialog& page) {
+        std::vector<std::string> names;
+        for (const auto& row : page.Model().Rows()) {
+            names.push_back(row.name);
+        }
+        return names;
+    }
+    static std::string States(QWidget& page) {
+        std::string states;
+        for (const char* name : {"buttonPlay", "buttonPause", "buttonResume", "buttonStop"}) {
+            states += Child<QPushButton>(page, name)->isEnabled() ? '1' : '0';
+        }
+        return states;
+    }
+    static void Select(QWidget& page, int row) {
+        auto* list = Child<QTreeView>(page, "m_list");
+        list->setCurrentIndex(list->model()->index(row, 0));
+    }
+
+    FakePlayback playback;
+};
+
+TEST_F(LibraryPage, ButtonsFollowThePlaybackState) {
+    auto page = Make();
+    EXPECT_EQ(Child<QLabel>(*page, "m_info")->text(),
+              QString::fromUtf8("准备就绪,请选择词库,点击播放开始背单词"));
+    struct Step {
+        const char* action;
+        std::function<void()> run;
+        const char* states;  // play pause resume stop
+    };
+    const std::vector<Step> steps = {
+        {"start", [] {}, "1000"},
+        {"play", [&] { page->OnPlay(); }, "0101"},
+        {"pause", [&] { page->OnPause(); }, "0011"},
+        {"resume", [&] { page->OnResume(); }, "0101"},
+        {"stop", [&] { page->OnStop(); }, "1000"},
+        {"play again", [&] { page->OnPlay(); }, "0101"},
+        {"stopped by the playback",
+         [&] { page->OnPlaybackMessage(WM_PLAY_STOPPED, 0, 0); }, "1000"},
+    };
+    Select(*page, 0);
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_EQ(States(*page), step.states) << step.action;
+    }
+    EXPECT_EQ(playback.notified, page.get());
+    EXPECT_EQ(playback.calls,
+              (std::vector<std::string>{"play " + (Lib() / "c.lib").string(), "pause", "resume",
+                                        "stop", "play " + (Lib() / "c.lib").string(), "stop"}));
+    EXPECT_EQ(Child<QLabel>(*page, "m_info")->text(), QString::fromUtf8("播放已停止"));
+    // Add and Delete are always on.
+    EXPECT_TRUE(Child<QPushButton>(*page, "buttonAdd")->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(*page, "buttonDelete")->isEnabled());
+}
+
+TEST_F(LibraryPage, PlayWithoutASelectionOnlyAsks) {
+    auto page = Make();
+    page->OnPlay();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8("请先选择词库"));
+    EXPECT_EQ(boxes.shown[0].icon, IMessageBoxes::Icon::None);
+    EXPECT_EQ(States(*page), "1000");
+    EXPECT_TRUE(playback.calls.empty());
+}
+
+TEST_F(LibraryPage, MessagesMoveSliderAndLabel) {
+    auto page = Make();
+    auto* slider = Child<CPositionSlider>(*page, "m_slider");
+    auto* label = Child<QLabel>(*page, "m_info");
+    page->OnPlaybackMessage(WM_PLAY_LOADED, 20, 1);
+    EXPECT_EQ(label->text(), QString::fromUtf8("正在播放: 1 / 20"));
+    page->OnPlaybackMessage(WM_PLAY_PROGRESS, 20, 5);
+    EXPECT_EQ(slider->minimum(), 1);
+    EXPECT_EQ(slider->maximum(), 20);
+    EXPECT_EQ(slider->value(), 5);
+    EXPECT_EQ(label->text(), QString::fromUtf8("正在播放: 5 / 20"));
+    page->OnPlaybackMessage(WM_PLAY_STOPPED, 0, 0);
+    EXPECT_EQ(label->text(), QString::fromUtf8("播放已停止"));
+    EXPECT_EQ(slider->maximum(), 20) << "the slider keeps its range after a stop";
+    EXPECT_EQ(slider->value(), 5);
+}
+
+TEST_F(LibraryPage, MouseReleaseSeeksKeyboardDoesNot) {
+    auto page = Make();
+    auto* slider = Child<CPositionSlider>(*page, "m_slider");
+    page->OnPlaybackMessage(WM_PLAY_PROGRESS, 20, 5);
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Right);
+    QTest::keyClick(slider, Qt::Key_End);
+    EXPECT_EQ(slider->value(), 20);
+    EXPECT_TRUE(playback.calls.empty()) << "keyboard moves do not seek";
+    slider->setValue(7);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, slider->rect().center());
+    EXPECT_EQ(playback.calls, (std::vector<std::string>{"seek 7"}));
+}
+
+TEST_F(LibraryPage, RefreshSortsByNameDescendingAndHeadersFlipTheOrder) {
+    auto page = Make();
+    EXPECT_EQ(Names(*page), (std::vector<std::string>{"c.lib", "b.lib", "a.lib"}));
+    page->OnHeaderClicked(2);  // size, ascending
+    EXPECT_EQ(Names(*page), (std::vector<std::string>{"c.lib", "b.lib", "a.lib"}));
+    page->OnHeaderClicked(2);  // size, descending
+    EXPECT_EQ(Names(*page), (std::vector<std::string>{"a.lib", "b.lib", "c.lib"}));
+    page->OnHeaderClicked(1);  // name, ascending
+    EXPECT_EQ(Names(*page), (std::vector<std::string>{"a.lib", "b.lib", "c.lib"}));
+    page->RefreshLibraryList();
+    EXPECT_EQ(Names(*page), (std::vector<std::string>{"c.lib", "b.lib", "a.lib"}));
+    EXPECT_EQ(CWordLibraryDialog::SortColumn(), 1);
+    EXPECT_TRUE(CWordLibraryDialog::SortReverse());
+    // The columns show number, name and size text.
+    const QAbstractItemModel& model = page->Model();
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QString::fromUtf8("大小"));
+    EXPECT_EQ(model.data(model.index(2, 2)).toString(), QStringLiteral("1.50 KB"));
+}
+
+TEST_F(LibraryPage, DeleteAsksFirstAndRemovesOnlyOnOk) {
+    auto page = Make();
+    page->OnDelete();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8("请选择您要删除的词库。"));
+    EXPECT_EQ(boxes.shown[0].icon, IMessageBoxes::Icon::Information);
+
+    Select(*page, 1);  // b.lib
+    boxes.answer = false;
+    page->OnDelete();
+    ASSERT_EQ(boxes.asked.size(), 1u);
+    EXPECT_EQ(boxes.asked[0].text,
+              QString::fromUtf8("您真的要删除词库 b.lib 吗？\n注意！此操作不可还原！"));
+    EXPECT_TRUE(std::filesystem::exists(Lib() / "b.lib"));
+    EXPECT_EQ(page->Model().Rows().size(), 3u);
+
+    boxes.answer = true;
+    page->OnDelete();
+    EXPECT_FALSE(std::filesystem::exists(Lib() / "b.lib"));
+    EXPECT_EQ(Names(*page), (std::vector<std::string>{"c.lib", "a.lib"}));
+    EXPECT_EQ(boxes.shown.back().text, QString::fromUtf8("词库 b.lib 已删除。"));
+}
+
+TEST_F(LibraryPage, ButtonPicturesFollowTheState) {
+    auto page = Make();
+    auto* play = Child<CPictureButton>(*page, "buttonPlay");
+    auto* stop = Child<CPictureButton>(*page, "buttonStop");
+    const auto centre = [](QWidget* button) {
+        // On the disc, left of the symbol.
+        return button->grab().toImage().pixelColor((button->width() - 32) / 2 + 6, 16);
+    };
+    const auto corner = [](QWidget* button) {
+        return button->grab().toImage().pixelColor(1, 1);
+    };
+    const QColor playOn = centre(play);
+    const QColor stopOff = centre(stop);
+    EXPECT_NE(playOn.green(), playOn.red()) << "an enabled picture has colour";
+    EXPECT_EQ(stopOff.red(), stopOff.green()) << "a disabled picture is grey";
+    EXPECT_EQ(corner(play), play->palette().color(QPalette::Button)) << "black is see-through";
+    Select(*page, 0);
+    page->OnPlay();
+    EXPECT_NE(centre(play), playOn);
+    EXPECT_NE(centre(stop), stopOff);
+}
+
+TEST_F(LibraryPage, AddRefreshesOnlyWhenTheEditorSaved) {
+    auto page = Make();
+    bool saves = false;
+    page->SetEditorOpener([&](QWidget*) {
+        TempDir::WriteTo(Lib() / "d.lib", "");
+        return saves;
+    });
+    page->OnAdd();
+    EXPECT_EQ(page->Model().Rows().size(), 3u);
+    saves = true;
+    page->OnAdd();
+    EXPECT_EQ(Names(*page), (std::vector<std::string>{"d.lib", "c.lib", "b.lib", "a.lib"}));
+}
+
+// A working directory far longer than the old 260-character limit.
+class LibraryPageDeep : public InWorkingDirectory {
+protected:
+    LibraryPageDeep()
+        : InWorkingDirectory(std::filesystem::path(std::string(120, 'x')) / std::string(120, 'y') /
+                             std::string(120, 'z')),
+          playback(dir.path() / "settings.reg") {
+        TempDir::WriteTo(Lib() / "单词.lib", "[W]w\r\n");
+    }
+    FakePlayback playback;
+};
+
+TEST_F(LibraryPageDeep, PlayNamesTheWholePath) {
+    CWordLibraryDialog page(playback, boxes);
+    page.findChild<QTreeView*>(QStringLiteral("m_list"))
+        ->setCurrentIndex(page.Model().index(0, 0));
+    page.OnPlay();
+    ASSERT_EQ(playback.calls.size(), 1u);
+    EXPECT_EQ(playback.options.LibraryPath, (Lib() / "单词.lib").string());
+    EXPECT_GT(playback.options.LibraryPath.size(), 360u);
+}
+
+class LibraryEditor : public InWorkingDirectory {
+protected:
+    template <typename T>
+    T* Child(const char* name) {
+        return editor.findChild<T*>(QString::fromLatin1(name));
+    }
+    void Add(const QString& word, const QString& meaning) {
+        Child<QLineEdit>("m_word")->setText(word);
+        Child<QLineEdit>("m_meaning")->setText(meaning);
+        editor.OnAdd();
+    }
+    QString Cell(int row, int column) {
+        return Child<QTableWidget>("m_rows")->item(row, column)->text();
+    }
+    CAddLibDialog editor{boxes};
+};
+
+TEST_F(LibraryEditor, AddedRowsGoOnTopAndAreSavedSo) {
+    Add(QStringLiteral("a"), QString::fromUtf8("甲"));
+    Add(QStringLiteral("b"), QString::fromUtf8("乙"));
+    Add(QStringLiteral("c"), QString::fromUtf8("丙"));
+    EXPECT_EQ(Cell(0, 1), QStringLiteral("c"));
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("a"));
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("003"));
+    EXPECT_EQ(Cell(2, 0), QStringLiteral("001"));
+    Child<QLineEdit>("m_name")->setText(QString::fromUtf8("新词库"));
+    editor.accept();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8("词库已更新"));
+    EXPECT_EQ(ReadAll(Lib() / "新词库"), "[W]c[M]" + *Utf8ToGbk("丙") + "\r\n[W]b[M]" +
+                                            *Utf8ToGbk("乙") + "\r\n[W]a[M]" + *Utf8ToGbk("甲") +
+                                            "\r\n");
+}
+
+TEST_F(LibraryEditor, ModifyAndDeleteTakeTheSelectedRow) {
+    Add(QStringLiteral("one"), QStringLiteral("1"));
+    Add(QStringLiteral("two"), QStringLiteral("2"));
+    editor.OnModify();  // nothing selected: nothing happens
+    EXPECT_EQ(Cell(0, 1), QStringLiteral("two"));
+    Child<QTableWidget>("m_rows")->selectRow(1);
+    Child<QLineEdit>("m_word")->setText(QStringLiteral("uno"));
+    editor.OnModify();
+    EXPECT_EQ(Cell(1, 1), QStringLiteral("uno"));
+    EXPECT_EQ(Cell(1, 0), QStringLiteral("001"));
+    editor.OnDelete();
+    ASSERT_EQ(Child<QTableWidget>("m_rows")->rowCount(), 1);
+    EXPECT_EQ(Cell(0, 1), QStringLiteral("two"));
+}
+
+TEST_F(LibraryEditor, RefusedNameKeepsTheDialogAndItsRows) {
+    Add(QStringLiteral("w"), QStringLiteral("m"));
+    for (const char* name : {"", "..", "../outside", "a/b", "a:b"}) {
+        Child<QLineEdit>("m_name")->setText(QString::fromUtf8(name));
+        editor.accept();
+        EXPECT_NE(editor.result(), QDialog::Accepted) << name;
+        ASSERT_FALSE(boxes.shown.empty());
+        EXPECT_EQ(boxes.shown.back().text,
+                  QString::fromUtf8("保存失败，请确认词库名称中不包含 /\\:*?\"<>"));
+        EXPECT_EQ(boxes.shown.back().icon, IMessageBoxes::Icon::Warning);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "outside"));
+    EXPECT_TRUE(std::filesystem::is_empty(Lib()));
+    Child<QLineEdit>("m_name")->setText(QStringLiteral("good"));
+    editor.accept();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(ReadAll(Lib() / "good"), "[W]w[M]m\r\n");
+}
+
+TEST_F(LibraryEditor, EmptyListSavesAnEmptyFile) {
+    Child<QLineEdit>("m_name")->setText(QStringLiteral("empty"));
+    editor.accept();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(std::filesystem::file_size(Lib() / "empty"), 0u);
+}
+
+TEST_F(LibraryEditor, EnterAddsEscapeCancels) {
+    editor.show();
+    Child<QLineEdit>("m_word")->setText(QStringLiteral("run"));
+    Child<QLineEdit>("m_word")->setFocus();
+    QTest::keyClick(Child<QLineEdit>("m_word"), Qt::Key_Return);
+    EXPECT_EQ(Child<QTableWidget>("m_rows")->rowCount(), 1);
+    QTest::keyClick(Child<QLineEdit>("m_word"), Qt::Key_Escape);
+    EXPECT_EQ(editor.result(), QDialog::Rejected);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(std::filesystem::is_empty(Lib()));
+}
+
+}  // namespace
+}  // namespace verbamatic
