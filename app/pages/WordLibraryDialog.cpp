@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QHeaderView>
-#include <QKeyEvent>
 
 #include "AddLibDialog.h"
 #include "Artwork.h"
@@ -69,7 +68,22 @@ CWordLibraryDialog::CWordLibraryDialog(IPlaybackControl& playback, IMessageBoxes
     m_ui->m_list->setColumnWidth(2, 80);
     connect(header, &QHeaderView::sectionClicked, this, &CWordLibraryDialog::OnHeaderClicked);
     RefreshLibraryList();
-    m_ui->m_info->setText(Utf8(texts::kLibraryReady));
+    // The first control takes the keyboard, as in any dialog: arrows choose a library at once.
+    setFocusProxy(m_ui->m_list);
+    SetStatus(Utf8(texts::kLibraryReady));
+    // For scripts that watch the trainer from outside (the whole-program check): every status
+    // line is also appended to the file this names.
+    if (const QByteArray file = qgetenv("VERBAMATIC_STATUS_LOG"); !file.isEmpty()) {
+        m_statusLog.setFileName(QFile::decodeName(file));
+        m_statusLog.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+    }
+}
+
+void CWordLibraryDialog::SetStatus(const QString& text) {
+    m_ui->m_info->setText(text);
+    if (m_statusLog.isOpen()) {
+        m_statusLog.write((text + QLatin1Char('\n')).toUtf8());
+    }
 }
 
 CWordLibraryDialog::~CWordLibraryDialog() = default;
@@ -111,9 +125,9 @@ void CWordLibraryDialog::SetPlayingButtons(bool playing) {
 void CWordLibraryDialog::ShowPosition(std::uint32_t count, std::uint32_t position) {
     m_ui->m_slider->setRange(count > 0 ? 1 : 0, static_cast<int>(count));
     m_ui->m_slider->setValue(static_cast<int>(position));
-    m_ui->m_info->setText(Utf8(texts::kPlayingFormat)
-                              .replace(QStringLiteral("%d / %d"),
-                                       QStringLiteral("%1 / %2").arg(position).arg(count)));
+    SetStatus(Utf8(texts::kPlayingFormat)
+                  .replace(QStringLiteral("%d / %d"),
+                           QStringLiteral("%1 / %2").arg(position).arg(count)));
 }
 
 void CWordLibraryDialog::OnPlaybackMessage(PlaybackMessage message, std::uint32_t wParam,
@@ -125,7 +139,7 @@ void CWordLibraryDialog::OnPlaybackMessage(PlaybackMessage message, std::uint32_
             break;
         case WM_PLAY_STOPPED:
             OnStop();
-            m_ui->m_info->setText(Utf8(texts::kPlaybackStopped));
+            SetStatus(Utf8(texts::kPlaybackStopped));
             break;
     }
 }
@@ -194,16 +208,6 @@ void CWordLibraryDialog::resizeEvent(QResizeEvent* event) {
     // The list takes the page's width and ends 5 pixels above the slider.
     const int bottom = m_ui->m_slider->geometry().top() - 5;
     m_ui->m_list->setGeometry(0, 0, width(), std::max(bottom, 0));
-}
-
-void CWordLibraryDialog::keyPressEvent(QKeyEvent* event) {
-    // Enter and Escape do nothing on a page; they must not reach the main window either.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-        event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 }  // namespace verbamatic

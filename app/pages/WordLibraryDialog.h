@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
@@ -54,10 +55,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void SetPlayingButtons(bool playing);
+    void SetStatus(const QString& text);
     void ShowPosition(std::uint32_t count, std::uint32_t position);
     void Sort();
     // The row under the selection, or -1.
@@ -69,6 +70,7 @@ private:
     IMessageBoxes& m_messageBoxes;
     CLibraryListModel m_model;
     EditorOpener m_openEditor;
+    QFile m_statusLog;
 
     static int s_sortColumn;
     static bool s_sortReverse;
