@@ -213,10 +213,11 @@ public:
         m_gated = false;
         m_changed.notify_all();
     }
-    // Waits until a sleep is held at the gate.
+    // Waits until a sleep is held at the gate: one that no Release has let go yet (a sleep just
+    // released may not have left yet).
     void WaitUntilHeld() {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_waiting > 0; });
+        m_changed.wait(lock, [&] { return m_waiting > m_releases; });
     }
     void Release() {
         std::lock_guard lock(m_mutex);

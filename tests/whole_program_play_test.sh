@@ -41,8 +41,19 @@ wait_status() {
 }
 last_position() { grep -oE '正在播放: [0-9]+' "$work/status.log" | tail -n 1 | grep -oE '[0-9]+$'; }
 
-main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Verbamatic$' | head -n 1) ||
-  fail "no main window"
+# Looks for a visible window by name until it is there. xdotool's own --sync search gives up
+# with an X error (BadWindow) when a window it is examining goes away meanwhile, as the splash does
+# at the moment the main window comes up; a failed look is simply tried again.
+find_window() {
+  local found=""
+  for _ in $(seq 300); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+main=$(find_window '^Verbamatic$') || fail "no main window"
 sleep 0.5
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 # The first row of the list, then Play by its access key.
