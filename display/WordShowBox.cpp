@@ -16,6 +16,7 @@ namespace {
 constexpr int kGrip = 4;  // pixels at the edges that resize rather than move
 constexpr int kMinimumWidth = 40;
 constexpr int kMinimumHeight = 12;
+constexpr int kSettleMs = 150;  // time a window manager takes to handle a new mapping
 
 }  // namespace
 
@@ -117,6 +118,19 @@ void CWordShowBox::ShowAt(const QRect& geometry) {
     // has happened (see moveEvent).
     m_keepPosition = geometry.topLeft();
     raise();
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        // A window manager drops a window's "above" state when it is unmapped, and may do so
+        // after the new mapping asked for it again: once the mapping has settled, the box asks
+        // once more.
+        QTimer::singleShot(kSettleMs, this, [this] {
+            QWindow* window = windowHandle();
+            if (window != nullptr && isVisible() &&
+                windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+                window->setFlags(window->flags() & ~Qt::WindowStaysOnTopHint);
+                window->setFlags(window->flags() | Qt::WindowStaysOnTopHint);
+            }
+        });
+    }
 }
 
 void CWordShowBox::moveEvent(QMoveEvent* event) {
