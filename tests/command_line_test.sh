@@ -50,10 +50,11 @@ check "a missing library is reported" grep -q "无法打开词库" "$work/missin
 
 printf '[W]apple[M]n. apple\r\n[W]pear[M]n. pear\r\n[W]plum[M]n. plum\r\n' >"$work/three.lib"
 for signal in TERM INT HUP; do
-  "$player" "$work/three.lib" >"$work/play.out" 2>&1 &
+  out="$work/play-$signal.out"
+  "$player" "$work/three.lib" >"$out" 2>&1 &
   pid=$!
   for _ in $(seq 100); do
-    grep -q "正在播放: 1 / 3" "$work/play.out" && break
+    grep -q "正在播放: 1 / 3" "$out" 2>/dev/null && break
     sleep 0.1
   done
   kill -"$signal" "$pid"
@@ -68,7 +69,7 @@ for signal in TERM INT HUP; do
   status=$?
   check "verbamatic-play exits normally on SIG$signal (got $status)" test "$status" -eq 0
   check "verbamatic-play does not go on to the last word after SIG$signal" \
-    bash -c "! grep -q '3 / 3' '$work/play.out'"
+    bash -c "! grep -q '3 / 3' '$out'"
 done
 
 echo "$failures failed"
