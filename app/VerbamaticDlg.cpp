@@ -8,20 +8,14 @@
 #include "GbkCodec.h"
 #include "StoredSpeechSettings.h"
 #include "Texts.h"
+#include "ReadDialog.h"
+#include "WordBarDialog.h"
 #include "WordLibraryDialog.h"
 #include "ui_VerbamaticDlg.h"
 
 namespace verbamatic {
 
 namespace {
-
-// Empty pages of the three tabs, at the size of their forms, until the pages themselves arrive.
-QWidget* MakePage(const char* name, int width, int height) {
-    auto* page = new QWidget;
-    page->setObjectName(QString::fromLatin1(name));
-    page->resize(width, height);
-    return page;
-}
 
 std::string Gbk(const char* utf8) {
     return Utf8ToGbk(utf8).value_or("");
@@ -40,7 +34,12 @@ CVerbamaticDlg::CVerbamaticDlg(MainWindowParts parts, QWidget* parent)
       m_trayIcon(std::move(parts.trayIcon)),
       m_clock(std::move(parts.clock)),
       m_playbackSpeaker(m_speaker),
-      m_engine(m_parser, m_options, m_playbackSpeaker, *m_showBox, *m_clock, m_waker) {
+      m_engine(m_parser, m_options, m_playbackSpeaker, *m_showBox, *m_clock, m_waker),
+      m_colorChooser(parts.colorChooser ? std::move(parts.colorChooser)
+                                        : std::make_unique<CQtColorChooser>()),
+      m_fontChooser(parts.fontChooser
+                        ? std::move(parts.fontChooser)
+                        : std::make_unique<CFontChooserDialog>(*m_colorChooser, this)) {
     m_waker.SetEngine(&m_engine);
     m_ui->setupUi(this);
     setFixedSize(size());
@@ -70,8 +69,10 @@ void CVerbamaticDlg::Initialize() {
     CTabControl& tabs = Tabs();
     m_libraryPage = new CWordLibraryDialog(*this, m_messageBoxes);
     tabs.AddTab(QString::fromUtf8(texts::kTabLibraries), m_libraryPage);
-    tabs.AddTab(QString::fromUtf8(texts::kTabReading), MakePage("readPage", 357, 213));
-    tabs.AddTab(QString::fromUtf8(texts::kTabDisplay), MakePage("displayPage", 372, 210));
+    m_readPage = new CReadDialog(*this);
+    tabs.AddTab(QString::fromUtf8(texts::kTabReading), m_readPage);
+    m_displayPage = new CWordBarDialog(*this, *m_colorChooser, *m_fontChooser);
+    tabs.AddTab(QString::fromUtf8(texts::kTabDisplay), m_displayPage);
     tabs.SetCurrent(0);
 
     m_showBox->KeepAbove(this);
@@ -110,13 +111,17 @@ RateRange CVerbamaticDlg::GetRateRange(int kind) {
     if (kind == kRateChinese) {
         return m_speaker.GetChineseRateRange();
     }
-    return m_speaker.GetEnglishSpeedRange();
+    // Without an English engine there is no speed to show; the page shows 0 to 0.
+    if (kind == kRateEnglish && m_speaker.HasEnglishEngine()) {
+        return m_speaker.GetEnglishSpeedRange();
+    }
+    return {};
 }
 
 void CVerbamaticDlg::SetRate(int kind, std::int32_t value) {
     if (kind == kRateChinese) {
         m_speaker.SetChineseRate(value);
-    } else if (kind == kRateEnglish) {
+    } else if (kind == kRateEnglish && m_speaker.HasEnglishEngine()) {
         m_speaker.SetEnglishSpeed(value);
     }
 }

@@ -8,7 +8,10 @@
 #include "Options.h"
 #include "SleepingClock.h"
 #include "SpeakerForPlayback.h"
+#include "ColorChooser.h"
+#include "FontChooser.h"
 #include "PlaybackControl.h"
+#include "ReadingControl.h"
 #include "PlaybackEngine.h"
 #include "QtUiWaker.h"
 #include "TrayIcon.h"
@@ -24,6 +27,8 @@ namespace verbamatic {
 
 class CTabControl;
 class CWordLibraryDialog;
+class CReadDialog;
+class CWordBarDialog;
 
 // What the main window is built from; the program passes the real ones, tests fakes.
 struct MainWindowParts {
@@ -33,17 +38,20 @@ struct MainWindowParts {
     std::unique_ptr<ITrayIcon> trayIcon;
     std::unique_ptr<IPlaybackClock> clock = std::make_unique<CSleepingClock>();
     IMessageBoxes* messageBoxes = nullptr;
+    // The display page's choosers; the platform's unless a test answers them.
+    std::unique_ptr<IColorChooser> colorChooser;
+    std::unique_ptr<IFontChooser> fontChooser;
 };
 
 // The program's one main window. It owns the settings, the word list, the speaker, the show box,
 // the playback and the three pages, hides to the tray, and ends the program when closed.
-class CVerbamaticDlg : public QDialog, public IPlaybackControl {
+class CVerbamaticDlg : public QDialog,
+                       public IPlaybackControl,
+                       public IReadingControl,
+                       public IDisplayControl {
     Q_OBJECT
 
 public:
-    static constexpr int kRateChinese = 1;
-    static constexpr int kRateEnglish = 2;
-
     explicit CVerbamaticDlg(MainWindowParts parts, QWidget* parent = nullptr);
     ~CVerbamaticDlg() override;
 
@@ -52,11 +60,11 @@ public:
     void Initialize();
 
     COptions& GetOptions() override { return m_options; }
-    void ApplyDisplaySettings();
-    RateRange GetRateRange(int kind);
-    void SetRate(int kind, std::int32_t value);
-    bool SelectEnglishVoice(std::int32_t index);
-    bool SetAudioFormat(std::int32_t code);
+    void ApplyDisplaySettings() override;
+    RateRange GetRateRange(int kind) override;
+    void SetRate(int kind, std::int32_t value) override;
+    bool SelectEnglishVoice(std::int32_t index) override;
+    bool SetAudioFormat(std::int32_t code) override;
     void HideToTray();
     void ShowFromTray();
 
@@ -77,6 +85,8 @@ public:
 
     CTabControl& Tabs();
     CWordLibraryDialog& LibraryPage() { return *m_libraryPage; }
+    CReadDialog& ReadPage() { return *m_readPage; }
+    CWordBarDialog& DisplayPage() { return *m_displayPage; }
     CWordShowBox& ShowBox() { return *m_showBox; }
     ITrayIcon& Tray() { return *m_trayIcon; }
 
@@ -105,7 +115,11 @@ private:
     CSpeakerForPlayback m_playbackSpeaker;
     CQtUiWaker m_waker;
     CPlaybackEngine m_engine;
-    CWordLibraryDialog* m_libraryPage = nullptr;  // owned by the tab control
+    CWordLibraryDialog* m_libraryPage = nullptr;  // the pages are owned by the tab control
+    CReadDialog* m_readPage = nullptr;
+    CWordBarDialog* m_displayPage = nullptr;
+    std::unique_ptr<IColorChooser> m_colorChooser;
+    std::unique_ptr<IFontChooser> m_fontChooser;
     bool m_ended = false;
 };
 

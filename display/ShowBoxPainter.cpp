@@ -33,14 +33,27 @@ void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
                   const ShowBoxStyle& style) {
     const int width = size.width();
     const int height = size.height();
-    const int border = std::max(1, style.borderWidth);
+    // At least a one-pixel band is drawn. A band wider than half the box leaves no inside.
+    const std::int64_t border = std::max<std::int64_t>(1, style.borderWidth);
     painter.save();
     painter.fillRect(QRect(0, 0, width, height), ColorFromRef(style.borderColor));
-    painter.fillRect(QRect(border, border, width - 2 * border, height - 2 * border),
-                     ColorFromRef(style.backgroundColor));
+    if (2 * border >= width || 2 * border >= height) {
+        painter.restore();
+        return;  // all border: no room for the background, nor for any text
+    }
+    const int band = static_cast<int>(border);
+    const QRect inside(band, band, width - 2 * band, height - 2 * band);
+    painter.fillRect(inside, ColorFromRef(style.backgroundColor));
 
+    // Text stays inside the border, whatever width was asked for; no room, no text.
     const TextArea area = ShowBoxTextArea(width, height, style.borderWidth);
-    painter.setClipRect(QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
+    const QRect textRect =
+        QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1)) & inside;
+    if (textRect.isEmpty() || area.right <= area.left || area.bottom <= area.top) {
+        painter.restore();
+        return;
+    }
+    painter.setClipRect(textRect);
     painter.setPen(ColorFromRef(style.textColor));
     painter.setBackgroundMode(Qt::TransparentMode);
     const QFont boxFont = FontFromLogFont(style.font);
