@@ -151,10 +151,11 @@ TEST_F(MainWindow, StartUpGreetsPromptsAndGoesToTheTray) {
 
 TEST_F(MainWindow, EnglishVoiceAtStartUp) {
     {
-        // The stored voice 17 does not exist: voice 1 serves, ActorEN keeps its value.
+        // The stored voice 17 does not exist: voice 1 serves; the reading page, finding no line
+        // for it, stores 0.
         auto window = Started();
         EXPECT_EQ(english->voice, 1);
-        EXPECT_EQ(window->GetOptions().ActorEN, 17);
+        EXPECT_EQ(window->GetOptions().ActorEN, 0);
         EXPECT_EQ(window->GetOptions().EnglishVoiceNames.GetCount(), 3);
         EXPECT_EQ(english->spoken, std::vector<std::string>{""});
         window->GetOptions().ActorEN = 2;
