@@ -15,11 +15,13 @@ QString FromGbk(const std::string& text) {
     return QString::fromStdString(GbkToUtf8(text));
 }
 
-void DrawPiece(QPainter& painter, const TextArea& area, int x, const QString& text) {
-    if (x >= area.right) {
+// Draws one piece from x to the right edge of `area` (the text rectangle, clipped already).
+void DrawPiece(QPainter& painter, const QRect& area, int x, const QString& text) {
+    constexpr int kFarLeft = -(1 << 20);  // a piece starting this far out cannot reach the box
+    if (x > area.right() || x < kFarLeft) {
         return;
     }
-    painter.drawText(QRect(x, area.top, area.right - x, area.bottom - area.top),
+    painter.drawText(QRect(QPoint(x, area.top()), QPoint(area.right(), area.bottom())),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
@@ -60,7 +62,7 @@ void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
     painter.setFont(boxFont);
 
     if (!content.wordMode) {
-        DrawPiece(painter, area, area.left, FromGbk(content.message));
+        DrawPiece(painter, textRect, area.left, FromGbk(content.message));
         painter.restore();
         return;
     }
@@ -80,17 +82,17 @@ void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
         LayOutWord(area.left, boxAverage, phoneticAverage, content.word.size(),
                    content.phonetic.size(), content.meaning.size());
     if (layout.word) {
-        DrawPiece(painter, area, *layout.word, FromGbk(content.word));
+        DrawPiece(painter, textRect, *layout.word, FromGbk(content.word));
     }
     if (layout.phonetic) {
-        DrawPiece(painter, area, *layout.openBracket, QStringLiteral("["));
+        DrawPiece(painter, textRect, *layout.openBracket, QStringLiteral("["));
         painter.setFont(phoneticFont);
-        DrawPiece(painter, area, *layout.phonetic, FromGbk(content.phonetic));
+        DrawPiece(painter, textRect, *layout.phonetic, FromGbk(content.phonetic));
         painter.setFont(boxFont);
-        DrawPiece(painter, area, *layout.closeBracket, QStringLiteral("]"));
+        DrawPiece(painter, textRect, *layout.closeBracket, QStringLiteral("]"));
     }
     if (layout.meaning) {
-        DrawPiece(painter, area, *layout.meaning, FromGbk(content.meaning));
+        DrawPiece(painter, textRect, *layout.meaning, FromGbk(content.meaning));
     }
     painter.restore();
 }

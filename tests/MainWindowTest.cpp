@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QSlider>
 #include <QWindow>
 #include <csignal>
 #include <QSignalSpy>
@@ -8,6 +10,8 @@
 #include <QTimer>
 
 #include "AboutDlg.h"
+#include "ReadDialog.h"
+#include "WordBarDialog.h"
 #include "FakeMessageBoxes.h"
 #include "FakeSpeechEngines.h"
 #include "GbkCodec.h"
@@ -49,6 +53,15 @@ public:
     int added = 0;
     QString tip;
     std::function<void()> doubleClick;
+};
+
+class AnsweringColorChooser : public IColorChooser {
+public:
+    explicit AnsweringColorChooser(const std::optional<std::uint32_t>& answer) : m_answer(answer) {}
+    std::optional<std::uint32_t> Choose(QWidget*, std::uint32_t) override { return m_answer; }
+
+private:
+    const std::optional<std::uint32_t>& m_answer;
 };
 
 class InstantClock : public IPlaybackClock {
@@ -108,6 +121,7 @@ protected:
         parts.trayIcon = std::move(trayIcon);
         parts.clock = clock ? std::move(clock) : std::make_unique<InstantClock>();
         parts.messageBoxes = &boxes;
+        parts.colorChooser = std::make_unique<AnsweringColorChooser>(colorAnswer);
         return std::make_unique<CVerbamaticDlg>(std::move(parts));
     }
     std::unique_ptr<CVerbamaticDlg> Started(std::vector<std::string> voices = {"kal", "awb", "slt"},
@@ -133,6 +147,7 @@ protected:
     FakeChineseVoice* chinese = nullptr;
     FakeEnglishEngine* english = nullptr;
     FakeTray* tray = nullptr;
+    std::optional<std::uint32_t> colorAnswer;  // what the colour chooser answers
 };
 
 TEST_F(MainWindow, StartUpGreetsPromptsAndGoesToTheTray) {
@@ -331,6 +346,41 @@ TEST_F(MainWindow, StopKeepsTheWindowAnsweringWhileItWaits) {
     EXPECT_TRUE(timerRan);
     EXPECT_FALSE(window->IsPlaying());
     EXPECT_EQ(window->ShowBox().Content().message, "\xB2\xA5\xB7\xC5\xD2\xD1\xCD\xA3\xD6\xB9.");
+}
+
+// The settings pages act on the running program at once: a rate moved while a word plays, the
+// stored audio format at start, the box's colour and stacking.
+TEST_F(MainWindow, PagesActAtOnce) {
+    auto clock = std::make_unique<GateClock>();
+    GateClock& gate = *clock;
+    auto window = Make({"kal", "awb", "slt"}, true, std::move(clock));
+    window->Initialize();
+    window->show();
+    ASSERT_TRUE(chinese->format);
+    EXPECT_EQ(*chinese->format, WaveFormat::Pcm(22050, 16, 1)) << "a first run: the voice's own";
+    EXPECT_EQ(window->GetOptions().Quality, 22);
+
+    window->GetOptions().LibraryPath = dir.Write("lib", "[W]a[M]x\n").string();
+    ASSERT_TRUE(window->Play());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.Sleeping(); }, 5000));
+    window->ReadPage().findChild<QSlider*>(QStringLiteral("sliderChinese"))->setValue(5);
+    EXPECT_EQ(chinese->rate, 5) << "while playing";
+    gate.Open();
+    window->Stop();
+
+    colorAnswer = 0x00FF00;
+    auto& background = window->DisplayPage().BackgroundCombo();
+    background.setCurrentIndex(8);
+    emit background.activated(8);
+    const QImage box = window->ShowBox().grab().toImage();
+    EXPECT_EQ(box.pixelColor(box.width() - 20, box.height() / 2), QColor(0, 255, 0));
+    EXPECT_EQ(window->GetOptions().BGColor, 0x00FF00);
+
+    auto* topMost = window->DisplayPage().findChild<QCheckBox*>(QStringLiteral("checkTopMost"));
+    topMost->click();
+    EXPECT_TRUE(window->ShowBox().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    topMost->click();
+    EXPECT_FALSE(window->ShowBox().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST_F(MainWindow, EnterHides) {

@@ -118,6 +118,29 @@ TEST(ShowBoxPaint, TextStaysInsideTheTextArea) {
     EXPECT_GE(*InkColumns(Render({false, longText, "", "", ""}, style), style).rbegin(), 420);
 }
 
+// Borders of any width: the text never covers the border nor leaves the box; where no room is
+// left, there is no text at all.
+TEST(ShowBoxPaint, AbsurdBordersDrawNoTextOverTheBorder) {
+    const std::string longText(200, 'W');
+    struct Case {
+        int border;
+        int firstInk;  // lowest column text may use
+        int lastInk;   // highest
+    };
+    for (const Case& c : {Case{-3, 7, 432}, Case{-2147483647 - 1, -1, -1}, Case{12, 22, 421},
+                          Case{13, -1, -1}, Case{1000, -1, -1}, Case{2147483647, -1, -1}}) {
+        const ShowBoxStyle style = TestStyle(c.border);
+        const auto columns = InkColumns(Render({false, longText, "", "", ""}, style), style);
+        if (c.firstInk < 0) {
+            EXPECT_TRUE(columns.empty()) << c.border;
+            continue;
+        }
+        ASSERT_FALSE(columns.empty()) << c.border;
+        EXPECT_GE(*columns.begin(), c.firstInk) << c.border;
+        EXPECT_LE(*columns.rbegin(), c.lastInk) << c.border;
+    }
+}
+
 TEST(ShowBoxPaint, WordModePiecesStartWhereTheLayoutSays) {
     const ShowBoxStyle style = TestStyle(2);
     QImage probe(1, 1, QImage::Format_RGB32);

@@ -12,9 +12,10 @@ namespace verbamatic {
 
 namespace {
 
-// The combos' rectangles in pixels (left, top, right, bottom); the height includes the list.
-constexpr QRect kBackgroundCombo(QPoint(78, 105), QPoint(170, 300));
-constexpr QRect kBorderCombo(QPoint(225, 150), QPoint(320, 400));
+// The combos' rectangles in pixels, from (left, top) to (right, bottom) with right and bottom
+// outside; the height includes the list.
+constexpr QRect kBackgroundCombo(78, 105, 170 - 78, 300 - 105);
+constexpr QRect kBorderCombo(225, 150, 320 - 225, 400 - 150);
 
 CColorComboBox* MakeCombo(IColorChooser& chooser, QWidget* parent, const QRect& rectangle,
                           const char* name) {
