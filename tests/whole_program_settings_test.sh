@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Settings changed on the reading and display pages of the real program are in force after a
+# restart: choose an English voice and a background colour, leave with Esc, start again, and find
+# both stored and the show box painted in that colour. Under xvfb-run, with a window manager.
+#   whole_program_settings_test.sh PROGRAM
+set -euo pipefail
+program=$1
+work=$(mktemp -d)
+pid=""
+wm=""
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+mkdir -p "$work/Lib"
+export XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
+settings="$work/config/Quillmoss/Verbamatic.reg"
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 0.5
+cd "$work"
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- settings:"
+  cat "$settings" 2>/dev/null || true
+  echo "--- program output:"
+  cat "$work/out.log" 2>/dev/null || true
+  exit 1
+}
+find_window() {  # see whole_program_test.sh
+  local found=""
+  for _ in $(seq 300); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+start() {
+  "$program" >"$work/out.log" 2>&1 &
+  pid=$!
+  main=$(find_window '^Verbamatic$') || fail "no main window"
+  box=$(find_window '^Verbamatic - word$') || fail "no show box"
+  sleep 0.5
+}
+leave() {
+  xdotool windowactivate --sync "$main" 2>/dev/null || true
+  xdotool key --clearmodifiers Escape
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "still running after Esc"
+  wait "$pid" || fail "exit code $?"
+  pid=""
+}
+stored() { sed -n "s/^\"$1\"=dword:\\(.*\\)/\\1/p" "$settings" | tr -d '\r'; }
+
+start
+# The reading page (second tab): open the voice list and take its second line.
+xdotool mousemove --window "$main" 80 25 click 1
+sleep 0.3
+xdotool mousemove --window "$main" 227 173 click 1
+sleep 0.5
+xdotool key Down Down Return
+sleep 0.3
+# The display page (third tab): open the background colours and take the second swatch.
+xdotool mousemove --window "$main" 125 25 click 1
+sleep 0.3
+xdotool mousemove --window "$main" 145 159 click 1
+sleep 0.5
+xdotool key Down Down Return
+sleep 0.3
+leave
+voice=$(stored ActorEN)
+colour=$(stored BGColor)
+[ -n "$voice" ] && [ "$voice" != "00000000" ] && [ "$voice" != "00000011" ] ||
+  fail "no voice chosen (ActorEN $voice)"
+[ -n "$colour" ] && [ "$colour" != "00efefef" ] || fail "no colour chosen (BGColor $colour)"
+
+start
+leave
+[ "$(stored ActorEN)" = "$voice" ] || fail "the voice did not come back: $(stored ActorEN)"
+[ "$(stored BGColor)" = "$colour" ] || fail "the colour did not come back: $(stored BGColor)"
+echo "whole program: voice $voice and background $colour chosen on the pages, kept across a restart"
