@@ -67,14 +67,19 @@ bool IsInstallerCommand(const QString& commandLine) {
 }
 
 // "I" and "U" without a display: the installer's messages go to standard error.
-int RunInstallerWithoutDisplay(const QString& commandLine) {
-    CConsoleMessageBoxes messageBoxes;
-    CPosixProcessLauncher launcher;
+CVerbamaticApp::Environment BaseEnvironment(IMessageBoxes& messageBoxes,
+                                            IProcessLauncher& launcher) {
     CVerbamaticApp::Environment environment;
     environment.messageBoxes = &messageBoxes;
     environment.launcher = &launcher;
     environment.currentDirectory = std::filesystem::current_path().string();
-    CVerbamaticApp verbamatic(std::move(environment));
+    return environment;
+}
+
+int RunInstallerWithoutDisplay(const QString& commandLine) {
+    CConsoleMessageBoxes messageBoxes;
+    CPosixProcessLauncher launcher;
+    CVerbamaticApp verbamatic(BaseEnvironment(messageBoxes, launcher));
     verbamatic.InitInstance(commandLine);
     return messageBoxes.ShownCount() == 0 ? 0 : 1;
 }
@@ -102,10 +107,7 @@ int main(int argc, char** argv) {
 
     CQtMessageBoxes messageBoxes;
     CPosixProcessLauncher launcher;
-    CVerbamaticApp::Environment environment;
-    environment.messageBoxes = &messageBoxes;
-    environment.launcher = &launcher;
-    environment.currentDirectory = std::filesystem::current_path().string();
+    CVerbamaticApp::Environment environment = BaseEnvironment(messageBoxes, launcher);
     environment.makeMainWindowParts = [&messageBoxes] {
         MainWindowParts parts;
         parts.chineseVoice = std::make_unique<CEspeakChineseVoice>();

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 
+#include "FileSizeLimit.h"
 #include "GbkCodec.h"
 #include "LibraryFolder.h"
 #include "LibraryWriter.h"
@@ -173,15 +172,8 @@ TEST_F(LibraryWriter, FailedWriteKeepsTheOldLibrary) {
     ASSERT_EQ(SaveLibraryFile(lib, "words", {{"old", "旧"}}), SaveLibraryResult::Saved);
     const std::string before = ReadAll(lib / "words");
     std::vector<EditorRow> many(1000, EditorRow{"word", "meaning"});
-    struct rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tight = old;
-    tight.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    const auto result = SaveLibraryFile(lib, "words", many);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    const auto result =
+        test::WithFileSizeLimit(64, [&] { return SaveLibraryFile(lib, "words", many); });
     EXPECT_EQ(result, SaveLibraryResult::WriteFailed);
     EXPECT_EQ(ReadAll(lib / "words"), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(lib), {}), 1);

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 
+#include "FileSizeLimit.h"
 #include "Options.h"
 #include "RegistryFile.h"
 #include "TempDir.h"
@@ -205,16 +204,8 @@ TEST(Options, FailedSaveLeavesThePreviousFile) {
     ASSERT_TRUE(options.Save());
     const std::string before = ReadAll(file);
 
-    struct rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tight = old;
-    tight.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
     options.Spell = 0;
-    const bool saved = options.Save();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    const bool saved = test::WithFileSizeLimit(64, [&] { return options.Save(); });
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadAll(file), before);

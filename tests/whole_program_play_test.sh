@@ -5,6 +5,7 @@
 # SDL's disk driver. Run under xvfb-run.
 #   whole_program_play_test.sh PROGRAM SAMPLE_LIBRARY
 set -euo pipefail
+source "$(dirname "$0")/x11_helpers.sh"
 program=$1
 sample=$2
 work=$(mktemp -d)
@@ -41,18 +42,6 @@ wait_status() {
 }
 last_position() { grep -oE '正在播放: [0-9]+' "$work/status.log" | tail -n 1 | grep -oE '[0-9]+$'; }
 
-# Looks for a visible window by name until it is there. xdotool's own --sync search gives up
-# with an X error (BadWindow) when a window it is examining goes away meanwhile, as the splash does
-# at the moment the main window comes up; a failed look is simply tried again.
-find_window() {
-  local found=""
-  for _ in $(seq 300); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 main=$(find_window '^Verbamatic$') || fail "no main window"
 sleep 0.5
 xdotool windowactivate --sync "$main" 2>/dev/null || true
@@ -76,11 +65,7 @@ wait_status "正在播放: [0-9]{2,} / "
 xdotool key --clearmodifiers alt+s   # stop
 wait_status "^播放已停止$"
 xdotool key --clearmodifiers Escape
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running after Esc"
+wait_ended "$pid" || fail "still running after Esc"
 wait "$pid" || fail "exit code $?"
 pid=""
 

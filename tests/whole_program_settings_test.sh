@@ -4,6 +4,7 @@
 # both stored and the show box painted in that colour. Under xvfb-run, with a window manager.
 #   whole_program_settings_test.sh PROGRAM
 set -euo pipefail
+source "$(dirname "$0")/x11_helpers.sh"
 program=$1
 work=$(mktemp -d)
 pid=""
@@ -25,15 +26,6 @@ fail() {
   cat "$work/out.log" 2>/dev/null || true
   exit 1
 }
-find_window() {  # see whole_program_test.sh
-  local found=""
-  for _ in $(seq 300); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 start() {
   "$program" >"$work/out.log" 2>&1 &
   pid=$!
@@ -44,11 +36,7 @@ start() {
 leave() {
   xdotool windowactivate --sync "$main" 2>/dev/null || true
   xdotool key --clearmodifiers Escape
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "still running after Esc"
+  wait_ended "$pid" || fail "still running after Esc"
   wait "$pid" || fail "exit code $?"
   pid=""
 }

@@ -4,6 +4,7 @@
 # command line, leaving its settings file behind. Run under xvfb-run.
 #   whole_program_test.sh PROGRAM esc|term|int
 set -euo pipefail
+source "$(dirname "$0")/x11_helpers.sh"
 program=$1
 ending=${2:-esc}
 work=$(mktemp -d)
@@ -30,18 +31,6 @@ fail() {
   exit 1
 }
 
-# Looks for a visible window by name until it is there. xdotool's own --sync search gives up
-# with an X error (BadWindow) when a window it is examining goes away meanwhile, as the splash does
-# at the moment the main window comes up; a failed look is simply tried again.
-find_window() {
-  local found=""
-  for _ in $(seq 300); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 box=$(find_window '^Verbamatic - word$') || fail "no show box"
 main=$(find_window '^Verbamatic$') || fail "no main window"
 
@@ -64,11 +53,7 @@ case "$ending" in
   *) fail "unknown ending" ;;
 esac
 
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running 10 s after the $ending"
+wait_ended "$pid" || fail "still running 10 s after the $ending"
 status=0
 wait "$pid" || status=$?
 pid=""
