@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
         line += "\t" + GbkToUtf8(entry->meaning) + "\n";
         std::fputs(line.c_str(), stdout);
     }
-    std::fprintf(stderr, "共 %u 个单词\n", parser.GetCount());
+    std::fprintf(stderr, "共 %u 个单词, 编码: %s\n", parser.GetCount(),
+                 verbamatic::LibraryEncodingName(parser.Encoding()));
     return std::ferror(stdout) ? 1 : 0;
 }

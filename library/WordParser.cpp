@@ -138,11 +138,31 @@ bool CWordParser::Load(const std::string& path) {
     }
     // A read error part-way through rejects the whole file: playing half a library without a
     // word of warning would look like a library that silently lost its tail.
-    if (!ReadFile(file.get(), static_cast<std::size_t>(info.st_size)) || !BuildItems()) {
+    if (!ReadFile(file.get(), static_cast<std::size_t>(info.st_size)) || !TakeEncoding() ||
+        !BuildItems()) {
         m_loaded = false;
         Release();
         return false;
     }
+    return true;
+}
+
+bool CWordParser::TakeEncoding() {
+    std::string_view text(m_text.data(), m_textSize);
+    m_encoding = DetectLibraryEncoding(text);
+    if (m_encoding == LibraryEncoding::Gbk) {
+        return true;  // byte for byte, as libraries always were
+    }
+    if (m_encoding == LibraryEncoding::Utf8WithBom) {
+        text.remove_prefix(3);
+    }
+    PageBuffer converted;
+    std::size_t size = 0;
+    if (!ConvertUtf8Library(text, converted, size)) {
+        return false;
+    }
+    m_text = std::move(converted);
+    m_textSize = size;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "LibraryEncoding.h"
 #include "PageBuffer.h"
 #include "WordEntry.h"
 
@@ -38,6 +39,8 @@ public:
     std::optional<WordEntry> Next(std::uint32_t* position = nullptr);
     void Unload();
     bool IsLoaded() const { return m_loaded; }
+    // What the loaded file was written in. UTF-8 files are held converted (see LibraryEncoding).
+    LibraryEncoding Encoding() const { return m_encoding; }
 
     // Splits one line (without its line end) into its fields. The transcription is mapped to the
     // phonetic font in place inside `line`, and the returned views point into `line`.
@@ -51,6 +54,7 @@ public:
 private:
     void Release();
     bool ReadFile(int fd, std::size_t expectedSize);
+    bool TakeEncoding();
     bool BuildItems();
     // The line that starts at `start`, without its line end; `next` receives where the next
     // line starts.
@@ -58,6 +62,7 @@ private:
     WordEntry EntryAt(std::uint32_t index) const;
 
     bool m_loaded = false;
+    LibraryEncoding m_encoding = LibraryEncoding::Gbk;
     std::uint32_t m_count = 0;
     std::atomic<std::uint32_t> m_cursor{0};
     PageBuffer m_text;  // the file as read; transcriptions mapped in place

@@ -262,3 +262,80 @@ TEST(WordParserRealLibraries, LoadEveryItem) {
 
 }  // namespace
 }  // namespace verbamatic
+
+namespace verbamatic {
+namespace {
+
+std::vector<std::string> Items(CWordParser& parser) {
+    std::vector<std::string> items;
+    while (const auto entry = parser.Next()) {
+        items.push_back(std::string(entry->word) + "|" + std::string(entry->phonetic) + "|" +
+                        std::string(entry->meaning));
+    }
+    return items;
+}
+
+// The same library saved by a Windows tool (GBK) and by a Linux editor (UTF-8, with or without
+// the byte-order mark) gives the same items, byte for byte.
+TEST_F(WordParserFile, Utf8LibrariesReadAsTheirGbkTwins) {
+    const std::string utf8 =
+        "[W]abandon[T]2'b15nd2n[M]vt. 放弃；抛弃\r\n[W]apple[M]n. 苹果\nlook after\n[W]café[M]咖啡馆\n";
+    const std::string gbk = *Utf8ToGbk(utf8);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        LibraryEncoding encoding;
+    };
+    const std::vector<Case> cases = {
+        {"GBK", gbk, LibraryEncoding::Gbk},
+        {"UTF-8", utf8, LibraryEncoding::Utf8},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, LibraryEncoding::Utf8WithBom},
+    };
+    std::vector<std::string> reference;
+    for (const Case& c : cases) {
+        CWordParser parser;
+        ASSERT_TRUE(parser.Load(dir.Write("lib", c.bytes).string())) << c.name;
+        EXPECT_EQ(parser.Encoding(), c.encoding) << c.name;
+        const auto items = Items(parser);
+        ASSERT_EQ(items.size(), 4u) << c.name;
+        if (reference.empty()) {
+            reference = items;
+        }
+        EXPECT_EQ(items, reference) << c.name;
+    }
+    EXPECT_EQ(GbkToUtf8(reference[1]), "apple||n. 苹果");
+}
+
+// Characters GBK lacks come through a UTF-8 library whole; ASCII and binary junk stay as they are.
+TEST_F(WordParserFile, EncodingIsDecidedByTheWholeFile) {
+    CWordParser parser;
+    ASSERT_TRUE(parser.Load(dir.Write("emoji", "[W]smile[M]笑 😀\n").string()));
+    EXPECT_EQ(GbkToUtf8(parser.Next()->meaning), "笑 😀");
+    ASSERT_TRUE(parser.Load(dir.Write("ascii", "[W]plain[M]text\n").string()));
+    EXPECT_EQ(parser.Encoding(), LibraryEncoding::Gbk);
+    ASSERT_TRUE(parser.Load(dir.Write("junk", std::string("[W]x[M]\xFF\xFE\x80\n")).string()));
+    EXPECT_EQ(parser.Encoding(), LibraryEncoding::Gbk);
+    EXPECT_EQ(parser.Next()->meaning, "\xFF\xFE\x80");
+    // A tiny GBK file can be valid UTF-8 by chance: 脙 is C3 A9 in GBK, which is é in UTF-8. The
+    // whole file decides, and such a file reads as UTF-8; a longer GBK meaning breaks the spell.
+    ASSERT_TRUE(parser.Load(dir.Write("chance", "[W]x[M]\xC3\xA9\n").string()));
+    EXPECT_EQ(parser.Encoding(), LibraryEncoding::Utf8);
+    ASSERT_TRUE(
+        parser.Load(dir.Write("longer", *Utf8ToGbk("[W]x[M]脙 n. 名词，放弃\n")).string()));
+    EXPECT_EQ(parser.Encoding(), LibraryEncoding::Gbk);
+}
+
+TEST(WordParserRealLibraries, GradedListsReadAsGbk) {
+    const std::filesystem::path folder = std::filesystem::path(VERBAMATIC_WORDLISTS_DIR) / "levels";
+    if (!std::filesystem::exists(folder)) {
+        GTEST_SKIP() << "no word lists at " << folder;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        CWordParser parser;
+        ASSERT_TRUE(parser.Load(entry.path().string()));
+        EXPECT_EQ(parser.Encoding(), LibraryEncoding::Gbk) << entry.path();
+    }
+}
+
+}  // namespace
+}  // namespace verbamatic
