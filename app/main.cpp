@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "DesktopHome.h"
 #include "EspeakChineseVoice.h"
 #include "FliteEnglishEngine.h"
+#include "SingleInstance.h"
 #include "TerminationSignals.h"
 #include "Texts.h"
 #include "VerbamaticApp.h"
@@ -62,6 +64,33 @@ bool HasDisplay() {
     return false;
 }
 
+constexpr const char* kUsage =
+    "Usage: verbamatic [--desktop | I | U]\n"
+    "\n"
+    "Verbamatic, a vocabulary trainer: plays word libraries from the folder Lib under the\n"
+    "working directory, showing, spelling and reading each word and its meaning.\n"
+    "\n"
+    "  (nothing)   start the trainer in the working directory\n"
+    "  --desktop   start the trainer in $XDG_DATA_HOME/Verbamatic (~/.local/share/Verbamatic),\n"
+    "              whose Lib folder is made and given the sample libraries on first start;\n"
+    "              the desktop menu starts it so\n"
+    "  I, U        install or remove the speech components of the Windows edition\n"
+    "  --help      show this text;  --version  show the version\n"
+    "\n"
+    "A second start shows the running trainer's window. Settings are kept in\n"
+    "$XDG_CONFIG_HOME/Quillmoss/Verbamatic.reg.\n";
+
+// The sample libraries of an installation: <prefix>/share/verbamatic/Lib beside <prefix>/bin.
+std::filesystem::path InstalledSamples() {
+    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." /
+           "share" / "verbamatic" / "Lib";
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
 bool IsInstallerCommand(const QString& commandLine) {
     return commandLine == QStringLiteral("I") || commandLine == QStringLiteral("U");
 }
@@ -87,7 +116,19 @@ int RunInstallerWithoutDisplay(const QString& commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const QString commandLine = CommandLine(argc, argv);
+    QString commandLine = CommandLine(argc, argv);
+    if (commandLine == QStringLiteral("--help") || commandLine == QStringLiteral("-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (commandLine == QStringLiteral("--version")) {
+        std::printf("verbamatic %s\n", VERBAMATIC_VERSION);
+        return 0;
+    }
+    const bool desktopStart = commandLine == QStringLiteral("--desktop");
+    if (desktopStart) {
+        commandLine.clear();  // an ordinary start, in another folder
+    }
     if (!HasDisplay()) {
         if (IsInstallerCommand(commandLine)) {
             return RunInstallerWithoutDisplay(commandLine);
@@ -104,14 +145,34 @@ int main(int argc, char** argv) {
     LoadChineseTranslations(application);
     // Before the sound system starts, so that Ctrl+C, kill and logout reach us.
     CTerminationSignals terminationSignals;
+    if (desktopStart) {
+        std::filesystem::path samples = InstalledSamples();
+        if (const auto home = PrepareDesktopHome(DesktopHomeFolder(), samples)) {
+            std::error_code error;
+            std::filesystem::current_path(*home, error);
+        } else {
+            std::fprintf(stderr, "Verbamatic: %s\n", DesktopHomeFolder().c_str());
+        }
+    }
+    CSingleInstance singleInstance;
+    if (!IsInstallerCommand(commandLine)) {
+        if (singleInstance.AskRunningToShow()) {
+            return 0;  // the running trainer shows itself
+        }
+        singleInstance.Listen();
+    }
 
     CQtMessageBoxes messageBoxes;
     CPosixProcessLauncher launcher;
     CVerbamaticApp::Environment environment = BaseEnvironment(messageBoxes, launcher);
     environment.makeMainWindowParts = [&messageBoxes] {
         MainWindowParts parts;
-        parts.chineseVoice = std::make_unique<CEspeakChineseVoice>();
-        parts.englishEngine = std::make_unique<CFliteEnglishEngine>();
+        // Sound devices by name where the environment names them (SDL's disk driver writes each
+        // to the file of that name); the system's default otherwise.
+        parts.chineseVoice =
+            std::make_unique<CEspeakChineseVoice>(Environment("VERBAMATIC_CHINESE_SOUND_DEVICE"));
+        parts.englishEngine =
+            std::make_unique<CFliteEnglishEngine>(Environment("VERBAMATIC_ENGLISH_SOUND_DEVICE"));
         parts.trayIcon = std::make_unique<CQtTrayIcon>();
         parts.messageBoxes = &messageBoxes;
         return parts;
@@ -123,6 +184,8 @@ int main(int argc, char** argv) {
     CVerbamaticDlg* mainWindow = verbamatic.MainWindow();
     QObject::connect(mainWindow, &CVerbamaticDlg::Ended, &application, &QApplication::quit,
                      Qt::QueuedConnection);
+    QObject::connect(&singleInstance, &CSingleInstance::ShowRequested, mainWindow,
+                     &CVerbamaticDlg::ShowFromTray);
     // A signal, or the event loop told to end from elsewhere, leaves the way "(&E)退出" does.
     QObject::connect(&terminationSignals, &CTerminationSignals::Received, mainWindow,
                      &CVerbamaticDlg::OnCancel);

@@ -1,6 +1,6 @@
 // Times loading a large word library and compares it with `wc -l` on the same file.
 //
-//   parser_load_bench [lines] [file]
+//   parser_load_bench [lines] [file] [utf8]
 //
 // Writes a deterministic library of `lines` items (default 1,000,000: ASCII words, GBK meanings
 // with part-of-speech marks, one item in ten with a transcription, some bare words), then reports
@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "WordParser.h"
 
@@ -125,6 +126,16 @@ int main(int argc, char** argv) {
         argc > 2 ? std::filesystem::path(argv[2])
                  : std::filesystem::temp_directory_path() / "verbamatic-bench.lib";
     WriteLibrary(file, lines);
+    // "utf8": the same library as a Linux editor would save it, converted while loading.
+    if (argc > 3 && std::string_view(argv[3]) == "utf8") {
+        const std::string command = "iconv -f GBK -t UTF-8 '" + file.string() + "' > '" +
+                                    file.string() + ".utf8' && mv '" + file.string() +
+                                    ".utf8' '" + file.string() + "'";
+        if (std::system(command.c_str()) != 0) {
+            std::fprintf(stderr, "iconv failed\n");
+            return 1;
+        }
+    }
     const double megabytes = std::filesystem::file_size(file) / 1e6;
 
     verbamatic::CWordParser parser;
@@ -138,12 +149,14 @@ int main(int argc, char** argv) {
         best = std::min(best, Seconds(Clock::now() - start));
     }
     const std::uint32_t count = parser.GetCount();
+    const verbamatic::LibraryEncoding encoding = parser.Encoding();
     parser.Unload();
     const double wc = BestWcSeconds(file, 7);
     long baseline = 0;
     const long peak = PeakResidentKiB(file, &baseline);
 
-    std::printf("file: %s, %u items, %.1f MB\n", file.c_str(), count, megabytes);
+    std::printf("file: %s, %u items, %.1f MB, %s\n", file.c_str(), count, megabytes,
+                verbamatic::LibraryEncodingName(encoding));
     std::printf("Load: best %.1f ms, %.0f MB/s\n", best * 1e3, megabytes / best);
     std::printf("wc -l: best %.1f ms (Load / wc = %.1fx)\n", wc * 1e3, best / wc);
     std::printf(

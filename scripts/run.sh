@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds Verbamatic and starts it.
 # The program works in ${VERBAMATIC_HOME:-~/Verbamatic}: its word libraries are in the folder Lib
-# there, which starts with a sample library.
+# there, which starts with the sample libraries.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -11,9 +11,10 @@ cmake --build "$repo/build" --parallel "$(nproc)" --target verbamatic verbamatic
 
 home=${VERBAMATIC_HOME:-$HOME/Verbamatic}
 mkdir -p "$home/Lib"
-if [ -z "$(ls -A "$home/Lib")" ]; then
-  cp "$repo/res/Lib/unique_words.lib" "$repo/res/LICENSE.wordlists" "$home/"
-  mv "$home/unique_words.lib" "$home/Lib/"
-fi
+# The sample libraries, never over a file of the user's.
+for sample in "$repo"/res/Lib/*.lib "$repo/res/LICENSE.wordlists"; do
+  case "$sample" in *.lib) target="$home/Lib" ;; *) target="$home" ;; esac
+  [ -e "$target/$(basename "$sample")" ] || cp "$sample" "$target/"
+done
 cd "$home"
 exec "$repo/build/app/verbamatic" "$@"

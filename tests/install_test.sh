@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# An installation and the Debian package hold everything a desktop program needs, and what they
+# install passes the desktop's own checks.
+#   install_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+prefix="$work/usr"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+expected=(
+  bin/verbamatic bin/verbamatic-play bin/verbamatic-list
+  share/applications/org.quillmoss.Verbamatic.desktop
+  share/metainfo/org.quillmoss.Verbamatic.metainfo.xml
+  share/man/man1/verbamatic.1
+  share/verbamatic/Lib/LICENSE.wordlists
+)
+for size in 16 22 24 32 48 64 128 256; do
+  expected+=("share/icons/hicolor/${size}x${size}/apps/org.quillmoss.Verbamatic.png")
+done
+for list in 初中 高中 四级 六级 考研 托福 SAT; do
+  expected+=("share/verbamatic/Lib/$list.lib")
+done
+for file in "${expected[@]}"; do
+  [ -s "$prefix/$file" ] || fail "not installed: $file"
+done
+desktop-file-validate "$prefix/share/applications/org.quillmoss.Verbamatic.desktop" ||
+  fail "desktop-file-validate"
+appstreamcli validate --no-net "$prefix/share/metainfo/org.quillmoss.Verbamatic.metainfo.xml" ||
+  fail "appstreamcli validate"
+"$prefix/bin/verbamatic" --version | grep -q '^verbamatic [0-9]' || fail "--version"
+"$prefix/bin/verbamatic" --help | grep -q -- '--desktop' || fail "--help"
+
+(cd "$build" && cpack -G DEB -B "$work/package" >/dev/null 2>&1) || fail "cpack"
+package=$(ls "$work"/package/*.deb)
+dpkg-deb -f "$package" Depends | grep -q libqt6widgets6 || fail "no Qt in the dependencies"
+dpkg-deb -f "$package" Depends | grep -q espeak-ng-data || fail "no voice data in the dependencies"
+dpkg-deb -c "$package" >"$work/contents"
+grep -q 'usr/share/applications/org.quillmoss.Verbamatic.desktop' "$work/contents" ||
+  fail "the package has no menu entry"
+echo "installed ${#expected[@]} files; package $(basename "$package"), $(stat -c %s "$package") bytes"
