@@ -181,3 +181,56 @@ TEST_F(LibraryWriter, FailedWriteKeepsTheOldLibrary) {
 
 }  // namespace
 }  // namespace verbamatic
+
+#include "DesktopHome.h"
+
+namespace verbamatic {
+namespace {
+
+// The desktop start's folder gets Lib and the samples once; a user's file is never replaced.
+TEST(DesktopHome, FirstStartGetsTheSamplesLaterStartsKeepTheUsersFiles) {
+    TempDir dir;
+    const auto samples = dir.path() / "share" / "Lib";
+    std::filesystem::create_directories(samples);
+    TempDir::WriteTo(samples / "四级.lib", "sample");
+    TempDir::WriteTo(samples / "SAT.lib", "sample");
+    TempDir::WriteTo(samples / "LICENSE.wordlists", "licence");
+    const auto home = dir.path() / "data" / "Verbamatic";
+
+    ASSERT_EQ(PrepareDesktopHome(home, samples), home);
+    EXPECT_EQ(ReadAll(home / "Lib" / "四级.lib"), "sample");
+    EXPECT_EQ(ReadAll(home / "LICENSE.wordlists"), "licence");
+
+    TempDir::WriteTo(home / "Lib" / "四级.lib", "my own edits");
+    std::filesystem::remove(home / "Lib" / "SAT.lib");
+    TempDir::WriteTo(home / "Lib" / "mine.lib", "mine");
+    ASSERT_EQ(PrepareDesktopHome(home, samples), home);
+    EXPECT_EQ(ReadAll(home / "Lib" / "四级.lib"), "my own edits");
+    EXPECT_EQ(ReadAll(home / "Lib" / "mine.lib"), "mine");
+    EXPECT_EQ(ReadAll(home / "Lib" / "SAT.lib"), "sample") << "a deleted sample comes back";
+
+    // No samples to be had: the folder is still made. A file in the way: no folder.
+    EXPECT_EQ(PrepareDesktopHome(dir.path() / "other", dir.path() / "none"), dir.path() / "other");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "other" / "Lib"));
+    TempDir::WriteTo(dir.path() / "blocked", "x");
+    EXPECT_FALSE(PrepareDesktopHome(dir.path() / "blocked", samples));
+}
+
+TEST(DesktopHome, FollowsXdgDataHome) {
+    const std::string saved = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("XDG_DATA_HOME", "/tmp/verbamatic-data", 1);
+    EXPECT_EQ(DesktopHomeFolder(), "/tmp/verbamatic-data/Verbamatic");
+    ::setenv("XDG_DATA_HOME", "relative", 1);
+    ::setenv("HOME", "/home/learner", 1);
+    EXPECT_EQ(DesktopHomeFolder(), "/home/learner/.local/share/Verbamatic");
+    ::setenv("HOME", home.c_str(), 1);
+    if (saved.empty()) {
+        ::unsetenv("XDG_DATA_HOME");
+    } else {
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    }
+}
+
+}  // namespace
+}  // namespace verbamatic

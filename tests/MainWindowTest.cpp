@@ -17,6 +17,7 @@
 #include "GbkCodec.h"
 #include "OwnerDrawButton.h"
 #include "RegistryFile.h"
+#include "SingleInstance.h"
 #include "SplashDlg.h"
 #include "TabControl.h"
 #include "TempDir.h"
@@ -276,6 +277,19 @@ TEST_F(MainWindow, ShowBoxStaysAboveTheMainWindowAndOutlivesItsHiding) {
     window->OnOK();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(window->ShowBox().isVisible());
+}
+
+// A second start asks the first to show itself and ends; a name left by a crash is taken over.
+TEST(SingleInstance, SecondStartShowsTheFirst) {
+    const QString name = QStringLiteral("verbamatic-test-%1").arg(QCoreApplication::applicationPid());
+    CSingleInstance first(name);
+    EXPECT_FALSE(first.AskRunningToShow()) << "nobody runs yet";
+    ASSERT_TRUE(first.Listen());
+    QSignalSpy shown(&first, &CSingleInstance::ShowRequested);
+    CSingleInstance second(name);
+    EXPECT_TRUE(second.AskRunningToShow());
+    ASSERT_TRUE(shown.wait(5000));
+    EXPECT_EQ(shown.count(), 1);
 }
 
 // SIGTERM, SIGINT and SIGHUP arrive as a Qt signal on the event loop, once each.
