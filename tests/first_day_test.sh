@@ -18,26 +18,9 @@ trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; for h in "${helpers[@]}"; 
 mkdir -p "$artefacts" "$work/home"
 rm -f "$artefacts/first_day_failure.png"
 
-fail() {
-  echo "FAIL: $*"
-  echo "--- status lines:"
-  cat "$work/status.log" 2>/dev/null || true
-  echo "--- settings:"
-  cat "$settings" 2>/dev/null || true
-  echo "--- program output:"
-  cat "$work/out.log" 2>/dev/null || true
+fail_details() {
   import -window root "$artefacts/first_day_failure.png" 2>/dev/null || true
-  exit 1
 }
-wait_status() {
-  for _ in $(seq 400); do
-    grep -qE "$1" "$work/status.log" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "no status line like '$1'"
-}
-last_position() { grep -oE '正在播放: [0-9]+' "$work/status.log" | tail -n 1 | grep -oE '[0-9]+$'; }
-stored() { sed -n "s/^\"$1\"=dword:\\(.*\\)/\\1/p" "$settings" | tr -d '\r'; }
 visible_main() { xdotool search --onlyvisible --name '^Verbamatic$' 2>/dev/null | head -n 1 || true; }
 
 # Installed as a package would install it, used by a user with a home of their own.
@@ -66,13 +49,6 @@ start() {
   box=$(find_window '^Verbamatic - word$') || fail "no show box"
   sleep 0.5
   xdotool windowactivate --sync "$main" 2>/dev/null || true
-}
-leave() {
-  xdotool windowactivate --sync "$main" 2>/dev/null || true
-  xdotool key --clearmodifiers Escape
-  wait_ended "$pid" || fail "still running after Esc"
-  wait "$pid" || fail "exit code $?"
-  pid=""
 }
 
 # The disk driver starts a device's file afresh whenever the device opens again (after a quiet

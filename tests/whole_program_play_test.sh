@@ -24,23 +24,6 @@ cd "$work"
 "$program" >"$work/out.log" 2>&1 &
 pid=$!
 
-fail() {
-  echo "FAIL: $*"
-  echo "--- status lines:"
-  cat "$work/status.log" 2>/dev/null || true
-  echo "--- program output:"
-  cat "$work/out.log"
-  exit 1
-}
-# Waits until a status line matches the pattern.
-wait_status() {
-  for _ in $(seq 300); do
-    grep -qE "$1" "$work/status.log" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "no status line like '$1'"
-}
-last_position() { grep -oE '正在播放: [0-9]+' "$work/status.log" | tail -n 1 | grep -oE '[0-9]+$'; }
 
 main=$(find_window '^Verbamatic$') || fail "no main window"
 sleep 0.5
@@ -64,10 +47,7 @@ wait_status "正在播放: [0-9]{2,} / "
 [ "$(last_position)" -gt 9 ] || fail "the slider did not move playback"
 xdotool key --clearmodifiers alt+s   # stop
 wait_status "^播放已停止$"
-xdotool key --clearmodifiers Escape
-wait_ended "$pid" || fail "still running after Esc"
-wait "$pid" || fail "exit code $?"
-pid=""
+leave
 
 # The sound file holds speech: 16-bit samples well above the noise floor for a good while.
 loud=$(python3 -c '

@@ -18,14 +18,6 @@ wm=$!
 sleep 0.5
 cd "$work"
 
-fail() {
-  echo "FAIL: $*"
-  echo "--- settings:"
-  cat "$settings" 2>/dev/null || true
-  echo "--- program output:"
-  cat "$work/out.log" 2>/dev/null || true
-  exit 1
-}
 start() {
   "$program" >"$work/out.log" 2>&1 &
   pid=$!
@@ -33,14 +25,6 @@ start() {
   box=$(find_window '^Verbamatic - word$') || fail "no show box"
   sleep 0.5
 }
-leave() {
-  xdotool windowactivate --sync "$main" 2>/dev/null || true
-  xdotool key --clearmodifiers Escape
-  wait_ended "$pid" || fail "still running after Esc"
-  wait "$pid" || fail "exit code $?"
-  pid=""
-}
-stored() { sed -n "s/^\"$1\"=dword:\\(.*\\)/\\1/p" "$settings" | tr -d '\r'; }
 
 start
 # The reading page (second tab): open the voice list and take its second line.

@@ -16,9 +16,8 @@ cd "$work"
 "$program" >"$work/out.log" 2>&1 &
 pid=$!
 
-# On failure: what the test saw, so that a rare failure can be understood from the log alone.
-fail() {
-  echo "FAIL ($ending): $*"
+fail_details() {
+  echo "--- ended by: $ending"
   echo "--- windows named Verbamatic:"
   for w in $(xdotool search --name Verbamatic 2>/dev/null); do
     echo "$w '$(xdotool getwindowname "$w" 2>/dev/null)' $(xdotool getwindowgeometry "$w" 2>/dev/null | tr '\n' ' ')"
@@ -26,9 +25,6 @@ fail() {
   echo "--- focus: $(xdotool getwindowfocus 2>/dev/null || echo none)"
   echo "--- process: $(ps -o pid=,stat=,etime= -p "$pid" 2>/dev/null || echo gone)"
   echo "--- settings folder: $(ls -la "$work/config/Quillmoss" 2>/dev/null | tr '\n' ' ')"
-  echo "--- program output:"
-  cat "$work/out.log"
-  exit 1
 }
 
 box=$(find_window '^Verbamatic - word$') || fail "no show box"

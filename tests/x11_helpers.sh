@@ -21,3 +21,52 @@ wait_ended() {
   done
   return 1
 }
+
+# What follows expects the script to have set `work` (its scratch folder, where the program's
+# output goes to out.log and its status lines to status.log) and, where it applies, `settings`
+# (the settings file), `pid` (the program) and `main` (its main window). A script may define
+# fail_details to print more of what it saw.
+
+# Says what went wrong and what the test saw, so that a rare failure can be understood from the
+# log alone, and ends the test.
+fail() {
+  echo "FAIL: $*"
+  if declare -F fail_details >/dev/null; then
+    fail_details
+  fi
+  if [ -s "$work/status.log" ]; then
+    echo "--- status lines:"
+    cat "$work/status.log"
+  fi
+  if [ -n "${settings:-}" ] && [ -s "$settings" ]; then
+    echo "--- settings:"
+    cat "$settings"
+  fi
+  echo "--- program output:"
+  cat "$work/out.log" 2>/dev/null || true
+  exit 1
+}
+
+# Waits up to 40 s for a status line that matches the extended regular expression $1.
+wait_status() {
+  for _ in $(seq 400); do
+    grep -qE "$1" "$work/status.log" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "no status line like '$1'"
+}
+
+# The position of the last progress line.
+last_position() { grep -oE '正在播放: [0-9]+' "$work/status.log" | tail -n 1 | grep -oE '[0-9]+$'; }
+
+# A stored DWORD setting, as its eight hex digits.
+stored() { sed -n "s/^\"$1\"=dword:\\(.*\\)/\\1/p" "$settings" | tr -d '\r'; }
+
+# Ends the trainer with Esc and checks that it ended well.
+leave() {
+  xdotool windowactivate --sync "$main" 2>/dev/null || true
+  xdotool key --clearmodifiers Escape
+  wait_ended "$pid" || fail "still running after Esc"
+  wait "$pid" || fail "exit code $?"
+  pid=""
+}
