@@ -1,5 +1,6 @@
 // Loads any bytes as a word library, walks it to the end and seeks around in it. Items must stay
-// inside the file, and the cursor must agree with the count.
+// inside the text (a UTF-8 file is held converted, at most twice its size), and the cursor must
+// agree with the count.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -22,12 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();  // a regular file always loads
     }
     const std::uint32_t count = parser.GetCount();
+    const std::size_t held = parser.Encoding() == verbamatic::LibraryEncoding::Gbk ? size : 2 * size;
     std::uint32_t walked = 0;
     std::uint32_t position = 0;
     while (const auto entry = parser.Next(&position)) {
         ++walked;
-        if (position != walked || entry->word.size() > size || entry->meaning.size() > size ||
-            entry->phonetic.size() > size) {
+        if (position != walked || entry->word.size() > held || entry->meaning.size() > held ||
+            entry->phonetic.size() > held) {
             std::abort();
         }
     }

@@ -126,12 +126,7 @@ sleep 1
 
 # Another English voice on the reading page, kept across a restart.
 xdotool windowactivate --sync "$main" 2>/dev/null || true
-xdotool mousemove --window "$main" 80 25 click 1
-sleep 0.3
-xdotool mousemove --window "$main" 227 173 click 1
-sleep 0.5
-xdotool key Down Down Return
-sleep 0.3
+choose_another_voice
 leave
 voice=$(stored ActorEN)
 [ -n "$voice" ] && [ "$voice" != "00000000" ] && [ "$voice" != "00000011" ] ||

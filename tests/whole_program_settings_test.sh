@@ -28,12 +28,7 @@ start() {
 
 start
 # The reading page (second tab): open the voice list and take its second line.
-xdotool mousemove --window "$main" 80 25 click 1
-sleep 0.3
-xdotool mousemove --window "$main" 227 173 click 1
-sleep 0.5
-xdotool key Down Down Return
-sleep 0.3
+choose_another_voice
 # The display page (third tab): open the background colours and take the second swatch.
 xdotool mousemove --window "$main" 125 25 click 1
 sleep 0.3

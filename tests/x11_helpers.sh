@@ -70,3 +70,13 @@ leave() {
   wait "$pid" || fail "exit code $?"
   pid=""
 }
+
+# On the reading page (second tab), opens the voice list and takes a line further down.
+choose_another_voice() {
+  xdotool mousemove --window "$main" 80 25 click 1
+  sleep 0.3
+  xdotool mousemove --window "$main" 227 173 click 1
+  sleep 0.5
+  xdotool key Down Down Return
+  sleep 0.3
+}
