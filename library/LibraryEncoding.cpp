@@ -57,10 +57,13 @@ bool IsValidUtf8(std::string_view text, bool& multiByte) {
 }  // namespace
 
 LibraryEncoding DetectLibraryEncoding(std::string_view text) {
-    if (text.starts_with(kByteOrderMark)) {
-        return LibraryEncoding::Utf8WithBom;
-    }
     bool multiByte = false;
+    if (text.starts_with(kByteOrderMark)) {
+        // A mark before text that is not UTF-8 after all: junk, read byte for byte like any junk.
+        return IsValidUtf8(text.substr(kByteOrderMark.size()), multiByte)
+                   ? LibraryEncoding::Utf8WithBom
+                   : LibraryEncoding::Gbk;
+    }
     return IsValidUtf8(text, multiByte) && multiByte ? LibraryEncoding::Utf8 : LibraryEncoding::Gbk;
 }
 

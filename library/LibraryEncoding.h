@@ -14,8 +14,9 @@ enum class LibraryEncoding {
     Utf8WithBom,  // starts with the UTF-8 byte-order mark
 };
 
-// A file that starts with the byte-order mark, or that is valid UTF-8 and holds at least one
-// multi-byte sequence, is UTF-8; every other file (plain ASCII, GBK, binary junk) is GBK. A GBK
+// A file that starts with the byte-order mark and is valid UTF-8 after it, or that is valid UTF-8
+// and holds at least one multi-byte sequence, is UTF-8; every other file (plain ASCII, GBK, binary
+// junk, a mark before junk) is GBK. A GBK
 // file can be valid UTF-8 by chance only when it is tiny; the graded lists are not.
 LibraryEncoding DetectLibraryEncoding(std::string_view text);
 

@@ -316,6 +316,10 @@ TEST_F(WordParserFile, EncodingIsDecidedByTheWholeFile) {
     ASSERT_TRUE(parser.Load(dir.Write("junk", std::string("[W]x[M]\xFF\xFE\x80\n")).string()));
     EXPECT_EQ(parser.Encoding(), LibraryEncoding::Gbk);
     EXPECT_EQ(parser.Next()->meaning, "\xFF\xFE\x80");
+    // A byte-order mark before junk (found by the fuzzer): junk all the same, read as it is.
+    ASSERT_TRUE(parser.Load(dir.Write("marked junk", "\xEF\xBB\xBF\n[W]x[M]\xFF\n").string()));
+    EXPECT_EQ(parser.Encoding(), LibraryEncoding::Gbk);
+    EXPECT_EQ(parser.GetCount(), 2u);
     // A tiny GBK file can be valid UTF-8 by chance: 脙 is C3 A9 in GBK, which is é in UTF-8. The
     // whole file decides, and such a file reads as UTF-8; a longer GBK meaning breaks the spell.
     ASSERT_TRUE(parser.Load(dir.Write("chance", "[W]x[M]\xC3\xA9\n").string()));
