@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) and
 # runs each for a while, starting from seeds made of the test libraries and real word lists.
-#   scripts/fuzz.sh [SECONDS_EACH]      default 60
-# A crash stops the run; libFuzzer leaves the input that caused it in build-fuzz/ (crash-*).
+#   scripts/fuzz.sh [SECONDS_EACH] [SEED]     defaults 60 and 1
+# A fixed seed makes the short run in CI the same search every time; give another seed (0: a new
+# one each run) and more seconds to search further. A crash stops the run; libFuzzer leaves the
+# input that caused it in build-fuzz/ (crash-*).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+seed=${2:-1}
 
 bash scripts/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVERBAMATIC_FUZZ=ON \
@@ -39,7 +42,8 @@ run() {  # run TARGET SEEDS
   local corpus="build-fuzz/corpus-$1"
   mkdir -p "$corpus"
   echo "== $1 for ${seconds} s"
-  (cd build-fuzz && "./fuzz/$1" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \
+  (cd build-fuzz && "./fuzz/$1" -max_total_time="$seconds" -seed="$seed" -max_len=8192 \
+    -print_final_stats=1 \
     "../$corpus" "../$2" 2>&1 | tail -n 12)
 }
 run WordParserFuzz "$seeds/library"
