@@ -12,7 +12,7 @@ failures=0
 check() {  # check DESCRIPTION CONDITION...
   local what=$1
   shift
-  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
+  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); return 1; fi
 }
 
 # No display at all: no DISPLAY, no WAYLAND_DISPLAY, no platform chosen.
@@ -67,7 +67,8 @@ for signal in TERM INT HUP; do
   kill -KILL "$pid" 2>/dev/null
   wait "$pid"
   status=$?
-  check "verbamatic-play exits normally on SIG$signal (got $status)" test "$status" -eq 0
+  check "verbamatic-play exits normally on SIG$signal (got $status)" test "$status" -eq 0 ||
+    { echo "--- its output:"; cat "$out"; }
   check "verbamatic-play does not go on to the last word after SIG$signal" \
     bash -c "! grep -q '3 / 3' '$out'"
 done

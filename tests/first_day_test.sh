@@ -3,7 +3,7 @@
 # does, find the graded lists, play 四级, pause, resume, jump with the slider, stop, hide to the
 # tray and come back from it, start a second time (which shows the first), choose another English
 # voice, leave, start again and find the voice kept. Real engines; SDL's disk driver writes the
-# Chinese and the English voice to files of their own. Under xvfb-run, with openbox and trayer.
+# Chinese and the English voice to files of their own. With its own X server, openbox and trayer.
 # Screenshots of the main window and the show box stay in ARTEFACTS.
 #   first_day_test.sh BUILD_DIR ARTEFACTS
 set -euo pipefail
@@ -14,7 +14,8 @@ started=$(date +%s)
 work=$(mktemp -d)
 pid=""
 helpers=()
-trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; for h in "${helpers[@]}"; do kill "$h" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; for h in "${helpers[@]}"; do kill "$h" 2>/dev/null || true; done; [ -n "${x_server:-}" ] && kill "$x_server" 2>/dev/null; rm -rf "$work"' EXIT
+start_x_server
 mkdir -p "$artefacts" "$work/home"
 rm -f "$artefacts/first_day_failure.png"
 

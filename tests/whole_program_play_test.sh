@@ -2,7 +2,7 @@
 # The trainer as a user plays a library with it, under a real X server with a window manager and
 # the real engines: choose the sample library on the library page, Play, Pause, Resume, move the
 # slider, Stop. The status line is read from the file VERBAMATIC_STATUS_LOG names; the sound from
-# SDL's disk driver. Run under xvfb-run.
+# SDL's disk driver. Starts its own X server.
 #   whole_program_play_test.sh PROGRAM SAMPLE_LIBRARY
 set -euo pipefail
 source "$(dirname "$0")/x11_helpers.sh"
@@ -11,7 +11,8 @@ sample=$2
 work=$(mktemp -d)
 pid=""
 wm=""
-trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; [ -n "${x_server:-}" ] && kill "$x_server" 2>/dev/null; rm -rf "$work"' EXIT
+start_x_server
 
 mkdir -p "$work/Lib"
 cp "$sample" "$work/Lib/"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Settings changed on the reading and display pages of the real program are in force after a
 # restart: choose an English voice and a background colour, leave with Esc, start again, and find
-# both stored and the show box painted in that colour. Under xvfb-run, with a window manager.
+# both stored and the show box painted in that colour. With its own X server, a window manager.
 #   whole_program_settings_test.sh PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/x11_helpers.sh"
@@ -9,7 +9,8 @@ program=$1
 work=$(mktemp -d)
 pid=""
 wm=""
-trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; [ -n "${x_server:-}" ] && kill "$x_server" 2>/dev/null; rm -rf "$work"' EXIT
+start_x_server
 mkdir -p "$work/Lib"
 export XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
 settings="$work/config/Quillmoss/Verbamatic.reg"

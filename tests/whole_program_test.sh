@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program in a real X server with the real engines (sound to files through SDL's disk
 # driver): it starts, shows its main window and the show box, and ends by the way named on the
-# command line, leaving its settings file behind. Run under xvfb-run.
+# command line, leaving its settings file behind. Starts its own X server.
 #   whole_program_test.sh PROGRAM esc|term|int
 set -euo pipefail
 source "$(dirname "$0")/x11_helpers.sh"
@@ -9,7 +9,8 @@ program=$1
 ending=${2:-esc}
 work=$(mktemp -d)
 pid=""
-trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; [ -n "${x_server:-}" ] && kill "$x_server" 2>/dev/null; rm -rf "$work"' EXIT
+start_x_server
 
 export XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
 cd "$work"

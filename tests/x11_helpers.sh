@@ -80,3 +80,20 @@ choose_another_voice() {
   xdotool key Down Down Return
   sleep 0.3
 }
+
+# Starts a private X server on a display nobody uses and sets DISPLAY once it takes connections.
+# (Xvfb picks the number itself and reports it when ready: two tests starting at once cannot take
+# the same display, and no client connects too early, which xvfb-run could not promise.) The
+# caller kills $x_server when done.
+start_x_server() {
+  local reported="$work/x-display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$reported" >"$work/xvfb.log" 2>&1 &
+  x_server=$!
+  for _ in $(seq 200); do
+    [ -s "$reported" ] && break
+    sleep 0.05
+  done
+  [ -s "$reported" ] || fail "the X server did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n 1 "$reported")"
+  export QT_QPA_PLATFORM=xcb
+}
