@@ -101,5 +101,7 @@ int main(int argc, char** argv) {
     });
     application.exec();
     engine.Stop();
+    // The worker's last message goes to the page: it must be delivered while the page lives.
+    engine.Shutdown();
     return result;
 }
