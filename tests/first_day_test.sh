@@ -36,9 +36,8 @@ export VERBAMATIC_STATUS_LOG="$work/status.log"
 settings="$XDG_CONFIG_HOME/Quillmoss/Verbamatic.reg"
 desktop_command=$(sed -n 's/^Exec=//p' "$prefix/share/applications/org.quillmoss.Verbamatic.desktop")
 
-openbox >/dev/null 2>&1 &
-helpers+=($!)
-sleep 0.5
+start_window_manager
+helpers+=("$wm")
 trayer --edge bottom --align right --widthtype pixel --width 100 --height 24 >/dev/null 2>&1 &
 helpers+=($!)
 sleep 0.5

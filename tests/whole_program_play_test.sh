@@ -18,9 +18,7 @@ mkdir -p "$work/Lib"
 cp "$sample" "$work/Lib/"
 export XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
 export VERBAMATIC_STATUS_LOG="$work/status.log"
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 0.5
+start_window_manager
 cd "$work"
 "$program" >"$work/out.log" 2>&1 &
 pid=$!

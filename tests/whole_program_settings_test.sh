@@ -14,9 +14,7 @@ start_x_server
 mkdir -p "$work/Lib"
 export XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
 settings="$work/config/Quillmoss/Verbamatic.reg"
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 0.5
+start_window_manager
 cd "$work"
 
 start() {

@@ -97,3 +97,10 @@ start_x_server() {
   export DISPLAY=":$(head -n 1 "$reported")"
   export QT_QPA_PLATFORM=xcb
 }
+
+# Starts openbox on the test's X server; the caller kills $wm when done.
+start_window_manager() {
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  sleep 0.5
+}

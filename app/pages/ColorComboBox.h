@@ -16,7 +16,6 @@ class CColorComboBox : public QComboBox {
 public:
     static constexpr std::uint32_t kCustomMarker = 0xFFFFFFFFu;
     static constexpr int kItemHeight = 16;
-    static constexpr int kFaceHeight = 14;
 
     // `chooser` must outlive the combo.
     explicit CColorComboBox(IColorChooser& chooser, QWidget* parent = nullptr);
