@@ -60,41 +60,78 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::stri
     }
 }
 
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
-    const std::filesystem::path folder =
-        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+CAtomicFile::CAtomicFile(std::filesystem::path target) : m_target(std::move(target)) {}
+
+CAtomicFile::~CAtomicFile() {
+    Discard();
+}
+
+bool CAtomicFile::Open() {
+    Discard();
+    const std::filesystem::path folder = FolderOf(m_target);
     // open() with O_EXCL rather than mkstemp so that a new file gets 0644 filtered by the
     // user's umask, like any file the user creates.
     static std::atomic<unsigned> sequence{0};
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = (folder / ("." + path.filename().string() + "." + std::to_string(::getpid()) +
-                               "." + std::to_string(sequence++) + ".tmp"))
-                        .string();
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) {
-            return false;
+    for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
+        m_temporary = folder / ("." + m_target.filename().string() + "." +
+                                std::to_string(::getpid()) + "." + std::to_string(sequence++) +
+                                ".tmp");
+        m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (m_fd < 0 && errno != EEXIST) {
+            break;
         }
     }
-    if (fd < 0) {
+    if (m_fd < 0) {
+        m_temporary.clear();
         return false;
     }
     // Keep the permissions of the file being replaced.
     struct stat existing {};
-    const bool keepMode = ::stat(path.c_str(), &existing) == 0;
-    const bool modeSet = !keepMode || ::fchmod(fd, existing.st_mode & 07777) == 0;
-    const bool written = modeSet && WriteAll(fd, contents) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    if (::stat(m_target.c_str(), &existing) == 0 && ::fchmod(m_fd, existing.st_mode & 07777) != 0) {
+        Discard();
         return false;
     }
-    SyncFolder(folder);
-    RemoveStaleTemporaries(folder, path.filename().string());
     return true;
+}
+
+bool CAtomicFile::Commit() {
+    if (m_fd < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(m_fd) == 0;
+    const bool closed = ::close(m_fd) == 0;
+    m_fd = -1;
+    if (!synced || !closed || ::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+        Discard();
+        return false;
+    }
+    m_temporary.clear();
+    const std::filesystem::path folder = FolderOf(m_target);
+    SyncFolder(folder);
+    RemoveStaleTemporaries(folder, m_target.filename().string());
+    return true;
+}
+
+void CAtomicFile::Discard() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temporary.empty()) {
+        ::unlink(m_temporary.c_str());
+        m_temporary.clear();
+    }
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
+    CAtomicFile file(path);
+    return file.Open() && WriteAll(file.Descriptor(), contents) && file.Commit();
 }
 
 }  // namespace verbamatic

@@ -9,32 +9,34 @@
 #include <vector>
 
 #include "AudioDevice.h"
+#include "SoundSink.h"
 
 namespace verbamatic {
 
 // A sound output that holds its device only while there is sound: it opens the device when a
 // clip comes and closes it after a few quiet seconds, so that an idle program keeps no device
 // busy and no audio thread awake. Any thread may play and change the format.
-class CAudioOutput {
+class CAudioOutput : public ISoundSink {
 public:
     static constexpr std::chrono::milliseconds kIdleClose{5000};
 
     // Opens the device at once to learn whether there is sound at all.
     CAudioOutput(std::string deviceName, const WaveFormat& format,
                  std::chrono::milliseconds idleClose = kIdleClose);
-    ~CAudioOutput();
+    ~CAudioOutput() override;
     CAudioOutput(const CAudioOutput&) = delete;
     CAudioOutput& operator=(const CAudioOutput&) = delete;
 
     // Opens a device in exactly this format now. False (the old format kept) when it cannot.
     // A clip playing meanwhile ends on the device it started on.
-    bool SetFormat(const WaveFormat& format);
+    bool SetFormat(const WaveFormat& format) override;
     WaveFormat Format();
     // False when the device could not be opened: clips are then dropped at once.
-    bool IsAvailable();
+    bool IsAvailable() override;
     bool IsOpen();
     // Queues a clip of 16-bit mono samples; with `wait`, returns once it has been played.
-    void Play(const std::vector<std::int16_t>& samples, std::int32_t sampleRate, bool wait);
+    void Play(const std::vector<std::int16_t>& samples, std::int32_t sampleRate,
+              bool wait) override;
 
 private:
     std::shared_ptr<CAudioDevice> Acquire();

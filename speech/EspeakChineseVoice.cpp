@@ -14,6 +14,18 @@ std::mutex& EngineMutex() {
     return mutex;
 }
 
+// What espeak was last set to, by whichever instance; guarded by EngineMutex.
+struct EspeakState {
+    std::string voiceId;
+    int wordsPerMinute = 0;
+    int wordGap = -1;
+};
+
+EspeakState& CurrentState() {
+    static EspeakState state;
+    return state;
+}
+
 // A second initialisation would start a second internal thread; once per process.
 bool InitEspeak() {
     static std::once_flag once;
@@ -38,7 +50,11 @@ bool InitEspeak() {
 
 CEspeakChineseVoice::CEspeakChineseVoice(std::string deviceName,
                                          std::chrono::milliseconds idleClose)
-    : m_output(std::move(deviceName), WaveFormat::Pcm(kNativeRate, 16, 1), idleClose) {
+    : CEspeakChineseVoice(std::make_unique<CAudioOutput>(
+          std::move(deviceName), WaveFormat::Pcm(kNativeRate, 16, 1), idleClose)) {}
+
+CEspeakChineseVoice::CEspeakChineseVoice(std::unique_ptr<ISoundSink> output)
+    : m_output(std::move(output)) {
     m_available = InitEspeak();
     SetRate(0);
 }
@@ -62,7 +78,8 @@ std::vector<std::string> CEspeakChineseVoice::ListVoiceIds() {
 void CEspeakChineseVoice::SelectVoice(const std::string& id) {
     if (m_available) {
         std::lock_guard lock(EngineMutex());
-        espeak_SetVoiceByName(id.c_str());
+        m_voiceId = id;
+        ApplySettingsLocked();
     }
 }
 
@@ -89,13 +106,27 @@ CEspeakChineseVoice::EspeakRate CEspeakChineseVoice::RateToEspeak(std::int32_t r
 }
 
 void CEspeakChineseVoice::SetRate(std::int32_t rate) {
-    rate = std::clamp(rate, -10, 10);
-    const EspeakRate espeakRate = RateToEspeak(rate);
     std::lock_guard lock(EngineMutex());
-    m_rate = rate;
+    m_rate = std::clamp(rate, -10, 10);
     if (m_available) {
+        ApplySettingsLocked();
+    }
+}
+
+void CEspeakChineseVoice::ApplySettingsLocked() {
+    EspeakState& state = CurrentState();
+    if (!m_voiceId.empty() && state.voiceId != m_voiceId) {
+        espeak_SetVoiceByName(m_voiceId.c_str());
+        state.voiceId = m_voiceId;
+    }
+    const EspeakRate espeakRate = RateToEspeak(m_rate);
+    if (state.wordsPerMinute != espeakRate.wordsPerMinute) {
         espeak_SetParameter(espeakRATE, espeakRate.wordsPerMinute, 0);
+        state.wordsPerMinute = espeakRate.wordsPerMinute;
+    }
+    if (state.wordGap != espeakRate.wordGap) {
         espeak_SetParameter(espeakWORDGAP, espeakRate.wordGap, 0);
+        state.wordGap = espeakRate.wordGap;
     }
 }
 
@@ -110,6 +141,7 @@ std::vector<std::int16_t> CEspeakChineseVoice::Synthesize(const std::string& tex
         return samples;
     }
     std::lock_guard lock(EngineMutex());
+    ApplySettingsLocked();
     espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
                  &samples);
     return samples;
@@ -118,17 +150,17 @@ std::vector<std::int16_t> CEspeakChineseVoice::Synthesize(const std::string& tex
 void CEspeakChineseVoice::Speak(const std::string& text) {
     // Synthesis is quick; the wait is for the sound. A format change made meanwhile applies from
     // the next utterance.
-    if (m_output.IsAvailable()) {
-        m_output.Play(Synthesize(text), kNativeRate, true);
+    if (m_output->IsAvailable()) {
+        m_output->Play(Synthesize(text), kNativeRate, true);
     }
 }
 
 bool CEspeakChineseVoice::SetOutputFormat(const WaveFormat& format) {
-    return m_output.SetFormat(format);
+    return m_output->SetFormat(format);
 }
 
 bool CEspeakChineseVoice::HasSound() {
-    return m_output.IsAvailable();
+    return m_output->IsAvailable();
 }
 
 }  // namespace verbamatic

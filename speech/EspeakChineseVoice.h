@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "AudioOutput.h"
@@ -19,6 +20,8 @@ public:
     // `deviceName` empty: the default sound output.
     explicit CEspeakChineseVoice(std::string deviceName = {},
                                  std::chrono::milliseconds idleClose = CAudioOutput::kIdleClose);
+    // Speaks into `output` instead of a sound device.
+    explicit CEspeakChineseVoice(std::unique_ptr<ISoundSink> output);
     ~CEspeakChineseVoice() override;
 
     std::vector<std::string> ListVoiceIds() override;
@@ -42,7 +45,11 @@ public:
     static EspeakRate RateToEspeak(std::int32_t rate);
 
 private:
-    CAudioOutput m_output;
+    // Espeak's voice and rate are global: every instance sets its own before it synthesises.
+    void ApplySettingsLocked();
+
+    std::unique_ptr<ISoundSink> m_output;
+    std::string m_voiceId;
     std::int32_t m_rate = 0;
     bool m_available = false;
 };

@@ -70,7 +70,11 @@ void TrimLeadingSilence(std::vector<std::int16_t>& samples, std::int32_t rate) {
 
 CFliteEnglishEngine::CFliteEnglishEngine(std::string deviceName,
                                          std::chrono::milliseconds idleClose)
-    : m_output(std::move(deviceName), WaveFormat::Pcm(kOutputRate, 16, 1), idleClose) {
+    : CFliteEnglishEngine(std::make_unique<CAudioOutput>(
+          std::move(deviceName), WaveFormat::Pcm(kOutputRate, 16, 1), idleClose)) {}
+
+CFliteEnglishEngine::CFliteEnglishEngine(std::unique_ptr<ISoundSink> output)
+    : m_output(std::move(output)) {
     InitFlite();
 }
 
@@ -99,7 +103,7 @@ CFliteEnglishEngine::Clip CFliteEnglishEngine::Synthesize(const std::string& tex
 
 void CFliteEnglishEngine::Speak(const std::string& text) {
     const Clip clip = Synthesize(text);
-    m_output.Play(clip.samples, clip.sampleRate, false);
+    m_output->Play(clip.samples, clip.sampleRate, false);
 }
 
 std::int32_t CFliteEnglishEngine::VoiceCount() {

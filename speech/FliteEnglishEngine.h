@@ -19,6 +19,8 @@ public:
 
     explicit CFliteEnglishEngine(std::string deviceName = {},
                                  std::chrono::milliseconds idleClose = CAudioOutput::kIdleClose);
+    // Speaks into `output` instead of a sound device.
+    explicit CFliteEnglishEngine(std::unique_ptr<ISoundSink> output);
     ~CFliteEnglishEngine() override;
 
     void Speak(const std::string& text) override;
@@ -29,7 +31,7 @@ public:
     std::int32_t MinSpeed() override { return kMinSpeed; }
     std::int32_t MaxSpeed() override { return kMaxSpeed; }
     void SetSpeed(std::int32_t speed) override;
-    bool HasSound() override { return m_output.IsAvailable(); }
+    bool HasSound() override { return m_output->IsAvailable(); }
 
     struct Clip {
         std::vector<std::int16_t> samples;
@@ -39,7 +41,7 @@ public:
     Clip Synthesize(const std::string& text);
 
 private:
-    CAudioOutput m_output;
+    std::unique_ptr<ISoundSink> m_output;
     std::int32_t m_voice = 1;
     std::int32_t m_speed = 100;
 };

@@ -123,6 +123,27 @@ TEST_F(SpeechEngines, ChineseRateStepsSlowTheSpeechEvenly) {
     EXPECT_LE(fastest, 3.5);
 }
 
+// Espeak is one engine per process; two voices on it (the trainer's and an export's) each
+// speak with their own rate and voice, whatever the other set last.
+TEST_F(SpeechEngines, TwoChineseVoicesKeepTheirOwnSettings) {
+    CEspeakChineseVoice slow(Device("slow.raw"));
+    CEspeakChineseVoice fast(Device("fast.raw"));
+    slow.SelectVoice("sit/cmn-Latn-pinyin");
+    fast.SelectVoice("sit/cmn-Latn-pinyin");
+    slow.SetRate(-10);
+    fast.SetRate(10);
+    const std::string text = "名词 苹果";
+    // Espeak's lengths vary by a few samples between runs of the same text.
+    const auto near = [](std::size_t a, std::size_t b) { return a * 50 > b * 49 && b * 50 > a * 49; };
+    const std::size_t slowFirst = slow.Synthesize(text).size();
+    const std::size_t fastAfter = fast.Synthesize(text).size();
+    EXPECT_TRUE(near(slow.Synthesize(text).size(), slowFirst));
+    EXPECT_TRUE(near(fast.Synthesize(text).size(), fastAfter));
+    EXPECT_GT(slowFirst, fastAfter * 5);
+    fast.SelectVoice("en");  // another language for one of them only
+    EXPECT_TRUE(near(slow.Synthesize(text).size(), slowFirst));
+}
+
 TEST_F(SpeechEngines, EveryEnglishVoiceSpeaksPromptly) {
     CFliteEnglishEngine engine(Device("english.raw"));
     ASSERT_EQ(engine.VoiceCount(), 5);

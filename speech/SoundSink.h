@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "WaveFormat.h"
+
+namespace verbamatic {
+
+// Where an engine's speech goes once synthesised: a sound device, or a recording.
+class ISoundSink {
+public:
+    virtual ~ISoundSink() = default;
+    // Takes clips in exactly this format from now on. False (the old format kept) when it cannot.
+    virtual bool SetFormat(const WaveFormat& format) = 0;
+    // False when clips can go nowhere: they are then dropped at once.
+    virtual bool IsAvailable() = 0;
+    // A clip of 16-bit mono samples; with `wait`, returns once it has been heard out.
+    virtual void Play(const std::vector<std::int16_t>& samples, std::int32_t sampleRate,
+                      bool wait) = 0;
+};
+
+}  // namespace verbamatic
