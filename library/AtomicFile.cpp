@@ -82,7 +82,7 @@ bool CAtomicFile::Open() {
         m_temporary = folder / ("." + m_target.filename().string() + "." +
                                 std::to_string(::getpid()) + "." + std::to_string(sequence++) +
                                 ".tmp");
-        m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        m_fd = ::open(m_temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (m_fd < 0 && errno != EEXIST) {
             break;
         }
@@ -108,7 +108,9 @@ bool CAtomicFile::Commit() {
     const bool closed = ::close(m_fd) == 0;
     m_fd = -1;
     if (!synced || !closed || ::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+        const int error = errno;
         Discard();
+        errno = error;  // for the caller's message
         return false;
     }
     m_temporary.clear();

@@ -73,19 +73,22 @@ CAudioDevice::~CAudioDevice() {
     }
 }
 
-std::vector<std::uint8_t> CAudioDevice::Convert(const std::vector<std::int16_t>& samples,
-                                                std::int32_t sourceRate, const WaveFormat& target) {
+namespace {
+
+// Converts with SDL's resampler to `frames` frames of `frameBytes` each, exactly.
+std::vector<std::uint8_t> ConvertExactly(const std::vector<std::int16_t>& samples,
+                                         std::int32_t sourceRate, SDL_AudioFormat format,
+                                         int channels, std::int32_t targetRate,
+                                         std::size_t frameBytes, std::uint8_t silence) {
     const std::size_t frames = static_cast<std::size_t>(
-        (static_cast<std::uint64_t>(samples.size()) * target.samplesPerSecond + sourceRate / 2) /
-        sourceRate);
-    const std::size_t expected = frames * static_cast<std::size_t>(target.blockAlign);
+        (static_cast<std::uint64_t>(samples.size()) * targetRate + sourceRate / 2) / sourceRate);
+    const std::size_t expected = frames * frameBytes;
     std::vector<std::uint8_t> out;
     if (samples.empty()) {
         return out;
     }
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(AUDIO_S16SYS, 1, sourceRate, SdlFormat(target),
-                           static_cast<Uint8>(target.channels), target.samplesPerSecond);
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 1, sourceRate, format,
+                                                 static_cast<Uint8>(channels), targetRate);
     if (stream == nullptr) {
         return out;
     }
@@ -98,8 +101,29 @@ std::vector<std::uint8_t> CAudioDevice::Convert(const std::vector<std::int16_t>&
     SDL_FreeAudioStream(stream);
     out.resize(std::min(static_cast<std::size_t>(std::max(got, 0)), expected));
     if (out.size() < expected) {
-        out.resize(expected, target.bitsPerSample == 8 ? 0x80 : 0);
+        out.resize(expected, silence);
     }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> CAudioDevice::Convert(const std::vector<std::int16_t>& samples,
+                                                std::int32_t sourceRate, const WaveFormat& target) {
+    return ConvertExactly(samples, sourceRate, SdlFormat(target), target.channels,
+                          target.samplesPerSecond, static_cast<std::size_t>(target.blockAlign),
+                          target.bitsPerSample == 8 ? 0x80 : 0);
+}
+
+std::vector<std::int16_t> CAudioDevice::Resample(const std::vector<std::int16_t>& samples,
+                                                 std::int32_t sourceRate, std::int32_t targetRate) {
+    if (sourceRate == targetRate) {
+        return samples;
+    }
+    const std::vector<std::uint8_t> bytes =
+        ConvertExactly(samples, sourceRate, AUDIO_S16SYS, 1, targetRate, 2, 0);
+    std::vector<std::int16_t> out(bytes.size() / 2);
+    std::memcpy(out.data(), bytes.data(), out.size() * 2);
     return out;
 }
 

@@ -42,6 +42,9 @@ public:
     // The conversion that Play uses, on its own for tests.
     static std::vector<std::uint8_t> Convert(const std::vector<std::int16_t>& samples,
                                              std::int32_t sourceRate, const WaveFormat& target);
+    // The same resampler for 16-bit mono in native byte order, to exactly the rounded length.
+    static std::vector<std::int16_t> Resample(const std::vector<std::int16_t>& samples,
+                                              std::int32_t sourceRate, std::int32_t targetRate);
 
 private:
     CAudioDevice(std::uint32_t id, const WaveFormat& format, std::uint8_t silence);
