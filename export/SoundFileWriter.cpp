@@ -137,16 +137,21 @@ bool CSoundFileWriter::Open(const std::filesystem::path& path, AudioFileType typ
     }
     switch (type) {
     case AudioFileType::Mp3: {
-        // Speech in mono: a variable rate around 40 kbit/s sounds clean and stays small.
+        // Speech in mono: a variable rate around 30 kbit/s sounds clean and stays small.
         int mode = SF_BITRATE_MODE_VARIABLE;
         sf_command(m_sound, SFC_SET_BITRATE_MODE, &mode, sizeof(mode));
         double level = 0.6;
         sf_command(m_sound, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level));
         break;
     }
-    case AudioFileType::Opus:
+    case AudioFileType::Opus: {
+        // libsndfile maps the level to a bit rate: about 25 kbit/s, plenty for mono speech.
+        double level = 0.85;
+        sf_command(m_sound, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level));
+        break;
+    }
     case AudioFileType::OggVorbis: {
-        double level = 0.6;
+        double level = 0.6;  // about 30 kbit/s for speech
         sf_command(m_sound, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level));
         break;
     }

@@ -1,0 +1,371 @@
+// Recording a library: the timeline in virtual time, the exported schedule against the played
+// one, real recordings in every format, and what is left behind when an export does not finish.
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "AudioTimeline.h"
+#include "CueList.h"
+#include "FakeSpeechEngines.h"
+#include "FileSizeLimit.h"
+#include "LibraryExporter.h"
+#include "PlaybackEngine.h"
+#include "PlaybackFakes.h"
+#include "SpeakerForPlayback.h"
+#include "TempDir.h"
+#include "WordSpeaker.h"
+
+namespace verbamatic {
+namespace {
+
+using test::ReadAll;
+using test::TempDir;
+
+constexpr std::int64_t kPerMs = kExportRate / 1000;
+
+class BlockCapture : public IAudioBlockSink {
+public:
+    void Write(std::vector<std::int16_t> block) override {
+        blockSizes.push_back(block.size());
+        samples.insert(samples.end(), block.begin(), block.end());
+    }
+    std::vector<std::int16_t> samples;
+    std::vector<std::size_t> blockSizes;
+};
+
+std::vector<std::int16_t> Tone(std::int64_t ms, std::int16_t level) {
+    return std::vector<std::int16_t>(static_cast<std::size_t>(ms * kPerMs), level);
+}
+
+// A run of equal non-zero samples: what a fake voice said, where.
+struct Segment {
+    std::int64_t startMs;
+    std::int64_t lengthMs;
+    std::int16_t level;
+    friend bool operator==(const Segment&, const Segment&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Segment& s) {
+    return out << "{" << s.startMs << " ms, " << s.lengthMs << " ms, level " << s.level << "}";
+}
+
+std::vector<Segment> Segments(const std::vector<std::int16_t>& samples) {
+    std::vector<Segment> found;
+    for (std::size_t i = 0; i < samples.size();) {
+        if (samples[i] == 0) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < samples.size() && samples[end] == samples[i]) {
+            ++end;
+        }
+        found.push_back({static_cast<std::int64_t>(i) / kPerMs,
+                         static_cast<std::int64_t>(end - i) / kPerMs, samples[i]});
+        i = end;
+    }
+    return found;
+}
+
+// A voice that speaks into the timeline without a device: the clip blocks, the English one
+// returns at once and may sound on while time passes, a later clip of the same voice queues.
+TEST(AudioTimeline, PlacesClipsAsDevicesWouldPlayThem) {
+    BlockCapture capture;
+    CAudioTimeline timeline(capture);
+    timeline.Place(CAudioTimeline::kChineseVoice, Tone(300, 100), kExportRate, true);
+    timeline.Advance(std::chrono::milliseconds(200));
+    timeline.Place(CAudioTimeline::kEnglishVoice, Tone(500, 1000), kExportRate, false);
+    EXPECT_EQ(timeline.Now(), 500 * kPerMs);  // English does not hold time up
+    timeline.Advance(std::chrono::milliseconds(100));
+    // The same voice again before its clip ended: it follows it.
+    timeline.Place(CAudioTimeline::kEnglishVoice, Tone(100, 2000), kExportRate, false);
+    // Chinese while English still sounds: the two mix.
+    timeline.Place(CAudioTimeline::kChineseVoice, Tone(200, 100), kExportRate, true);
+    EXPECT_EQ(timeline.Now(), 800 * kPerMs);
+    timeline.Finish();
+    EXPECT_EQ(Segments(capture.samples), (std::vector<Segment>{
+                                             {0, 300, 100},
+                                             {500, 100, 1000},
+                                             {600, 200, 1100},
+                                             {800, 200, 1000},
+                                             {1000, 100, 2000},
+                                         }));
+    EXPECT_EQ(capture.samples.size(), static_cast<std::size_t>(1100 * kPerMs));
+}
+
+TEST(AudioTimeline, MixesLoudClipsWithoutWrappingAround) {
+    BlockCapture capture;
+    CAudioTimeline timeline(capture);
+    timeline.Place(CAudioTimeline::kEnglishVoice, Tone(10, 30000), kExportRate, false);
+    timeline.Place(CAudioTimeline::kChineseVoice, Tone(10, 30000), kExportRate, true);
+    timeline.Place(CAudioTimeline::kEnglishVoice, Tone(10, -30000), kExportRate, false);
+    timeline.Place(CAudioTimeline::kChineseVoice, Tone(10, -30000), kExportRate, true);
+    timeline.Finish();
+    ASSERT_EQ(capture.samples.size(), static_cast<std::size_t>(20 * kPerMs));
+    EXPECT_EQ(capture.samples.front(), 32767);
+    EXPECT_EQ(capture.samples.back(), -32768);
+}
+
+// Long silences go out in one-second blocks as time passes, never held back whole.
+TEST(AudioTimeline, SendsFinishedAudioInBlocksAsTimePasses) {
+    BlockCapture capture;
+    CAudioTimeline timeline(capture);
+    timeline.Advance(std::chrono::hours(1));
+    EXPECT_EQ(capture.samples.size(), static_cast<std::size_t>(3600 * kExportRate));
+    EXPECT_TRUE(std::all_of(capture.blockSizes.begin(), capture.blockSizes.end(),
+                            [](std::size_t size) { return size == kExportRate; }));
+    // A clip that outlasts the cut sounds to its end; nothing after the cut is kept.
+    timeline.Advance(std::chrono::milliseconds(1500));
+    timeline.Place(CAudioTimeline::kEnglishVoice, Tone(700, 5), kExportRate, false);
+    timeline.Cut();
+    timeline.Advance(std::chrono::seconds(10));
+    timeline.Place(CAudioTimeline::kChineseVoice, Tone(700, 7), kExportRate, true);
+    timeline.Finish();
+    EXPECT_EQ(capture.samples.size(), static_cast<std::size_t>((3600 * 1000 + 2200) * kPerMs));
+    EXPECT_EQ(Segments(capture.samples), (std::vector<Segment>{{3601500, 700, 5}}));
+}
+
+TEST(CueList, TimestampsAndTexts) {
+    EXPECT_EQ(CCueList::Timestamp(0), "00:00:00.000");
+    EXPECT_EQ(CCueList::Timestamp(3723004), "01:02:03.004");
+    EXPECT_EQ(CCueList::Timestamp(360000000), "100:00:00.000");
+    EXPECT_EQ(CCueList::CueText("a<b>&c\r\n\nd --> e"), "a&lt;b&gt;&amp;c   d --&gt; e");
+    EXPECT_EQ(CCueList::PathFor("/x/words.lib.mp3"), "/x/words.lib.vtt");
+}
+
+// --- The exported schedule against the played one -------------------------------------------
+
+constexpr std::int64_t kChineseMs = 600;
+constexpr std::int64_t kEnglishMs = 300;
+constexpr std::int16_t kChineseLevel = 1000;
+constexpr std::int16_t kEnglishLevel = 3000;
+
+// Speak for fixed durations into their sinks, at the export rate so that nothing is resampled.
+class ToneChineseVoice : public test::FakeChineseVoice {
+public:
+    explicit ToneChineseVoice(std::unique_ptr<ISoundSink> sink) : m_sink(std::move(sink)) {}
+    void Speak(const std::string& text) override {
+        FakeChineseVoice::Speak(text);
+        m_sink->Play(Tone(kChineseMs, kChineseLevel), kExportRate, true);
+    }
+
+private:
+    std::unique_ptr<ISoundSink> m_sink;
+};
+
+class ToneEnglishEngine : public test::FakeEnglishEngine {
+public:
+    explicit ToneEnglishEngine(std::unique_ptr<ISoundSink> sink) : m_sink(std::move(sink)) {
+        names = {"one"};
+    }
+    void Speak(const std::string& text) override {
+        FakeEnglishEngine::Speak(text);
+        m_sink->Play(Tone(kEnglishMs, kEnglishLevel), kExportRate, false);
+    }
+
+private:
+    std::unique_ptr<ISoundSink> m_sink;
+};
+
+ExportVoices ToneVoices() {
+    return {
+        [](std::unique_ptr<ISoundSink> sink) -> std::unique_ptr<IChineseVoice> {
+            return std::make_unique<ToneChineseVoice>(std::move(sink));
+        },
+        [](std::unique_ptr<ISoundSink> sink) -> std::unique_ptr<IEnglishEngine> {
+            return std::make_unique<ToneEnglishEngine>(std::move(sink));
+        },
+    };
+}
+
+// The trainer's playback with a clock that only counts: the same durations, spoken as the
+// trainer speaks them (spelling and meaning wait, English does not).
+class CountingClock : public IPlaybackClock {
+public:
+    void Sleep(std::chrono::milliseconds duration) override { nowMs += duration.count(); }
+    std::int64_t nowMs = 0;
+};
+
+class TimedSpeaker : public IPlaybackSpeaker {
+public:
+    explicit TimedSpeaker(CountingClock& clock) : m_clock(clock) {}
+    bool SelectEnglishVoice(std::int32_t) override { return true; }
+    bool SpellWord(std::string_view word) override {
+        if (!CWordSpeaker::SpellingOf(word)) {
+            return false;
+        }
+        Say(kChineseMs, kChineseLevel, true);
+        return true;
+    }
+    void SpeakEnglish(std::string_view) override { Say(kEnglishMs, kEnglishLevel, false); }
+    void ReadMeaning(std::string_view, bool) override { Say(kChineseMs, kChineseLevel, true); }
+
+    std::vector<Segment> said;
+    std::int64_t endMs = 0;  // when the last sound ends
+
+private:
+    void Say(std::int64_t ms, std::int16_t level, bool wait) {
+        said.push_back({m_clock.nowMs, ms, level});
+        endMs = std::max(endMs, m_clock.nowMs + ms);
+        if (wait) {
+            m_clock.nowMs += ms;
+        }
+    }
+    CountingClock& m_clock;
+};
+
+using Starts = std::vector<std::pair<std::uint32_t, std::int64_t>>;  // item, start
+
+class StartsPage : public IPlaybackWindow {
+public:
+    StartsPage(CountingClock& clock, test::EventLog& log) : m_clock(clock), m_log(log) {}
+    void OnPlaybackMessage(PlaybackMessage message, std::uint32_t, std::uint32_t position) override {
+        if (message == WM_PLAY_PROGRESS) {
+            starts.push_back({position, m_clock.nowMs});
+        } else if (message == WM_PLAY_STOPPED) {
+            m_log.Add("stopped");
+        }
+    }
+    Starts starts;
+
+private:
+    CountingClock& m_clock;
+    test::EventLog& m_log;
+};
+
+struct Schedule {
+    std::vector<Segment> said;
+    Starts starts;
+    std::int64_t endMs = 0;
+};
+
+Schedule PlayWithCountingClock(const std::filesystem::path& library, COptions& options) {
+    test::EventLog log;
+    test::UiThread ui;
+    CPlaybackEngine* enginePointer = nullptr;
+    test::FakeWaker waker(ui, enginePointer);
+    test::FakeShowBox box(log);
+    CountingClock clock;
+    TimedSpeaker speaker(clock);
+    StartsPage page(clock, log);
+    CWordParser parser;
+    options.LibraryPath = library.string();
+    CPlaybackEngine engine(parser, options, speaker, box, clock, waker);
+    enginePointer = &engine;
+    ui.Invoke([&] {
+        engine.SetNotifyWindow(&page);
+        engine.Play();
+    });
+    log.WaitFor("stopped");
+    ui.Invoke([&] { engine.Shutdown(); });
+    return {speaker.said, page.starts, std::max(clock.nowMs, speaker.endMs)};
+}
+
+std::vector<std::int16_t> ReadSound(const std::filesystem::path& file, SF_INFO& info) {
+    info = {};
+    SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+    std::vector<std::int16_t> samples;
+    if (sound == nullptr) {
+        ADD_FAILURE() << file << ": " << sf_strerror(nullptr);
+        return samples;
+    }
+    samples.resize(static_cast<std::size_t>(info.frames * info.channels));
+    samples.resize(static_cast<std::size_t>(
+        sf_read_short(sound, samples.data(), static_cast<sf_count_t>(samples.size()))));
+    sf_close(sound);
+    return samples;
+}
+
+struct Cue {
+    std::uint32_t item;
+    std::int64_t startMs;
+    std::int64_t endMs;
+    std::string text;
+};
+
+std::int64_t ParseTimestamp(const std::string& text) {
+    long long h = 0, m = 0, s = 0, ms = 0;
+    std::sscanf(text.c_str(), "%lld:%lld:%lld.%lld", &h, &m, &s, &ms);
+    return ((h * 60 + m) * 60 + s) * 1000 + ms;
+}
+
+std::vector<Cue> ReadCues(const std::filesystem::path& file) {
+    std::istringstream in(ReadAll(file));
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "WEBVTT");
+    std::vector<Cue> cues;
+    while (std::getline(in, line)) {
+        if (line.empty()) {
+            continue;
+        }
+        Cue cue{};
+        cue.item = static_cast<std::uint32_t>(std::stoul(line));
+        std::getline(in, line);
+        const std::size_t arrow = line.find(" --> ");
+        cue.startMs = ParseTimestamp(line.substr(0, arrow));
+        cue.endMs = ParseTimestamp(line.substr(arrow + 5));
+        std::getline(in, cue.text);
+        cues.push_back(cue);
+    }
+    return cues;
+}
+
+// A word, a phrase (never spelled), a hyphenated word and a word with an empty meaning.
+constexpr const char* kSmallLibrary =
+    "[W]access[M]v. 获取 n. 接近，入口\n"
+    "[W]ice cream[M]n. 冰淇淋\n"
+    "[W]well-known[M]adj. 著名的\n"
+    "[W]quiet[M]\n";
+
+std::filesystem::path EmptySettings(const TempDir& dir) {
+    return dir.path() / "no-settings.reg";
+}
+
+// For every combination of the four reading switches, the recording holds each sound exactly
+// where the played schedule has it, each cue starts where its item starts, and the recording
+// ends where the last sound ends.
+TEST(Export, RecordingFollowsThePlayedScheduleForEveryReadingChoice) {
+    TempDir dir;
+    const auto library = dir.Write("small.lib", kSmallLibrary);
+    for (int choice = 0; choice < 16; ++choice) {
+        SCOPED_TRACE("spell " + std::to_string(choice & 1) + " read " +
+                     std::to_string(choice >> 1 & 1) + " meaning " +
+                     std::to_string(choice >> 2 & 1) + " kind " + std::to_string(choice >> 3 & 1));
+        COptions options(EmptySettings(dir));
+        options.Spell = choice & 1;
+        options.Read = choice >> 1 & 1;
+        options.Meaning = choice >> 2 & 1;
+        options.Kind = choice >> 3 & 1;
+        options.SpellPause = 250;
+        options.WordInterval = 700;
+        const Schedule played = PlayWithCountingClock(library, options);
+
+        CLibraryExporter exporter(ToneVoices());
+        const auto output = dir.path() / "small.wav";
+        ASSERT_EQ(exporter.Run(library, output, options, {}, nullptr),
+                  CLibraryExporter::Outcome::Done)
+            << exporter.Error();
+        SF_INFO info;
+        const std::vector<std::int16_t> samples = ReadSound(output, info);
+        EXPECT_EQ(info.samplerate, kExportRate);
+        EXPECT_EQ(info.channels, 1);
+        EXPECT_EQ(Segments(samples), played.said);
+        EXPECT_EQ(static_cast<std::int64_t>(samples.size()), played.endMs * kPerMs);
+        EXPECT_EQ(exporter.Result().audioMs, played.endMs);
+
+        Starts cueStarts;
+        for (const Cue& cue : ReadCues(CCueList::PathFor(output))) {
+            cueStarts.push_back({cue.item, cue.startMs});
+        }
+        EXPECT_EQ(cueStarts, played.starts);
+    }
+}
+
+}  // namespace
+}  // namespace verbamatic
