@@ -367,5 +367,171 @@ TEST(Export, RecordingFollowsThePlayedScheduleForEveryReadingChoice) {
     }
 }
 
+double Rms(const std::vector<std::int16_t>& samples, std::int64_t fromMs, std::int64_t toMs) {
+    const auto first = static_cast<std::size_t>(std::max<std::int64_t>(fromMs, 0) * kPerMs);
+    const auto last = std::min(samples.size(), static_cast<std::size_t>(toMs * kPerMs));
+    double sum = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        sum += double(samples[i]) * samples[i];
+    }
+    return last > first ? std::sqrt(sum / double(last - first)) : 0;
+}
+
+// A real recording with espeak-ng and flite in each format: it opens, lasts what the schedule
+// says, has speech at each item's start and silence in the pause between items.
+TEST(Export, RealRecordingInEveryFormat) {
+    TempDir dir;
+    const auto library = dir.Write("three.lib",
+                                   "[W]access[M]v. 获取\n"
+                                   "[W]project[M]n. 工程\n"
+                                   "[W]quiet[M]adj. 安静的\n");
+    COptions options(EmptySettings(dir));
+    for (const char* extension : {".wav", ".flac", ".mp3", ".ogg", ".opus"}) {
+        SCOPED_TRACE(extension);
+        const auto output = dir.path() / (std::string("three") + extension);
+        CLibraryExporter exporter;
+        ASSERT_EQ(exporter.Run(library, output, options, {}, nullptr),
+                  CLibraryExporter::Outcome::Done)
+            << exporter.Error();
+        SF_INFO info;
+        const std::vector<std::int16_t> samples = ReadSound(output, info);
+        EXPECT_EQ(info.samplerate, kExportRate);
+        EXPECT_EQ(info.channels, 1);
+        const std::int64_t lengthMs = static_cast<std::int64_t>(samples.size()) / kPerMs;
+        EXPECT_NEAR(lengthMs, exporter.Result().audioMs, 5);
+        const std::vector<Cue> cues = ReadCues(CCueList::PathFor(output));
+        ASSERT_EQ(cues.size(), 3u);
+        EXPECT_EQ(cues[0].startMs, 0);
+        EXPECT_EQ(cues[2].endMs, exporter.Result().audioMs);
+        EXPECT_EQ(cues[1].text, "project  n. 工程");
+        for (const Cue& cue : cues) {
+            SCOPED_TRACE(cue.text);
+            // Each item opens with its spelling.
+            EXPECT_GT(Rms(samples, cue.startMs, cue.startMs + 500), 300);
+            // ... and ends with the 2-second word interval.
+            EXPECT_LT(Rms(samples, cue.endMs - 1900, cue.endMs - 100), 30);
+        }
+        EXPECT_GT(Rms(samples, 0, lengthMs), 300);
+    }
+}
+
+// --- What an export that does not finish leaves behind: nothing ------------------------------
+
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Cancels the export after its third Chinese utterance, from the worker's thread.
+class CancellingVoice : public ToneChineseVoice {
+public:
+    CancellingVoice(std::unique_ptr<ISoundSink> sink, CLibraryExporter*& exporter)
+        : ToneChineseVoice(std::move(sink)), m_exporter(exporter) {}
+    void Speak(const std::string& text) override {
+        ToneChineseVoice::Speak(text);
+        if (++m_spoken == 3) {
+            m_exporter->Cancel();
+        }
+    }
+
+private:
+    CLibraryExporter*& m_exporter;
+    int m_spoken = 0;
+};
+
+TEST(Export, AnExportThatDoesNotFinishLeavesNothingBehind) {
+    struct Case {
+        const char* name;
+        std::string library;  // contents; empty: no library file at all
+        std::string output;   // relative to the folder
+        ExportRange range;
+        std::uint64_t fileSizeLimit;  // 0: none
+        bool cancel;
+        std::string message;  // what the error says, in part
+    };
+    std::string longLibrary;
+    for (int i = 0; i < 200; ++i) {
+        longLibrary += "[W]word" + std::to_string(i) + "[M]n. 单词\n";
+    }
+    const std::vector<Case> cases{
+        {"cancelled", longLibrary, "out.mp3", {}, 0, true, ""},
+        {"disk full", longLibrary, "out.wav", {}, 300000, false, "文件超出大小限制"},
+        {"disk full while encoding", longLibrary, "out.opus", {}, 20000, false, "文件超出大小限制"},
+        {"unknown extension", kSmallLibrary, "out.aac", {}, 0, false, "不支持的音频格式"},
+        {"no extension", kSmallLibrary, "out", {}, 0, false, "不支持的音频格式"},
+        {"no library", "", "out.mp3", {}, 0, false, "无法打开词库"},
+        {"empty library", "\n\n", "out.mp3", {}, 0, false, "词库是空的"},
+        {"range beyond the library", kSmallLibrary, "out.mp3", {5, 0}, 0, false, "超出词库"},
+        {"output folder missing", kSmallLibrary, "missing/out.mp3", {}, 0, false,
+         "文件夹不存在"},
+        {"output is the library", kSmallLibrary, "lib.wav", {}, 0, false, "词库本身"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string libraryName = c.output == "lib.wav" ? "lib.wav" : "lib.txt";
+        if (!c.library.empty()) {
+            dir.Write(libraryName, c.library);
+        }
+        const std::vector<std::string> before = FolderEntries(dir.path());
+        CLibraryExporter* pointer = nullptr;
+        ExportVoices voices = ToneVoices();
+        if (c.cancel) {
+            voices.chinese = [&](std::unique_ptr<ISoundSink> sink) -> std::unique_ptr<IChineseVoice> {
+                return std::make_unique<CancellingVoice>(std::move(sink), pointer);
+            };
+        }
+        CLibraryExporter exporter(voices);
+        pointer = &exporter;
+        COptions options(EmptySettings(dir));
+        const auto run = [&] {
+            return exporter.Run(dir.path() / libraryName, dir.path() / c.output, options, c.range,
+                                nullptr);
+        };
+        const auto outcome =
+            c.fileSizeLimit != 0 ? test::WithFileSizeLimit(c.fileSizeLimit, run) : run();
+        EXPECT_EQ(outcome, c.cancel ? CLibraryExporter::Outcome::Cancelled
+                                    : CLibraryExporter::Outcome::Failed);
+        EXPECT_NE(exporter.Error().find(c.message), std::string::npos) << exporter.Error();
+        EXPECT_EQ(FolderEntries(dir.path()), before);
+    }
+}
+
+// --from and --to: only those items, the first one at the start of the recording.
+TEST(Export, ARangeRecordsOnlyItsItems) {
+    TempDir dir;
+    const auto library = dir.Write("small.lib", kSmallLibrary);
+    COptions options(EmptySettings(dir));
+    const auto whole = dir.path() / "whole.wav";
+    const auto part = dir.path() / "part.wav";
+    CLibraryExporter wholeExporter(ToneVoices());
+    ASSERT_EQ(wholeExporter.Run(library, whole, options, {}, nullptr),
+              CLibraryExporter::Outcome::Done);
+    CLibraryExporter partExporter(ToneVoices());
+    ASSERT_EQ(partExporter.Run(library, part, options, {2, 3}, nullptr),
+              CLibraryExporter::Outcome::Done);
+    EXPECT_EQ(partExporter.Result().done, 2u);
+
+    const std::vector<Cue> wholeCues = ReadCues(CCueList::PathFor(whole));
+    const std::vector<Cue> partCues = ReadCues(CCueList::PathFor(part));
+    ASSERT_EQ(partCues.size(), 2u);
+    EXPECT_EQ(partCues[0].item, 2u);
+    EXPECT_EQ(partCues[1].item, 3u);
+    EXPECT_EQ(partCues[0].startMs, 0);
+    // The same sound as items 2 and 3 of the whole recording.
+    SF_INFO info;
+    const std::vector<std::int16_t> wholeSamples = ReadSound(whole, info);
+    const std::vector<std::int16_t> partSamples = ReadSound(part, info);
+    const auto from = static_cast<std::size_t>(wholeCues[1].startMs * kPerMs);
+    const auto to = static_cast<std::size_t>(wholeCues[3].startMs * kPerMs);
+    EXPECT_TRUE(std::equal(wholeSamples.begin() + static_cast<std::ptrdiff_t>(from),
+                           wholeSamples.begin() + static_cast<std::ptrdiff_t>(to),
+                           partSamples.begin(), partSamples.end()));
+}
+
 }  // namespace
 }  // namespace verbamatic
