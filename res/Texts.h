@@ -46,6 +46,10 @@ inline constexpr const char* kLibraryReady = "准备就绪,请选择词库,点�
 inline constexpr const char* kPlayingFormat = "正在播放: %d / %d";
 inline constexpr const char* kPlaybackStopped = "播放已停止";
 inline constexpr const char* kChooseLibraryFirst = "请先选择词库";
+inline constexpr const char* kExportMenu = "导出为音频...";
+// %1 items, %2 audio length, %3 the sound file, %4 the cue list.
+inline constexpr const char* kExportDoneFormat = "已导出 %1 个单词, 音频长 %2.\n音频: %3\n字幕: %4";
+inline constexpr const char* kExportFailed = "导出失败: ";
 inline constexpr const char* kChooseLibraryToDelete = "请选择您要删除的词库。";
 inline constexpr const char* kConfirmDeleteBefore = "您真的要删除词库 ";
 inline constexpr const char* kConfirmDeleteAfter = " 吗？\n注意！此操作不可还原！";

@@ -18,6 +18,7 @@
 #include "PlaybackFakes.h"
 #include "SpeakerForPlayback.h"
 #include "TempDir.h"
+#include "ToneVoices.h"
 #include "WordSpeaker.h"
 
 namespace verbamatic {
@@ -38,9 +39,12 @@ public:
     std::vector<std::size_t> blockSizes;
 };
 
-std::vector<std::int16_t> Tone(std::int64_t ms, std::int16_t level) {
-    return std::vector<std::int16_t>(static_cast<std::size_t>(ms * kPerMs), level);
-}
+using test::Tone;
+using test::ToneVoices;
+using test::kChineseMs;
+using test::kEnglishMs;
+using test::kChineseLevel;
+using test::kEnglishLevel;
 
 // A run of equal non-zero samples: what a fake voice said, where.
 struct Segment {
@@ -139,49 +143,6 @@ TEST(CueList, TimestampsAndTexts) {
 }
 
 // --- The exported schedule against the played one -------------------------------------------
-
-constexpr std::int64_t kChineseMs = 600;
-constexpr std::int64_t kEnglishMs = 300;
-constexpr std::int16_t kChineseLevel = 1000;
-constexpr std::int16_t kEnglishLevel = 3000;
-
-// Speak for fixed durations into their sinks, at the export rate so that nothing is resampled.
-class ToneChineseVoice : public test::FakeChineseVoice {
-public:
-    explicit ToneChineseVoice(std::unique_ptr<ISoundSink> sink) : m_sink(std::move(sink)) {}
-    void Speak(const std::string& text) override {
-        FakeChineseVoice::Speak(text);
-        m_sink->Play(Tone(kChineseMs, kChineseLevel), kExportRate, true);
-    }
-
-private:
-    std::unique_ptr<ISoundSink> m_sink;
-};
-
-class ToneEnglishEngine : public test::FakeEnglishEngine {
-public:
-    explicit ToneEnglishEngine(std::unique_ptr<ISoundSink> sink) : m_sink(std::move(sink)) {
-        names = {"one"};
-    }
-    void Speak(const std::string& text) override {
-        FakeEnglishEngine::Speak(text);
-        m_sink->Play(Tone(kEnglishMs, kEnglishLevel), kExportRate, false);
-    }
-
-private:
-    std::unique_ptr<ISoundSink> m_sink;
-};
-
-ExportVoices ToneVoices() {
-    return {
-        [](std::unique_ptr<ISoundSink> sink) -> std::unique_ptr<IChineseVoice> {
-            return std::make_unique<ToneChineseVoice>(std::move(sink));
-        },
-        [](std::unique_ptr<ISoundSink> sink) -> std::unique_ptr<IEnglishEngine> {
-            return std::make_unique<ToneEnglishEngine>(std::move(sink));
-        },
-    };
-}
 
 // The trainer's playback with a clock that only counts: the same durations, spoken as the
 // trainer speaks them (spelling and meaning wait, English does not).
@@ -427,7 +388,7 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
 }
 
 // Cancels the export after its third Chinese utterance, from the worker's thread.
-class CancellingVoice : public ToneChineseVoice {
+class CancellingVoice : public test::ToneChineseVoice {
 public:
     CancellingVoice(std::unique_ptr<ISoundSink> sink, CLibraryExporter*& exporter)
         : ToneChineseVoice(std::move(sink)), m_exporter(exporter) {}

@@ -5,17 +5,22 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
 
 #include "AddLibDialog.h"
+#include "CueList.h"
+#include "ExportDialog.h"
 #include "FakeMessageBoxes.h"
 #include "GbkCodec.h"
 #include "PictureButton.h"
 #include "PositionSlider.h"
 #include "TempDir.h"
+#include "ToneVoices.h"
 #include "WordLibraryDialog.h"
 
 namespace verbamatic {
@@ -240,6 +245,100 @@ TEST_F(LibraryPage, ButtonPicturesFollowTheState) {
     page->OnPlay();
     EXPECT_NE(centre(play), playOn);
     EXPECT_NE(centre(stop), stopOff);
+}
+
+// Chooses the first entry of the context menu once it is open.
+void ChooseFromMenuWhenOpen(QString* seen) {
+    QTimer::singleShot(50, [seen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            ChooseFromMenuWhenOpen(seen);
+            return;
+        }
+        *seen = menu->actions().front()->text();
+        menu->setActiveAction(menu->actions().front());
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+}
+
+// The list's context menu records the library under the mouse where the save dialog says, and
+// reports the outcome in a message box; a failure says why and leaves nothing.
+TEST_F(LibraryPage, ExportFromTheListsContextMenu) {
+    TempDir out;
+    struct Case {
+        const char* chosen;  // relative to `out`
+        const char* message;
+        IMessageBoxes::Icon icon;
+        bool written;
+    };
+    const std::vector<Case> cases{
+        {"b.opus", "已导出 1 个单词, 音频长 0:00:", IMessageBoxes::Icon::Information, true},
+        {"other.aac", "导出失败: 不支持的音频格式", IMessageBoxes::Icon::Warning, false},
+        {"missing/b.mp3", "导出失败: 无法创建文件", IMessageBoxes::Icon::Warning, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        boxes.shown.clear();
+        auto page = Make();
+        page->SetExportVoices(test::ToneVoices());
+        QString suggested;
+        page->SetExportFileChooser([&](QWidget*, const QString& name) {
+            suggested = name;
+            return QString::fromStdString((out.path() / c.chosen).string());
+        });
+        auto* list = Child<QTreeView>(*page, "m_list");
+        const int row = 1;  // "b.lib": the rows are sorted by name, descending
+        ASSERT_EQ(page->Model().Row(row).name, "b.lib");
+        QString menuText;
+        ChooseFromMenuWhenOpen(&menuText);
+        emit list->customContextMenuRequested(
+            list->visualRect(list->model()->index(row, 1)).center());
+        EXPECT_EQ(menuText, QString::fromUtf8("导出为音频..."));
+        EXPECT_TRUE(suggested.endsWith(QStringLiteral("/b.mp3"))) << suggested.toStdString();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.message)))
+            << boxes.shown[0].text.toStdString();
+        EXPECT_EQ(boxes.shown[0].icon, c.icon);
+        const auto output = out.path() / c.chosen;
+        EXPECT_EQ(std::filesystem::exists(output), c.written);
+        EXPECT_EQ(std::filesystem::exists(CCueList::PathFor(output)), c.written);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()),
+                            std::filesystem::directory_iterator()),
+              2);  // b.opus and b.vtt, no temporary file
+}
+
+// Cancel in the progress dialog ends the export; nothing is written, nothing is reported.
+TEST_F(LibraryPage, CancellingAnExportLeavesNothing) {
+    std::string library;
+    for (int i = 0; i < 200; ++i) {
+        library += "[W]w" + std::to_string(i) + "[M]n. x\n";
+    }
+    TempDir::WriteTo(Lib() / "b.lib", library);
+    TempDir out;
+    auto page = Make();
+    page->SetExportVoices(test::ToneVoices(std::chrono::milliseconds(20)));
+    page->SetExportFileChooser(
+        [&](QWidget*, const QString&) { return QString::fromStdString((out.path() / "b.mp3").string()); });
+    bool cancelled = false;
+    std::function<void()> cancelWhenShown = [&] {
+        auto* dialog = page->findChild<CExportDialog*>();
+        if (dialog == nullptr || !dialog->isVisible()) {
+            QTimer::singleShot(20, cancelWhenShown);
+            return;
+        }
+        QTest::qWait(150);  // under way
+        auto* button = dialog->findChild<QPushButton*>();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QString::fromUtf8("取消"));
+        button->click();
+        cancelled = true;
+    };
+    QTimer::singleShot(0, cancelWhenShown);
+    page->OnExport(1);
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(out.path()));
 }
 
 TEST_F(LibraryPage, AddRefreshesOnlyWhenTheEditorSaved) {

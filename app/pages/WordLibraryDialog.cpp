@@ -1,10 +1,16 @@
 #include "WordLibraryDialog.h"
 
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QMenu>
+#include <QStandardPaths>
 
 #include "AddLibDialog.h"
 #include "Artwork.h"
+#include "ExportDialog.h"
+#include "SoundFileWriter.h"
 #include "Texts.h"
 #include "ui_WordLibraryDialog.h"
 
@@ -19,6 +25,33 @@ QString Utf8(const char* text) {
     return QString::fromUtf8(text);
 }
 
+// A save dialog with one filter per format; a name typed without an extension gets the
+// chosen filter's.
+QString ChooseExportFile(QWidget* parent, const QString& suggested) {
+    QFileDialog dialog(parent, QString::fromUtf8("导出为音频"), suggested);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QStringList filters{
+        QStringLiteral("MP3 (*.mp3)"),          QStringLiteral("Opus (*.opus)"),
+        QStringLiteral("Ogg Vorbis (*.ogg)"),   QStringLiteral("FLAC (*.flac)"),
+        QStringLiteral("WAV (*.wav)"),
+    };
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QStringLiteral("mp3"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        const qsizetype star = filter.indexOf(QStringLiteral("*."));
+        dialog.setDefaultSuffix(filter.mid(star + 2, filter.size() - star - 3));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().front();
+}
+
+QString ShownPath(const std::filesystem::path& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
 }  // namespace
 
 CWordLibraryDialog::CWordLibraryDialog(IPlaybackControl& playback, IMessageBoxes& messageBoxes,
@@ -30,7 +63,8 @@ CWordLibraryDialog::CWordLibraryDialog(IPlaybackControl& playback, IMessageBoxes
       m_openEditor([&messageBoxes](QWidget* owner) {
           CAddLibDialog editor(messageBoxes, owner);
           return editor.exec() == QDialog::Accepted;
-      }) {
+      }),
+      m_chooseExportFile(&ChooseExportFile) {
     m_ui->setupUi(this);
     using artwork::LibraryButton;
     const auto pictures = [](CPictureButton* button, LibraryButton kind) {
@@ -67,6 +101,9 @@ CWordLibraryDialog::CWordLibraryDialog(IPlaybackControl& playback, IMessageBoxes
     m_ui->m_list->setColumnWidth(1, 200);
     m_ui->m_list->setColumnWidth(2, 80);
     connect(header, &QHeaderView::sectionClicked, this, &CWordLibraryDialog::OnHeaderClicked);
+    m_ui->m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ui->m_list, &QWidget::customContextMenuRequested, this,
+            &CWordLibraryDialog::ShowListMenu);
     RefreshLibraryList();
     // The first control takes the keyboard, as in any dialog: arrows choose a library at once.
     setFocusProxy(m_ui->m_list);
@@ -184,6 +221,59 @@ void CWordLibraryDialog::OnPlay() {
     // The whole path, however long the working directory is.
     m_playback.GetOptions().LibraryPath = (Folder() / m_model.Row(row).name).string();
     m_playback.Play();
+}
+
+void CWordLibraryDialog::ShowListMenu(const QPoint& where) {
+    const QModelIndex index = m_ui->m_list->indexAt(where);
+    if (!index.isValid()) {
+        return;
+    }
+    m_ui->m_list->setCurrentIndex(index);
+    QMenu menu(this);
+    QAction* exportAction = menu.addAction(Utf8(texts::kExportMenu));
+    if (menu.exec(m_ui->m_list->viewport()->mapToGlobal(where)) == exportAction) {
+        OnExport(index.row());
+    }
+}
+
+void CWordLibraryDialog::OnExport(int row) {
+    if (row < 0 || row >= m_model.rowCount()) {
+        return;
+    }
+    const std::filesystem::path library = Folder() / m_model.Row(row).name;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    }
+    const QString suggested = folder + QLatin1Char('/') + ShownPath(library.stem()) +
+                              QStringLiteral(".mp3");
+    const QString chosen = m_chooseExportFile(this, suggested);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const std::filesystem::path output(QFile::encodeName(chosen).toStdString());
+    CExportDialog dialog(library, output, m_playback.GetOptions(), m_exportVoices, this);
+    dialog.exec();
+    const CLibraryExporter& exporter = dialog.Exporter();
+    switch (dialog.Outcome()) {
+    case CLibraryExporter::Outcome::Done: {
+        QString text = Utf8(texts::kExportDoneFormat)
+                           .arg(exporter.Result().done)
+                           .arg(CExportDialog::ClockText(exporter.Result().audioMs / 1000.0))
+                           .arg(ShownPath(output), ShownPath(exporter.CuePath()));
+        for (const std::string& notice : dialog.Notices()) {
+            text += QLatin1Char('\n') + QString::fromStdString(notice);
+        }
+        m_messageBoxes.Show(this, text, ProgramFileTitle(), IMessageBoxes::Icon::Information);
+        break;
+    }
+    case CLibraryExporter::Outcome::Failed:
+        m_messageBoxes.Show(this, Utf8(texts::kExportFailed) + QString::fromStdString(exporter.Error()),
+                            ProgramFileTitle(), IMessageBoxes::Icon::Warning);
+        break;
+    case CLibraryExporter::Outcome::Cancelled:
+        break;
+    }
 }
 
 void CWordLibraryDialog::OnPause() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "LibraryExporter.h"
 #include "LibraryListModel.h"
 #include "MessageBoxes.h"
 #include "PlaybackControl.h"
@@ -33,7 +34,12 @@ public:
                        QWidget* parent = nullptr);
     ~CWordLibraryDialog() override;
 
+    // Asks where to record a library; an empty name when the user cancels.
+    using ExportFileChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
+
     void SetEditorOpener(EditorOpener opener) { m_openEditor = std::move(opener); }
+    void SetExportFileChooser(ExportFileChooser chooser) { m_chooseExportFile = std::move(chooser); }
+    void SetExportVoices(ExportVoices voices) { m_exportVoices = std::move(voices); }
     void RefreshLibraryList();
 
     void OnPlaybackMessage(PlaybackMessage message, std::uint32_t wParam,
@@ -47,6 +53,8 @@ public:
     void OnResume();
     void OnStop();
     void OnHeaderClicked(int column);
+    // The list's context menu: records the library of `row` as one sound file.
+    void OnExport(int row);
 
     CLibraryListModel& Model() { return m_model; }
     // One pair for the whole program, as the list's sort is one.
@@ -58,6 +66,7 @@ protected:
 
 private:
     void SetPlayingButtons(bool playing);
+    void ShowListMenu(const QPoint& where);
     void SetStatus(const QString& text);
     void ShowPosition(std::uint32_t count, std::uint32_t position);
     void Sort();
@@ -70,6 +79,8 @@ private:
     IMessageBoxes& m_messageBoxes;
     CLibraryListModel m_model;
     EditorOpener m_openEditor;
+    ExportFileChooser m_chooseExportFile;
+    ExportVoices m_exportVoices = ExportVoices::Real();
     QFile m_statusLog;
 
     static int s_sortColumn;
