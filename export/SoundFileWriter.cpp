@@ -145,8 +145,10 @@ bool CSoundFileWriter::Open(const std::filesystem::path& path, AudioFileType typ
         break;
     }
     case AudioFileType::Opus: {
-        // libsndfile maps the level to a bit rate: about 25 kbit/s, plenty for mono speech.
-        double level = 0.85;
+        // libsndfile maps the level to a bit rate. 0.8 gives about 30 kbit/s, plenty for mono
+        // speech; from 0.85 on (below about 28 kbit/s) the encoder turns to its speech mode,
+        // which is five times slower here.
+        double level = 0.8;
         sf_command(m_sound, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level));
         break;
     }
