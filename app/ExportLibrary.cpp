@@ -187,6 +187,11 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path output = names[1];
 
+    // A settings file named on purpose must be there: its absence would silently mean defaults.
+    if (!settingsFile.empty() && !std::filesystem::is_regular_file(settingsFile, error)) {
+        std::fprintf(stderr, "无法读取设置文件: %s\n", settingsFile.c_str());
+        return 1;
+    }
     COptions options(settingsFile.empty() ? COptions::DefaultStoreFile()
                                           : std::filesystem::path(settingsFile));
     if (!settingsFile.empty() && !options.Load()) {

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# verbamatic-export from the command line: options, a range, failures that leave nothing, and
+# Ctrl+C or kill in the middle of a long library.
+#   export_command_test.sh VERBAMATIC_EXPORT LONG_LIBRARY
+set -uo pipefail
+exporter=$1
+long_library=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config"
+failures=0
+check() {  # check DESCRIPTION CONDITION...
+  local what=$1
+  shift
+  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); return 1; fi
+}
+only_the_library_in() {  # the folder holds nothing but the library (no file, no temporary)
+  [ "$(ls -A "$1")" = "three.lib" ]
+}
+
+mkdir -p "$work/run/Lib"
+cd "$work/run" || exit 1
+printf '[W]apple[M]n. apple\r\n[W]pear[M]n. pear\r\n[W]plum[M]n. plum\r\n' >Lib/three.lib
+
+"$exporter" --help >help.out 2>&1
+status=$?
+check "--help succeeds (got $status)" test "$status" -eq 0
+check "--help names the options and formats" grep -q -- "--from.*--to\|--settings" help.out
+check "--help names the formats" grep -q ".opus" help.out
+
+"$exporter" --bogus Lib/three.lib out.mp3 >/dev/null 2>bogus.err
+status=$?
+check "an unknown option is a usage error (got $status)" test "$status" -eq 2
+
+# A library named as in the Lib folder, a range, Vorbis.
+"$exporter" --from 2 --to=3 three.lib part.ogg >part.out 2>part.err
+status=$?
+check "a range exports (got $status)" test "$status" -eq 0 || cat part.err
+check "the recording is there" test -s part.ogg
+check "the cue list holds items 2 and 3 only" \
+  bash -c "grep -xE '[0-9]+' part.vtt | tr '\n' ' ' | grep -qx '2 3 '"
+check "the summary names both files" grep -q "part.vtt" part.out
+
+for bad in "three.lib out.aac:不支持的音频格式" "missing.lib out.mp3:无法打开词库" \
+           "three.lib nowhere/out.mp3:文件夹不存在" "--settings=$work/none.reg three.lib out.mp3:设置文件"; do
+  arguments=${bad%%:*}
+  message=${bad#*:}
+  # shellcheck disable=SC2086
+  (cd Lib && "$exporter" $arguments >/dev/null 2>"$work/bad.err")
+  status=$?
+  check "'$arguments' fails (got $status)" test "$status" -eq 1
+  check "'$arguments' says '$message'" grep -q "$message" "$work/bad.err" || cat "$work/bad.err"
+  check "'$arguments' leaves nothing behind" only_the_library_in Lib
+done
+
+# Interrupted in the middle: nothing under either name, no temporary file.
+mkdir long
+cp "$long_library" long/list.lib
+for signal in INT TERM; do
+  "$exporter" long/list.lib long/list.mp3 >"$work/long.out" 2>&1 &
+  pid=$!
+  for _ in $(seq 50); do
+    [ -n "$(ls -A long | grep -v '^list.lib$')" ] && break  # the temporary files exist
+    sleep 0.1
+  done
+  sleep 1
+  kill -"$signal" "$pid"
+  ended=no
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || { ended=yes; break; }
+    sleep 0.1
+  done
+  check "SIG$signal ends the export within 10 s" test "$ended" = yes
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid"
+  status=$?
+  check "an interrupted export exits with 130 (got $status)" test "$status" -eq 130 ||
+    cat "$work/long.out"
+  check "SIG$signal leaves nothing behind" test "$(ls -A long)" = "list.lib" || ls -A long
+done
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]
