@@ -11,10 +11,10 @@ fail() { echo "FAIL: $*"; exit 1; }
 prefix="$work/usr"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 expected=(
-  bin/verbamatic bin/verbamatic-play bin/verbamatic-list
+  bin/verbamatic bin/verbamatic-play bin/verbamatic-list bin/verbamatic-export
   share/applications/org.quillmoss.Verbamatic.desktop
   share/metainfo/org.quillmoss.Verbamatic.metainfo.xml
-  share/man/man1/verbamatic.1
+  share/man/man1/verbamatic.1 share/man/man1/verbamatic-export.1
   share/verbamatic/Lib/LICENSE.wordlists
 )
 for size in 16 22 24 32 48 64 128 256; do
@@ -32,11 +32,13 @@ appstreamcli validate --no-net "$prefix/share/metainfo/org.quillmoss.Verbamatic.
   fail "appstreamcli validate"
 "$prefix/bin/verbamatic" --version | grep -q '^verbamatic [0-9]' || fail "--version"
 "$prefix/bin/verbamatic" --help | grep -q -- '--desktop' || fail "--help"
+"$prefix/bin/verbamatic-export" --help | grep -q -- '--from' || fail "verbamatic-export --help"
 
 (cd "$build" && cpack -G DEB -B "$work/package" >/dev/null 2>&1) || fail "cpack"
 package=$(ls "$work"/package/*.deb)
 dpkg-deb -f "$package" Depends | grep -q libqt6widgets6 || fail "no Qt in the dependencies"
 dpkg-deb -f "$package" Depends | grep -q espeak-ng-data || fail "no voice data in the dependencies"
+dpkg-deb -f "$package" Depends | grep -q libsndfile1 || fail "no sound file library in the dependencies"
 dpkg-deb -c "$package" >"$work/contents"
 grep -q 'usr/share/applications/org.quillmoss.Verbamatic.desktop' "$work/contents" ||
   fail "the package has no menu entry"
