@@ -90,7 +90,8 @@ public:
         constexpr int kWidth = 30;
         const double fraction = static_cast<double>(progress.done) / progress.total;
         std::string bar(kWidth, '.');
-        bar.replace(0, static_cast<std::size_t>(fraction * kWidth), static_cast<std::size_t>(fraction * kWidth), '#');
+        bar.replace(0, static_cast<std::size_t>(fraction * kWidth),
+                    static_cast<std::size_t>(fraction * kWidth), '#');
         const double elapsed = Seconds(progress.elapsed);
         const double audio = static_cast<double>(progress.audioMs) / 1000.0;
         const double speed = elapsed > 0 ? audio / elapsed : 0;
@@ -213,22 +214,22 @@ int main(int argc, char** argv) {
     progress.EndLine();
     g_exporter = nullptr;
     switch (outcome) {
-    case CLibraryExporter::Outcome::Done: {
-        const ExportProgress& result = exporter.Result();
-        const double elapsed = Seconds(result.elapsed);
-        const double audio = static_cast<double>(result.audioMs) / 1000.0;
-        std::printf("已导出 %u 个单词, 音频 %s, 用时 %s (%.0fx 实时).\n音频: %s\n字幕: %s\n",
-                    result.done, Clock(audio).c_str(), Clock(elapsed).c_str(),
-                    elapsed > 0 ? audio / elapsed : 0.0, output.c_str(),
-                    exporter.CuePath().c_str());
-        return 0;
-    }
-    case CLibraryExporter::Outcome::Cancelled:
-        std::fprintf(stderr, "导出已取消, 没有留下文件.\n");
-        return 130;
-    case CLibraryExporter::Outcome::Failed:
-        std::fprintf(stderr, "%s\n", exporter.Error().c_str());
-        return 1;
+        case CLibraryExporter::Outcome::Done: {
+            const ExportProgress& result = exporter.Result();
+            const double elapsed = Seconds(result.elapsed);
+            const double audio = static_cast<double>(result.audioMs) / 1000.0;
+            std::printf("已导出 %u 个单词, 音频 %s, 用时 %s (%.0fx 实时).\n音频: %s\n字幕: %s\n",
+                        result.done, Clock(audio).c_str(), Clock(elapsed).c_str(),
+                        elapsed > 0 ? audio / elapsed : 0.0, output.c_str(),
+                        exporter.CuePath().c_str());
+            return 0;
+        }
+        case CLibraryExporter::Outcome::Cancelled:
+            std::fprintf(stderr, "导出已取消, 没有留下文件.\n");
+            return 130;
+        case CLibraryExporter::Outcome::Failed:
+            std::fprintf(stderr, "%s\n", exporter.Error().c_str());
+            return 1;
     }
     return 1;
 }

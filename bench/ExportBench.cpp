@@ -62,11 +62,11 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(result.elapsed).count();
     const double audioHours = static_cast<double>(result.audioMs) / 3600000.0;
     const double megabytes = static_cast<double>(std::filesystem::file_size(output)) / 1e6;
-    std::printf("%s: %u items, %.2f h of audio in %.1f s = %.0fx real time; peak resident "
-                "%.1f MB (%.1f MB after a tenth); %.1f MB = %.1f MB per hour of audio\n",
-                output.extension().c_str(), result.done, audioHours, seconds,
-                audioHours * 3600.0 / seconds, PeakResidentMegabytes(), watch.FirstTenth(),
-                megabytes, megabytes / audioHours);
+    std::printf(
+        "%s: %u items, %.2f h of audio in %.1f s = %.0fx real time; peak resident "
+        "%.1f MB (%.1f MB after a tenth); %.1f MB = %.1f MB per hour of audio\n",
+        output.extension().c_str(), result.done, audioHours, seconds, audioHours * 3600.0 / seconds,
+        PeakResidentMegabytes(), watch.FirstTenth(), megabytes, megabytes / audioHours);
     std::filesystem::remove(output);
     std::filesystem::remove(CCueList::PathFor(output));
     return 0;

@@ -50,7 +50,7 @@ private:
 
     IAudioBlockSink& m_sink;
     std::int64_t m_now = 0;
-    std::int64_t m_sent = 0;  // audio before this has gone to the sink
+    std::int64_t m_sent = 0;          // audio before this has gone to the sink
     std::vector<std::int32_t> m_mix;  // audio from m_sent on, summed before clipping
     std::array<std::int64_t, 2> m_voiceEnd{};
     bool m_cut = false;

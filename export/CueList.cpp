@@ -1,12 +1,12 @@
 #include "CueList.h"
 
-#include "SystemErrorText.h"
-
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <algorithm>
+
+#include "SystemErrorText.h"
 
 namespace verbamatic {
 
@@ -51,21 +51,21 @@ std::string CCueList::CueText(const std::string& text) {
     result.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '&':
-            result += "&amp;";
-            break;
-        case '<':
-            result += "&lt;";
-            break;
-        case '>':
-            result += "&gt;";
-            break;
-        case '\n':
-        case '\r':
-            result += ' ';  // a line break could end the cue, an empty line the whole block
-            break;
-        default:
-            result += c;
+            case '&':
+                result += "&amp;";
+                break;
+            case '<':
+                result += "&lt;";
+                break;
+            case '>':
+                result += "&gt;";
+                break;
+            case '\n':
+            case '\r':
+                result += ' ';  // a line break could end the cue, an empty line the whole block
+                break;
+            default:
+                result += c;
         }
     }
     return result;

@@ -16,8 +16,7 @@ CEncodingQueue::~CEncodingQueue() {
 
 void CEncodingQueue::Write(std::vector<std::int16_t> block) {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock,
-                   [&] { return m_blocks.size() < kMaxBlocks || m_failed || m_abandoned; });
+    m_changed.wait(lock, [&] { return m_blocks.size() < kMaxBlocks || m_failed || m_abandoned; });
     if (m_failed || m_abandoned) {
         return;
     }

@@ -57,15 +57,15 @@ public:
     void OnPlaybackMessage(PlaybackMessage message, std::uint32_t count,
                            std::uint32_t position) override {
         switch (message) {
-        case WM_PLAY_LOADED:
-            Loaded(count);
-            break;
-        case WM_PLAY_PROGRESS:
-            Progress(position);
-            break;
-        case WM_PLAY_STOPPED:
-            m_stopped = true;
-            break;
+            case WM_PLAY_LOADED:
+                Loaded(count);
+                break;
+            case WM_PLAY_PROGRESS:
+                Progress(position);
+                break;
+            case WM_PLAY_STOPPED:
+                m_stopped = true;
+                break;
         }
     }
     void SetStyle(const ShowBoxStyle&) override {}
@@ -186,8 +186,8 @@ CLibraryExporter::Outcome CLibraryExporter::Run(const std::filesystem::path& lib
 
     const auto type = AudioFileTypeFor(output);
     if (!type) {
-        return fail("不支持的音频格式: " + output.filename().string() + " (可用的扩展名: " +
-                    KnownAudioExtensions() + ")");
+        return fail("不支持的音频格式: " + output.filename().string() +
+                    " (可用的扩展名: " + KnownAudioExtensions() + ")");
     }
     if (range.first == 0 || (range.last != 0 && range.last < range.first)) {
         return fail("导出范围无效: 起始位置从 1 开始, 结束位置不能小于起始位置.");

@@ -21,8 +21,8 @@ struct ExportRange {
 };
 
 struct ExportProgress {
-    std::uint32_t done = 0;   // items finished
-    std::uint32_t total = 0;  // items in the range (0 until the library is loaded)
+    std::uint32_t done = 0;    // items finished
+    std::uint32_t total = 0;   // items in the range (0 until the library is loaded)
     std::int64_t audioMs = 0;  // audio recorded so far
     std::chrono::steady_clock::duration elapsed{};
 };

@@ -133,37 +133,38 @@ bool CSoundFileWriter::Open(const std::filesystem::path& path, AudioFileType typ
     m_sound = sf_open_virtual(&io, SFM_WRITE, &info, &m_handle);
     if (m_sound == nullptr) {
         return Fail("无法写入音频文件 " + path.string() + ": " +
-                    (m_handle.writeErrno != 0 ? SystemErrorText(m_handle.writeErrno) : sf_strerror(nullptr)));
+                    (m_handle.writeErrno != 0 ? SystemErrorText(m_handle.writeErrno)
+                                              : sf_strerror(nullptr)));
     }
     switch (type) {
-    case AudioFileType::Mp3: {
-        // Speech in mono: a variable rate around 30 kbit/s sounds clean and stays small.
-        int mode = SF_BITRATE_MODE_VARIABLE;
-        sf_command(m_sound, SFC_SET_BITRATE_MODE, &mode, sizeof(mode));
-        double level = 0.6;
-        sf_command(m_sound, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level));
-        break;
-    }
-    case AudioFileType::Opus: {
-        // libsndfile maps the level to a bit rate. 0.8 gives about 30 kbit/s, plenty for mono
-        // speech; from 0.85 on (below about 28 kbit/s) the encoder turns to its speech mode,
-        // which is five times slower here.
-        double level = 0.8;
-        sf_command(m_sound, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level));
-        break;
-    }
-    case AudioFileType::OggVorbis: {
-        double level = 0.6;  // about 30 kbit/s for speech
-        sf_command(m_sound, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level));
-        break;
-    }
-    case AudioFileType::Wav: {
-        int downgrade = SF_TRUE;
-        sf_command(m_sound, SFC_RF64_AUTO_DOWNGRADE, &downgrade, sizeof(downgrade));
-        break;
-    }
-    case AudioFileType::Flac:
-        break;
+        case AudioFileType::Mp3: {
+            // Speech in mono: a variable rate around 30 kbit/s sounds clean and stays small.
+            int mode = SF_BITRATE_MODE_VARIABLE;
+            sf_command(m_sound, SFC_SET_BITRATE_MODE, &mode, sizeof(mode));
+            double level = 0.6;
+            sf_command(m_sound, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level));
+            break;
+        }
+        case AudioFileType::Opus: {
+            // libsndfile maps the level to a bit rate. 0.8 gives about 30 kbit/s, plenty for mono
+            // speech; from 0.85 on (below about 28 kbit/s) the encoder turns to its speech mode,
+            // which is five times slower here.
+            double level = 0.8;
+            sf_command(m_sound, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level));
+            break;
+        }
+        case AudioFileType::OggVorbis: {
+            double level = 0.6;  // about 30 kbit/s for speech
+            sf_command(m_sound, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level));
+            break;
+        }
+        case AudioFileType::Wav: {
+            int downgrade = SF_TRUE;
+            sf_command(m_sound, SFC_RF64_AUTO_DOWNGRADE, &downgrade, sizeof(downgrade));
+            break;
+        }
+        case AudioFileType::Flac:
+            break;
     }
     if (!title.empty()) {
         sf_set_string(m_sound, SF_STR_TITLE, title.c_str());
@@ -194,8 +195,8 @@ bool CSoundFileWriter::Commit() {
     m_sound = nullptr;
     const std::filesystem::path target = m_file->Target();
     if (closed != 0 || m_handle.writeErrno != 0) {
-        const std::string reason =
-            m_handle.writeErrno != 0 ? SystemErrorText(m_handle.writeErrno) : sf_error_number(closed);
+        const std::string reason = m_handle.writeErrno != 0 ? SystemErrorText(m_handle.writeErrno)
+                                                            : sf_error_number(closed);
         return Fail("写入音频文件失败 " + target.string() + ": " + reason);
     }
     if (!m_file->Commit()) {

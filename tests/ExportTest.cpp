@@ -39,12 +39,12 @@ public:
     std::vector<std::size_t> blockSizes;
 };
 
+using test::kChineseLevel;
+using test::kChineseMs;
+using test::kEnglishLevel;
+using test::kEnglishMs;
 using test::Tone;
 using test::ToneVoices;
-using test::kChineseMs;
-using test::kEnglishMs;
-using test::kChineseLevel;
-using test::kEnglishLevel;
 
 // A run of equal non-zero samples: what a fake voice said, where.
 struct Segment {
@@ -185,7 +185,8 @@ using Starts = std::vector<std::pair<std::uint32_t, std::int64_t>>;  // item, st
 class StartsPage : public IPlaybackWindow {
 public:
     StartsPage(CountingClock& clock, test::EventLog& log) : m_clock(clock), m_log(log) {}
-    void OnPlaybackMessage(PlaybackMessage message, std::uint32_t, std::uint32_t position) override {
+    void OnPlaybackMessage(PlaybackMessage message, std::uint32_t,
+                           std::uint32_t position) override {
         if (message == WM_PLAY_PROGRESS) {
             starts.push_back({position, m_clock.nowMs});
         } else if (message == WM_PLAY_STOPPED) {
@@ -427,8 +428,7 @@ TEST(Export, AnExportThatDoesNotFinishLeavesNothingBehind) {
         {"no library", "", "out.mp3", {}, 0, false, "无法打开词库"},
         {"empty library", "\n\n", "out.mp3", {}, 0, false, "词库是空的"},
         {"range beyond the library", kSmallLibrary, "out.mp3", {5, 0}, 0, false, "超出词库"},
-        {"output folder missing", kSmallLibrary, "missing/out.mp3", {}, 0, false,
-         "文件夹不存在"},
+        {"output folder missing", kSmallLibrary, "missing/out.mp3", {}, 0, false, "文件夹不存在"},
         {"output is the library", kSmallLibrary, "lib.wav", {}, 0, false, "词库本身"},
     };
     for (const Case& c : cases) {
@@ -442,7 +442,8 @@ TEST(Export, AnExportThatDoesNotFinishLeavesNothingBehind) {
         CLibraryExporter* pointer = nullptr;
         ExportVoices voices = ToneVoices();
         if (c.cancel) {
-            voices.chinese = [&](std::unique_ptr<ISoundSink> sink) -> std::unique_ptr<IChineseVoice> {
+            voices.chinese =
+                [&](std::unique_ptr<ISoundSink> sink) -> std::unique_ptr<IChineseVoice> {
                 return std::make_unique<CancellingVoice>(std::move(sink), pointer);
             };
         }

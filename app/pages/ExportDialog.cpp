@@ -50,11 +50,12 @@ CExportDialog::CExportDialog(std::filesystem::path library, std::filesystem::pat
     setWindowTitle(QString::fromUtf8("导出为音频"));
     setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(this);
-    auto* name = new QLabel(QString::fromUtf8("正在导出 ") +
-                                QFile::decodeName(QByteArray::fromStdString(m_library.filename().string())) +
-                                QString::fromUtf8(" 到 ") +
-                                QFile::decodeName(QByteArray::fromStdString(m_output.string())),
-                            this);
+    auto* name =
+        new QLabel(QString::fromUtf8("正在导出 ") +
+                       QFile::decodeName(QByteArray::fromStdString(m_library.filename().string())) +
+                       QString::fromUtf8(" 到 ") +
+                       QFile::decodeName(QByteArray::fromStdString(m_output.string())),
+                   this);
     name->setWordWrap(true);
     layout->addWidget(name);
     layout->addWidget(m_bar);
@@ -103,8 +104,7 @@ void CExportDialog::ShowProgress(const ExportProgress& progress) {
 int CExportDialog::exec() {
     m_finished = false;
     m_thread = std::thread([this] {
-        const auto outcome =
-            m_exporter.Run(m_library, m_output, m_settings, {}, m_observer.get());
+        const auto outcome = m_exporter.Run(m_library, m_output, m_settings, {}, m_observer.get());
         // Dropped if the dialog is gone by then.
         QMetaObject::invokeMethod(
             this,

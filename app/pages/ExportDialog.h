@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QDialog>
 #include <filesystem>
 #include <memory>
 #include <string>

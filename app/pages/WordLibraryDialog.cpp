@@ -32,16 +32,17 @@ QString ChooseExportFile(QWidget* parent, const QString& suggested) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     const QStringList filters{
-        QStringLiteral("MP3 (*.mp3)"),          QStringLiteral("Opus (*.opus)"),
-        QStringLiteral("Ogg Vorbis (*.ogg)"),   QStringLiteral("FLAC (*.flac)"),
+        QStringLiteral("MP3 (*.mp3)"),        QStringLiteral("Opus (*.opus)"),
+        QStringLiteral("Ogg Vorbis (*.ogg)"), QStringLiteral("FLAC (*.flac)"),
         QStringLiteral("WAV (*.wav)"),
     };
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QStringLiteral("mp3"));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        const qsizetype star = filter.indexOf(QStringLiteral("*."));
-        dialog.setDefaultSuffix(filter.mid(star + 2, filter.size() - star - 3));
-    });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) {
+                         const qsizetype star = filter.indexOf(QStringLiteral("*."));
+                         dialog.setDefaultSuffix(filter.mid(star + 2, filter.size() - star - 3));
+                     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
@@ -245,8 +246,8 @@ void CWordLibraryDialog::OnExport(int row) {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
     }
-    const QString suggested = folder + QLatin1Char('/') + ShownPath(library.stem()) +
-                              QStringLiteral(".mp3");
+    const QString suggested =
+        folder + QLatin1Char('/') + ShownPath(library.stem()) + QStringLiteral(".mp3");
     const QString chosen = m_chooseExportFile(this, suggested);
     if (chosen.isEmpty()) {
         return;
@@ -256,23 +257,24 @@ void CWordLibraryDialog::OnExport(int row) {
     dialog.exec();
     const CLibraryExporter& exporter = dialog.Exporter();
     switch (dialog.Outcome()) {
-    case CLibraryExporter::Outcome::Done: {
-        QString text = Utf8(texts::kExportDoneFormat)
-                           .arg(exporter.Result().done)
-                           .arg(CExportDialog::ClockText(exporter.Result().audioMs / 1000.0))
-                           .arg(ShownPath(output), ShownPath(exporter.CuePath()));
-        for (const std::string& notice : dialog.Notices()) {
-            text += QLatin1Char('\n') + QString::fromStdString(notice);
+        case CLibraryExporter::Outcome::Done: {
+            QString text = Utf8(texts::kExportDoneFormat)
+                               .arg(exporter.Result().done)
+                               .arg(CExportDialog::ClockText(exporter.Result().audioMs / 1000.0))
+                               .arg(ShownPath(output), ShownPath(exporter.CuePath()));
+            for (const std::string& notice : dialog.Notices()) {
+                text += QLatin1Char('\n') + QString::fromStdString(notice);
+            }
+            m_messageBoxes.Show(this, text, ProgramFileTitle(), IMessageBoxes::Icon::Information);
+            break;
         }
-        m_messageBoxes.Show(this, text, ProgramFileTitle(), IMessageBoxes::Icon::Information);
-        break;
-    }
-    case CLibraryExporter::Outcome::Failed:
-        m_messageBoxes.Show(this, Utf8(texts::kExportFailed) + QString::fromStdString(exporter.Error()),
-                            ProgramFileTitle(), IMessageBoxes::Icon::Warning);
-        break;
-    case CLibraryExporter::Outcome::Cancelled:
-        break;
+        case CLibraryExporter::Outcome::Failed:
+            m_messageBoxes.Show(
+                this, Utf8(texts::kExportFailed) + QString::fromStdString(exporter.Error()),
+                ProgramFileTitle(), IMessageBoxes::Icon::Warning);
+            break;
+        case CLibraryExporter::Outcome::Cancelled:
+            break;
     }
 }
 

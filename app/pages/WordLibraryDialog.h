@@ -38,7 +38,9 @@ public:
     using ExportFileChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
 
     void SetEditorOpener(EditorOpener opener) { m_openEditor = std::move(opener); }
-    void SetExportFileChooser(ExportFileChooser chooser) { m_chooseExportFile = std::move(chooser); }
+    void SetExportFileChooser(ExportFileChooser chooser) {
+        m_chooseExportFile = std::move(chooser);
+    }
     void SetExportVoices(ExportVoices voices) { m_exportVoices = std::move(voices); }
     void RefreshLibraryList();
 
