@@ -243,6 +243,23 @@ std::vector<std::int16_t> ReadSound(const std::filesystem::path& file, SF_INFO& 
     return samples;
 }
 
+// Runs the export and reads the recording back; it must be 24 kHz mono.
+std::vector<std::int16_t> RecordAndRead(CLibraryExporter& exporter,
+                                        const std::filesystem::path& library,
+                                        const std::filesystem::path& output,
+                                        const COptions& options, ExportRange range = {}) {
+    const auto outcome = exporter.Run(library, output, options, range, nullptr);
+    EXPECT_EQ(outcome, CLibraryExporter::Outcome::Done) << exporter.Error();
+    if (outcome != CLibraryExporter::Outcome::Done) {
+        return {};
+    }
+    SF_INFO info;
+    std::vector<std::int16_t> samples = ReadSound(output, info);
+    EXPECT_EQ(info.samplerate, kExportRate);
+    EXPECT_EQ(info.channels, 1);
+    return samples;
+}
+
 struct Cue {
     std::uint32_t item;
     std::int64_t startMs;
@@ -310,13 +327,7 @@ TEST(Export, RecordingFollowsThePlayedScheduleForEveryReadingChoice) {
 
         CLibraryExporter exporter(ToneVoices());
         const auto output = dir.path() / "small.wav";
-        ASSERT_EQ(exporter.Run(library, output, options, {}, nullptr),
-                  CLibraryExporter::Outcome::Done)
-            << exporter.Error();
-        SF_INFO info;
-        const std::vector<std::int16_t> samples = ReadSound(output, info);
-        EXPECT_EQ(info.samplerate, kExportRate);
-        EXPECT_EQ(info.channels, 1);
+        const std::vector<std::int16_t> samples = RecordAndRead(exporter, library, output, options);
         EXPECT_EQ(Segments(samples), played.said);
         EXPECT_EQ(static_cast<std::int64_t>(samples.size()), played.endMs * kPerMs);
         EXPECT_EQ(exporter.Result().audioMs, played.endMs);
@@ -352,13 +363,8 @@ TEST(Export, RealRecordingInEveryFormat) {
         SCOPED_TRACE(extension);
         const auto output = dir.path() / (std::string("three") + extension);
         CLibraryExporter exporter;
-        ASSERT_EQ(exporter.Run(library, output, options, {}, nullptr),
-                  CLibraryExporter::Outcome::Done)
-            << exporter.Error();
-        SF_INFO info;
-        const std::vector<std::int16_t> samples = ReadSound(output, info);
-        EXPECT_EQ(info.samplerate, kExportRate);
-        EXPECT_EQ(info.channels, 1);
+        const std::vector<std::int16_t> samples = RecordAndRead(exporter, library, output, options);
+        ASSERT_FALSE(samples.empty());
         const std::int64_t lengthMs = static_cast<std::int64_t>(samples.size()) / kPerMs;
         EXPECT_NEAR(lengthMs, exporter.Result().audioMs, 5);
         const std::vector<Cue> cues = ReadCues(CCueList::PathFor(output));
@@ -471,11 +477,11 @@ TEST(Export, ARangeRecordsOnlyItsItems) {
     const auto whole = dir.path() / "whole.wav";
     const auto part = dir.path() / "part.wav";
     CLibraryExporter wholeExporter(ToneVoices());
-    ASSERT_EQ(wholeExporter.Run(library, whole, options, {}, nullptr),
-              CLibraryExporter::Outcome::Done);
+    const std::vector<std::int16_t> wholeSamples =
+        RecordAndRead(wholeExporter, library, whole, options);
     CLibraryExporter partExporter(ToneVoices());
-    ASSERT_EQ(partExporter.Run(library, part, options, {2, 3}, nullptr),
-              CLibraryExporter::Outcome::Done);
+    const std::vector<std::int16_t> partSamples =
+        RecordAndRead(partExporter, library, part, options, {2, 3});
     EXPECT_EQ(partExporter.Result().done, 2u);
 
     const std::vector<Cue> wholeCues = ReadCues(CCueList::PathFor(whole));
@@ -485,9 +491,7 @@ TEST(Export, ARangeRecordsOnlyItsItems) {
     EXPECT_EQ(partCues[1].item, 3u);
     EXPECT_EQ(partCues[0].startMs, 0);
     // The same sound as items 2 and 3 of the whole recording.
-    SF_INFO info;
-    const std::vector<std::int16_t> wholeSamples = ReadSound(whole, info);
-    const std::vector<std::int16_t> partSamples = ReadSound(part, info);
+    ASSERT_EQ(wholeCues.size(), 4u);
     const auto from = static_cast<std::size_t>(wholeCues[1].startMs * kPerMs);
     const auto to = static_cast<std::size_t>(wholeCues[3].startMs * kPerMs);
     EXPECT_TRUE(std::equal(wholeSamples.begin() + static_cast<std::ptrdiff_t>(from),
