@@ -225,6 +225,9 @@ Schedule PlayWithCountingClock(const std::filesystem::path& library, COptions& o
     });
     log.WaitFor("stopped");
     ui.Invoke([&] { engine.Shutdown(); });
+    // The worker's last wakes may still wait on the stand-in thread: run them while the engine
+    // they go to lives.
+    ui.Invoke([] {});
     return {speaker.said, page.starts, std::max(clock.nowMs, speaker.endMs)};
 }
 
