@@ -8,12 +8,8 @@ player=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
-failures=0
-check() {  # check DESCRIPTION CONDITION...
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); return 1; fi
-}
+# shellcheck source=tests/check_helpers.sh
+source "$(dirname "$0")/check_helpers.sh"
 
 # No display at all: no DISPLAY, no WAYLAND_DISPLAY, no platform chosen.
 headless() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM WINDIR="$work/no-windows" "$@"; }
@@ -59,10 +55,7 @@ for signal in TERM INT HUP; do
   done
   kill -"$signal" "$pid"
   ended=no
-  for _ in $(seq 150); do
-    kill -0 "$pid" 2>/dev/null || { ended=yes; break; }
-    sleep 0.1
-  done
+  ends_within "$pid" 150 && ended=yes
   check "verbamatic-play ends on SIG$signal within 15 s" test "$ended" = yes
   kill -KILL "$pid" 2>/dev/null
   wait "$pid"
@@ -73,5 +66,4 @@ for signal in TERM INT HUP; do
     bash -c "! grep -q '3 / 3' '$out'"
 done
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish

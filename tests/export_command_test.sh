@@ -8,12 +8,8 @@ long_library=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
-failures=0
-check() {  # check DESCRIPTION CONDITION...
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); return 1; fi
-}
+# shellcheck source=tests/check_helpers.sh
+source "$(dirname "$0")/check_helpers.sh"
 only_the_library_in() {  # the folder holds nothing but the library (no file, no temporary)
   [ "$(ls -A "$1")" = "three.lib" ]
 }
@@ -66,10 +62,7 @@ for signal in INT TERM; do
   sleep 1
   kill -"$signal" "$pid"
   ended=no
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || { ended=yes; break; }
-    sleep 0.1
-  done
+  ends_within "$pid" 100 && ended=yes
   check "SIG$signal ends the export within 10 s" test "$ended" = yes
   kill -KILL "$pid" 2>/dev/null
   wait "$pid"
@@ -79,5 +72,4 @@ for signal in INT TERM; do
   check "SIG$signal leaves nothing behind" test "$(ls -A long)" = "list.lib" || ls -A long
 done
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish
