@@ -13,14 +13,11 @@ find_window() {
   return 1
 }
 
+# shellcheck source=tests/check_helpers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/check_helpers.sh"
+
 # Waits up to 10 s for process $1 to end; false when it still runs.
-wait_ended() {
-  for _ in $(seq 100); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_ended() { ends_within "$1" 100; }
 
 # What follows expects the script to have set `work` (its scratch folder, where the program's
 # output goes to out.log and its status lines to status.log) and, where it applies, `settings`
