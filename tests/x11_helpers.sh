@@ -84,15 +84,28 @@ choose_another_voice() {
 # caller kills $x_server when done.
 start_x_server() {
   local reported="$work/x-display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$reported" >"$work/xvfb.log" 2>&1 &
-  x_server=$!
-  for _ in $(seq 200); do
-    [ -s "$reported" ] && break
-    sleep 0.05
+  for _ in 1 2 3; do
+    : >"$reported"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$reported" >"$work/xvfb.log" 2>&1 &
+    x_server=$!
+    for _ in $(seq 200); do
+      [ -s "$reported" ] && break
+      sleep 0.05
+    done
+    [ -s "$reported" ] || fail "the X server did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$(head -n 1 "$reported")"
+    export QT_QPA_PLATFORM=xcb
+    # A server ending on the same display number at that moment can still take the new
+    # server's socket with it when it cleans up (seen once under ASan with tests in parallel):
+    # a client must get through before the server counts as started.
+    for _ in $(seq 20); do
+      xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+      sleep 0.05
+    done
+    kill "$x_server" 2>/dev/null || true
+    wait "$x_server" 2>/dev/null || true
   done
-  [ -s "$reported" ] || fail "the X server did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n 1 "$reported")"
-  export QT_QPA_PLATFORM=xcb
+  fail "no client could connect to the X server on $DISPLAY"
 }
 
 # Starts openbox on the test's X server; the caller kills $wm when done.
