@@ -1,5 +1,6 @@
 #include "LibraryExporter.h"
 
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include "SoundFileWriter.h"
 #include "SpeakerForPlayback.h"
 #include "StoredSpeechSettings.h"
+#include "SystemErrorText.h"
 #include "TimelineClock.h"
 #include "TimelineSink.h"
 #include "WordParser.h"
@@ -194,6 +196,13 @@ CLibraryExporter::Outcome CLibraryExporter::Run(const std::filesystem::path& lib
     }
     if (SameFile(library, output) || SameFile(library, m_cuePath)) {
         return fail("输出文件不能是词库本身: " + output.string());
+    }
+    // Found now rather than by the rename at the end, after all the work.
+    for (const std::filesystem::path& target : {output, m_cuePath}) {
+        std::error_code error;
+        if (std::filesystem::is_directory(target, error)) {
+            return fail("无法写入 " + target.string() + ": " + SystemErrorText(EISDIR));
+        }
     }
 
     // The export's own copy: the trainer may change its settings meanwhile, and the copy is

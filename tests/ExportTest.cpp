@@ -439,6 +439,8 @@ TEST(Export, AnExportThatDoesNotFinishLeavesNothingBehind) {
         {"range beyond the library", kSmallLibrary, "out.mp3", {5, 0}, 0, false, "超出词库"},
         {"output folder missing", kSmallLibrary, "missing/out.mp3", {}, 0, false, "文件夹不存在"},
         {"output is the library", kSmallLibrary, "lib.wav", {}, 0, false, "词库本身"},
+        {"output is a folder", kSmallLibrary, "folder.mp3", {}, 0, false, "这是一个文件夹"},
+        {"cue list is a folder", kSmallLibrary, "folder.ogg", {}, 0, false, "这是一个文件夹"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -446,6 +448,10 @@ TEST(Export, AnExportThatDoesNotFinishLeavesNothingBehind) {
         const std::string libraryName = c.output == "lib.wav" ? "lib.wav" : "lib.txt";
         if (!c.library.empty()) {
             dir.Write(libraryName, c.library);
+        }
+        if (c.output.starts_with("folder.")) {
+            std::filesystem::create_directory(
+                dir.path() / (c.output == "folder.mp3" ? "folder.mp3" : "folder.vtt"));
         }
         const std::vector<std::string> before = FolderEntries(dir.path());
         CLibraryExporter* pointer = nullptr;
