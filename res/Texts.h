@@ -47,6 +47,14 @@ inline constexpr const char* kPlayingFormat = "正在播放: %d / %d";
 inline constexpr const char* kPlaybackStopped = "播放已停止";
 inline constexpr const char* kChooseLibraryFirst = "请先选择词库";
 inline constexpr const char* kExportMenu = "导出为音频...";
+inline constexpr const char* kExportTitle = "导出为音频";
+inline constexpr const char* kExportCancel = "取消";
+// %1 the library's file name, %2 the sound file.
+inline constexpr const char* kExportingFormat = "正在导出 %1 到 %2";
+inline constexpr const char* kExportOpening = "正在打开词库...";
+inline constexpr const char* kExportCancelling = "正在取消...";
+// %1 items done, %2 items in all, %3 hours of audio, %4 speed, %5 time left.
+inline constexpr const char* kExportProgressFormat = "%1 / %2 个单词, 音频 %3 小时, %4 倍于实时, 剩余 %5";
 // %1 items, %2 audio length, %3 the sound file, %4 the cue list.
 inline constexpr const char* kExportDoneFormat = "已导出 %1 个单词, 音频长 %2.\n音频: %3\n字幕: %4";
 inline constexpr const char* kExportFailed = "导出失败: ";

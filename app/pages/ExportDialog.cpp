@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Texts.h"
+
 namespace verbamatic {
 
 QString CExportDialog::ClockText(double seconds) {
@@ -46,16 +48,15 @@ CExportDialog::CExportDialog(std::filesystem::path library, std::filesystem::pat
       m_observer(std::make_unique<Observer>(this)),
       m_label(new QLabel(this)),
       m_bar(new QProgressBar(this)),
-      m_cancel(new QPushButton(QString::fromUtf8("取消"), this)) {
-    setWindowTitle(QString::fromUtf8("导出为音频"));
+      m_cancel(new QPushButton(QString::fromUtf8(texts::kExportCancel), this)) {
+    setWindowTitle(QString::fromUtf8(texts::kExportTitle));
     setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(this);
-    auto* name =
-        new QLabel(QString::fromUtf8("正在导出 ") +
-                       QFile::decodeName(QByteArray::fromStdString(m_library.filename().string())) +
-                       QString::fromUtf8(" 到 ") +
-                       QFile::decodeName(QByteArray::fromStdString(m_output.string())),
-                   this);
+    auto* name = new QLabel(
+        QString::fromUtf8(texts::kExportingFormat)
+            .arg(QFile::decodeName(QByteArray::fromStdString(m_library.filename().string())),
+                 QFile::decodeName(QByteArray::fromStdString(m_output.string()))),
+        this);
     name->setWordWrap(true);
     layout->addWidget(name);
     layout->addWidget(m_bar);
@@ -65,7 +66,7 @@ CExportDialog::CExportDialog(std::filesystem::path library, std::filesystem::pat
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
     m_bar->setRange(0, 0);  // busy until the library is loaded
-    m_label->setText(QString::fromUtf8("正在打开词库..."));
+    m_label->setText(QString::fromUtf8(texts::kExportOpening));
     m_label->setMinimumWidth(420);
     connect(m_cancel, &QPushButton::clicked, this, &CExportDialog::reject);
 }
@@ -84,7 +85,7 @@ QString CExportDialog::ProgressText(const ExportProgress& progress) {
     if (progress.done > 0) {
         left = ClockText(elapsed / progress.done * (progress.total - progress.done));
     }
-    return QString::fromUtf8("%1 / %2 个单词, 音频 %3 小时, %4 倍于实时, 剩余 %5")
+    return QString::fromUtf8(texts::kExportProgressFormat)
         .arg(progress.done)
         .arg(progress.total)
         .arg(audio / 3600.0, 0, 'f', 2)
@@ -133,7 +134,7 @@ void CExportDialog::reject() {
     // The export ends within moments and removes what it wrote; the dialog closes when it has.
     m_exporter.Cancel();
     m_cancel->setEnabled(false);
-    m_label->setText(QString::fromUtf8("正在取消..."));
+    m_label->setText(QString::fromUtf8(texts::kExportCancelling));
 }
 
 }  // namespace verbamatic

@@ -10,7 +10,6 @@
 #include "AddLibDialog.h"
 #include "Artwork.h"
 #include "ExportDialog.h"
-#include "SoundFileWriter.h"
 #include "Texts.h"
 #include "ui_WordLibraryDialog.h"
 
@@ -28,7 +27,7 @@ QString Utf8(const char* text) {
 // A save dialog with one filter per format; a name typed without an extension gets the
 // chosen filter's.
 QString ChooseExportFile(QWidget* parent, const QString& suggested) {
-    QFileDialog dialog(parent, QString::fromUtf8("导出为音频"), suggested);
+    QFileDialog dialog(parent, Utf8(texts::kExportTitle), suggested);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     const QStringList filters{
