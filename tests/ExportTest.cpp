@@ -6,17 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <sstream>
 
 #include "AudioTimeline.h"
 #include "CueList.h"
-#include "FakeSpeechEngines.h"
 #include "FileSizeLimit.h"
 #include "LibraryExporter.h"
 #include "PlaybackEngine.h"
 #include "PlaybackFakes.h"
-#include "SpeakerForPlayback.h"
 #include "TempDir.h"
 #include "ToneVoices.h"
 #include "WordSpeaker.h"
