@@ -14,7 +14,7 @@ started=$(date +%s)
 work=$(mktemp -d)
 pid=""
 helpers=()
-trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; for h in "${helpers[@]}"; do kill "$h" 2>/dev/null || true; done; [ -n "${x_server:-}" ] && kill "$x_server" 2>/dev/null; rm -rf "$work"' EXIT
+trap clean_up EXIT
 start_x_server
 mkdir -p "$artefacts" "$work/home"
 rm -f "$artefacts/first_day_failure.png"
@@ -51,40 +51,10 @@ start() {
   xdotool windowactivate --sync "$main" 2>/dev/null || true
 }
 
-# The disk driver starts a device's file afresh whenever the device opens again (after a quiet
-# spell, and at every start), so the sound is counted while it is written: new bytes are read as
-# they come, and a file that shrank has been started afresh.
-python3 - "$work/chinese.raw:22050" "$work/english.raw:16000" "$work/stop" "$work/speech" <<'PY' &
-import array, os, sys, time
-files = [(p.rsplit(":", 1)[0], int(p.rsplit(":", 1)[1])) for p in sys.argv[1:3]]
-stop, result = sys.argv[3], sys.argv[4]
-seen = {path: 0 for path, _ in files}
-loud = {path: 0 for path, _ in files}
-def read_new(path):
-    try:
-        size = os.path.getsize(path)
-    except OSError:
-        return
-    if size < seen[path]:
-        seen[path] = 0
-    size -= (size - seen[path]) % 2
-    if size <= seen[path]:
-        return
-    with open(path, "rb") as f:
-        f.seek(seen[path])
-        samples = array.array("h")
-        samples.frombytes(f.read(size - seen[path]))
-    seen[path] = size
-    loud[path] += sum(1 for s in samples if abs(s) > 1000)
-while not os.path.exists(stop):
-    for path, _ in files:
-        read_new(path)
-    time.sleep(0.1)
-for path, _ in files:
-    read_new(path)
-with open(result, "w") as out:
-    out.write("%.1f %.1f\n" % tuple(loud[path] / rate for path, rate in files))
-PY
+# Speech is counted while it is written (the disk driver starts a file afresh when a device
+# opens again).
+python3 "$(dirname "$0")/speech_monitor.py" "$work/stop" "$work/speech" \
+  "$work/chinese.raw:22050" "$work/english.raw:16000" &
 monitor=$!
 helpers+=("$monitor")
 

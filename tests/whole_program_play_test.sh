@@ -11,13 +11,20 @@ sample=$2
 work=$(mktemp -d)
 pid=""
 wm=""
-trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; [ -n "${x_server:-}" ] && kill "$x_server" 2>/dev/null; rm -rf "$work"' EXIT
+trap clean_up EXIT
 start_x_server
 
 mkdir -p "$work/Lib"
 cp "$sample" "$work/Lib/"
-export XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
+# Each voice writes a device file of its own, and the speech in them is counted while it is
+# written (the disk driver starts a file afresh when a device opens again).
+export XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=disk
+export VERBAMATIC_CHINESE_SOUND_DEVICE="$work/chinese.raw"
+export VERBAMATIC_ENGLISH_SOUND_DEVICE="$work/english.raw"
 export VERBAMATIC_STATUS_LOG="$work/status.log"
+python3 "$(dirname "$0")/speech_monitor.py" "$work/stop" "$work/speech" \
+  "$work/chinese.raw:22050" "$work/english.raw:16000" &
+helpers=($!)
 start_window_manager
 cd "$work"
 "$program" >"$work/out.log" 2>&1 &
@@ -48,11 +55,11 @@ xdotool key --clearmodifiers alt+s   # stop
 wait_status "^播放已停止$"
 leave
 
-# The sound file holds speech: 16-bit samples well above the noise floor for a good while.
-loud=$(python3 -c '
-import sys, array
-data = array.array("h")
-data.frombytes(open(sys.argv[1], "rb").read()[: (1 << 26) // 2 * 2])
-print(sum(1 for s in data if abs(s) > 1000))' "$work/sound.raw")
-[ "$loud" -gt 22050 ] || fail "the sound output holds no speech ($loud loud samples)"
-echo "whole program: played $count items' library, paused, resumed, seeked to $(last_position), stopped; $loud loud samples"
+# Both voices spoke: seconds of 16-bit samples above the noise floor in each device file.
+monitor=${helpers[0]}
+touch "$work/stop"
+wait "$monitor" || true
+read -r chinese english <"$work/speech" || fail "the speech was not counted"
+python3 -c "import sys; sys.exit(0 if float('$chinese') >= 1 and float('$english') >= 0.2 else 1)" ||
+  fail "the sound output holds too little speech: Chinese $chinese s, English $english s"
+echo "whole program: played $count items' library, paused, resumed, seeked to $(last_position), stopped; speech: Chinese $chinese s, English $english s"

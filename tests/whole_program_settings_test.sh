@@ -9,7 +9,7 @@ program=$1
 work=$(mktemp -d)
 pid=""
 wm=""
-trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; [ -n "${x_server:-}" ] && kill "$x_server" 2>/dev/null; rm -rf "$work"' EXIT
+trap clean_up EXIT
 start_x_server
 mkdir -p "$work/Lib"
 export XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"

@@ -9,7 +9,7 @@ program=$1
 ending=${2:-esc}
 work=$(mktemp -d)
 pid=""
-trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; [ -n "${x_server:-}" ] && kill "$x_server" 2>/dev/null; rm -rf "$work"' EXIT
+trap clean_up EXIT
 start_x_server
 
 export XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"

@@ -78,15 +78,36 @@ choose_another_voice() {
   sleep 0.3
 }
 
+# The checks' EXIT trap: ends the program, every helper started beside it (`wm`, the array
+# `helpers`) and the X server, and removes the scratch folder. Every step runs whatever the one
+# before it did: the trap matters most when the program has died already, and under `set -e` a
+# failed kill would otherwise end the trap and leave the rest running.
+clean_up() {
+  set +e
+  local process
+  [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null
+  for process in ${helpers[@]+"${helpers[@]}"} ${wm:-}; do
+    kill "$process" 2>/dev/null
+  done
+  if [ -n "${x_server:-}" ]; then
+    kill "$x_server" 2>/dev/null
+    wait "$x_server" 2>/dev/null
+  fi
+  [ -n "${work:-}" ] && rm -rf "$work"
+  return 0
+}
+
 # Starts a private X server on a display nobody uses and sets DISPLAY once it takes connections.
 # (Xvfb picks the number itself and reports it when ready: two tests starting at once cannot take
 # the same display, and no client connects too early, which xvfb-run could not promise.) The
+# server never resets: by default it does when its last client leaves, and the readiness probe
+# below is such a client, so a program connecting during that reset would be turned away. The
 # caller kills $x_server when done.
 start_x_server() {
   local reported="$work/x-display"
   for _ in 1 2 3; do
     : >"$reported"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$reported" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$reported" >"$work/xvfb.log" 2>&1 &
     x_server=$!
     for _ in $(seq 200); do
       [ -s "$reported" ] && break
