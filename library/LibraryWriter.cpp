@@ -9,8 +9,16 @@ namespace verbamatic {
 namespace {
 
 std::string LibraryText(const std::string& utf8) {
+    // One item is one line: a line break (or any other control character) inside a field would
+    // split the item in two when the file is read back, so it is written as a space.
+    std::string text = utf8;
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
+            c = ' ';
+        }
+    }
     // Text from the editor is valid UTF-8; anything else is kept as it came.
-    return Utf8ToGb18030(utf8).value_or(utf8);
+    return Utf8ToGb18030(text).value_or(text);
 }
 
 }  // namespace

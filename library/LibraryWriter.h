@@ -13,7 +13,8 @@ struct EditorRow {
 };
 
 // The library file for `rows`, top row first: "[W]" word "[M]" meaning CR LF per row. Text is GBK;
-// a character that GBK lacks is written in its four-byte GB18030 form rather than lost.
+// a character that GBK lacks is written in its four-byte GB18030 form rather than lost. Control
+// characters (a pasted line break among them) are written as spaces, so a row stays one line.
 std::string LibraryFileText(const std::vector<EditorRow>& rows);
 
 enum class SaveLibraryResult {

@@ -156,6 +156,22 @@ TEST_F(LibraryWriter, CharactersBeyondGbkSurvive) {
     EXPECT_EQ(GbkToUtf8(parser.Next()->meaning), "下一个");
 }
 
+// Whatever the rows hold, each is one line: a line break inside a field would split the item.
+TEST_F(LibraryWriter, ControlCharactersNeverSplitARow) {
+    ASSERT_EQ(SaveLibraryFile(lib, "breaks", {{"run\r\n", "v. 奔跑\nn. 跑步"},
+                                               {"tab\tbed", "\r床\x7f"}}),
+              SaveLibraryResult::Saved);
+    CWordParser parser;
+    ASSERT_TRUE(parser.Load((lib / "breaks").string()));
+    ASSERT_EQ(parser.GetCount(), 2u);
+    const auto first = parser.Next();
+    EXPECT_EQ(first->word, "run  ");
+    EXPECT_EQ(GbkToUtf8(first->meaning), "v. 奔跑 n. 跑步");
+    const auto second = parser.Next();
+    EXPECT_EQ(second->word, "tab bed");
+    EXPECT_EQ(GbkToUtf8(second->meaning), " 床 ");
+}
+
 TEST_F(LibraryWriter, RefusedNamesWriteNothing) {
     for (const char* name : {"", ".", "..", "a/b", "../up", "a\\b", "a:b", "a*b", "a?b", "a\"b",
                              "a<b", "a>b"}) {

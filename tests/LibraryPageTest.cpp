@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -444,6 +445,22 @@ TEST_F(LibraryEditor, RefusedNameKeepsTheDialogAndItsRows) {
     editor.accept();
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_EQ(ReadAll(Lib() / "good"), "[W]w[M]m\r\n");
+}
+
+// A meaning pasted with a line break stays on one line, in the field and in the file.
+TEST_F(LibraryEditor, PastedLineBreaksBecomeSpaces) {
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("v. 奔跑\r\nn. 跑步"));
+    auto* meaning = Child<QLineEdit>("m_meaning");
+    meaning->setText(QStringLiteral("()"));
+    meaning->setCursorPosition(1);
+    meaning->paste();
+    EXPECT_EQ(meaning->text(), QString::fromUtf8("(v. 奔跑  n. 跑步)"));
+    EXPECT_EQ(meaning->cursorPosition(), 13) << "after the pasted text";
+    Child<QLineEdit>("m_word")->insert(QStringLiteral("run\n"));
+    editor.OnAdd();
+    Child<QLineEdit>("m_name")->setText(QStringLiteral("paste"));
+    editor.accept();
+    EXPECT_EQ(ReadAll(Lib() / "paste"), "[W]run [M]" + *Utf8ToGbk("(v. 奔跑  n. 跑步)") + "\r\n");
 }
 
 TEST_F(LibraryEditor, EmptyListSavesAnEmptyFile) {

@@ -9,6 +9,30 @@
 
 namespace verbamatic {
 
+namespace {
+
+// A line edit takes a pasted line break as it is; one row of a library is one line, so control
+// characters become spaces as they arrive, the cursor staying where it was.
+void KeepOnOneLine(QLineEdit* edit) {
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+        QString line = text;
+        bool changed = false;
+        for (QChar& c : line) {
+            if (c.category() == QChar::Other_Control) {
+                c = QLatin1Char(' ');
+                changed = true;
+            }
+        }
+        if (changed) {
+            const int cursor = edit->cursorPosition();
+            edit->setText(line);
+            edit->setCursorPosition(cursor);
+        }
+    });
+}
+
+}  // namespace
+
 CAddLibDialog::CAddLibDialog(IMessageBoxes& messageBoxes, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
@@ -26,6 +50,9 @@ CAddLibDialog::CAddLibDialog(IMessageBoxes& messageBoxes, QWidget* parent)
     rows->setColumnWidth(0, 60);
     rows->setColumnWidth(1, 120);
     rows->setColumnWidth(2, 120);
+    for (QLineEdit* edit : {m_ui->m_name, m_ui->m_word, m_ui->m_meaning}) {
+        KeepOnOneLine(edit);
+    }
     connect(m_ui->buttonAdd, &QPushButton::clicked, this, &CAddLibDialog::OnAdd);
     connect(m_ui->buttonModify, &QPushButton::clicked, this, &CAddLibDialog::OnModify);
     connect(m_ui->buttonDelete, &QPushButton::clicked, this, &CAddLibDialog::OnDelete);
