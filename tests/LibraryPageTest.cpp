@@ -184,6 +184,24 @@ TEST_F(LibraryPage, MouseReleaseSeeksKeyboardDoesNot) {
     EXPECT_EQ(playback.calls, (std::vector<std::string>{"seek 7"}));
 }
 
+// A header click moves the rows; the selection moves with its library, so Play and Delete take
+// the library the user chose, not whatever came to stand on its row.
+TEST_F(LibraryPage, SelectionFollowsItsLibraryThroughASort) {
+    auto page = Make();
+    Select(*page, 0);
+    ASSERT_EQ(page->Model().Row(0).name, "c.lib");
+    page->OnHeaderClicked(2);
+    page->OnHeaderClicked(2);  // size, descending: a, b, c
+    ASSERT_EQ(Names(*page), (std::vector<std::string>{"a.lib", "b.lib", "c.lib"}));
+    page->OnPlay();
+    EXPECT_EQ(playback.calls, (std::vector<std::string>{"play " + (Lib() / "c.lib").string()}));
+    boxes.answer = false;
+    page->OnDelete();
+    ASSERT_EQ(boxes.asked.size(), 1u);
+    EXPECT_TRUE(boxes.asked[0].text.contains(QStringLiteral("c.lib")))
+        << boxes.asked[0].text.toStdString();
+}
+
 TEST_F(LibraryPage, RefreshSortsByNameDescendingAndHeadersFlipTheOrder) {
     auto page = Make();
     EXPECT_EQ(Names(*page), (std::vector<std::string>{"c.lib", "b.lib", "a.lib"}));

@@ -28,10 +28,22 @@ void CLibraryListModel::SortRows(int column, bool reverse) {
     });
     std::vector<LibraryRow> sorted;
     sorted.reserve(m_rows.size());
+    std::vector<int> newRowOf(m_rows.size());
     for (const auto& key : keys) {
+        newRowOf[key.second] = static_cast<int>(sorted.size());
         sorted.push_back(std::move(m_rows[key.second]));
     }
     m_rows = std::move(sorted);
+    // The selection and the current row follow their library, not the row number.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before) {
+        after.append(index.isValid() ? createIndex(newRowOf[static_cast<std::size_t>(index.row())],
+                                                   index.column())
+                                     : index);
+    }
+    changePersistentIndexList(before, after);
     emit layoutChanged();
 }
 
