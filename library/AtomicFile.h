@@ -8,7 +8,8 @@ namespace verbamatic {
 // A file that replaces `target` only when it is complete, so that a crash, a full disk or a
 // cancel at any moment leaves either the old file or the new one, never a torn or empty file:
 // the bytes go to a hidden temporary file in the same folder, are flushed to disk, and the
-// temporary file is renamed over the target. Anything not committed is removed again.
+// temporary file is renamed over the target. Anything not committed is removed again, and
+// temporary files that dead processes left in the folder go when the next write opens.
 class CAtomicFile {
 public:
     explicit CAtomicFile(std::filesystem::path target);
@@ -16,7 +17,8 @@ public:
     CAtomicFile(const CAtomicFile&) = delete;
     CAtomicFile& operator=(const CAtomicFile&) = delete;
 
-    // Creates the temporary file; false (errno set) when the folder does not take it.
+    // Creates the temporary file; false (errno set) when the folder does not take it, or when
+    // the target exists and is read-only (EACCES).
     bool Open();
     // Open for writing until Commit or Discard.
     int Descriptor() const { return m_fd; }
@@ -31,6 +33,9 @@ private:
     std::filesystem::path m_temporary;
     int m_fd = -1;
 };
+
+// Whether a file of this name is a CAtomicFile's temporary file, which no listing should show.
+bool IsAtomicFileTemporary(std::string_view name);
 
 // Replaces `path` with `contents` through a CAtomicFile.
 // False when anything fails; the old file is then untouched and no temporary file is left.

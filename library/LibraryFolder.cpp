@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "AtomicFile.h"
 #include "GbkCodec.h"
 
 namespace verbamatic {
@@ -25,7 +26,8 @@ std::vector<LibraryRow> ListLibraryFolder(const std::filesystem::path& folder) {
     std::int32_t number = 0;
     while (const dirent* entry = ::readdir(directory.get())) {
         const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") {
+        // A save under way (or one a crash cut short) is no library.
+        if (name == "." || name == ".." || IsAtomicFileTemporary(name)) {
             continue;
         }
         // The size of what the name shows, as a listing shows it: a link's target, a folder 0.

@@ -21,7 +21,8 @@ struct LibraryRow {
     friend bool operator==(const LibraryRow&, const LibraryRow&) = default;
 };
 
-// Every entry of `folder` but "." and "..", sub-folders included, in the file system's order.
+// Every entry of `folder` but "." and ".." and the temporary files of saves, sub-folders
+// included, in the file system's order.
 // An empty list when the folder cannot be read.
 std::vector<LibraryRow> ListLibraryFolder(const std::filesystem::path& folder);
 

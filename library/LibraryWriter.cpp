@@ -1,5 +1,7 @@
 #include "LibraryWriter.h"
 
+#include <cerrno>
+
 #include "AtomicFile.h"
 #include "GbkCodec.h"
 #include "LibraryFolder.h"
@@ -36,17 +38,25 @@ std::string LibraryFileText(const std::vector<EditorRow>& rows) {
 }
 
 SaveLibraryResult SaveLibraryFile(const std::filesystem::path& folder, const std::string& name,
-                                  const std::vector<EditorRow>& rows) {
+                                  const std::vector<EditorRow>& rows, int* error) {
     if (!IsPlainLibraryName(name) || name.find('\0') != std::string::npos) {
         return SaveLibraryResult::BadName;
     }
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        return SaveLibraryResult::WriteFailed;  // the editor never makes the folder
+    const auto failed = [error](int code) {
+        if (error != nullptr) {
+            *error = code;
+        }
+        return SaveLibraryResult::WriteFailed;
+    };
+    std::error_code status;
+    if (!std::filesystem::is_directory(folder, status)) {
+        return failed(ENOENT);  // the editor never makes the folder
     }
-    return WriteFileAtomically(folder / name, LibraryFileText(rows))
-               ? SaveLibraryResult::Saved
-               : SaveLibraryResult::WriteFailed;
+    if (std::filesystem::is_directory(folder / name, status)) {
+        return failed(EISDIR);
+    }
+    return WriteFileAtomically(folder / name, LibraryFileText(rows)) ? SaveLibraryResult::Saved
+                                                                     : failed(errno);
 }
 
 }  // namespace verbamatic

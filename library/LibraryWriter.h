@@ -24,8 +24,9 @@ enum class SaveLibraryResult {
 };
 
 // Writes the library `name` into `folder` (which must exist), replacing a library of that name
-// in one step: readers see the old file or the new one, never a part.
+// in one step: readers see the old file or the new one, never a part. A library that exists and
+// is read-only is not replaced. On WriteFailed, `error` (when given) receives the errno.
 SaveLibraryResult SaveLibraryFile(const std::filesystem::path& folder, const std::string& name,
-                                  const std::vector<EditorRow>& rows);
+                                  const std::vector<EditorRow>& rows, int* error = nullptr);
 
 }  // namespace verbamatic

@@ -66,6 +66,8 @@ inline constexpr const char* kDeletedAfter = " 已删除。";
 
 // The library editor.
 inline constexpr const char* kEditorSaveFailed = "保存失败，请确认词库名称中不包含 /\\:*?\"<>";
+// %1 what went wrong, %2 the library's path.
+inline constexpr const char* kEditorWriteFailedFormat = "保存失败: %1\n%2";
 inline constexpr const char* kEditorSaved = "词库已更新";
 
 inline constexpr const char* kInstallFailureCaption = "安装失败";

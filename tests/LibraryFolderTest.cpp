@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -193,6 +195,71 @@ TEST_F(LibraryWriter, FailedWriteKeepsTheOldLibrary) {
     EXPECT_EQ(result, SaveLibraryResult::WriteFailed);
     EXPECT_EQ(ReadAll(lib / "words"), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(lib), {}), 1);
+}
+
+// Each failure names its cause, and none of them touches what was there.
+TEST_F(LibraryWriter, FailuresSayWhatHappenedAndKeepTheOldFile) {
+    ASSERT_EQ(SaveLibraryFile(lib, "locked", {{"old", "旧"}}), SaveLibraryResult::Saved);
+    ::chmod((lib / "locked").c_str(), 0444);
+    std::filesystem::create_directory(lib / "folder");
+    struct Case {
+        std::filesystem::path folder;
+        std::string name;
+        int error;
+    };
+    const std::vector<Case> cases = {
+        {lib, "locked", EACCES},                  // read-only: replaced by nobody, not even root
+        {dir.path() / "no-Lib", "x", ENOENT},     // no library folder
+        {lib, std::string(256, 'n'), ENAMETOOLONG},
+        {lib, "folder", EISDIR},
+    };
+    for (const Case& c : cases) {
+        int error = 0;
+        EXPECT_EQ(SaveLibraryFile(c.folder, c.name, {{"new", "新"}}, &error),
+                  SaveLibraryResult::WriteFailed)
+            << c.name.substr(0, 10);
+        EXPECT_EQ(error, c.error) << c.name.substr(0, 10);
+    }
+    EXPECT_EQ(ReadAll(lib / "locked"), "[W]old[M]" + *Utf8ToGbk("旧") + "\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(lib), {}), 2) << "nothing left";
+}
+
+// A name up to the file system's limit saves: the temporary file's name is short, whatever the
+// library's. 85 Chinese characters are 255 bytes.
+TEST_F(LibraryWriter, NamesUpToTheLimitSave) {
+    std::string name;
+    for (int i = 0; i < 85; ++i) {
+        name += "词";
+    }
+    ASSERT_EQ(name.size(), 255u);
+    EXPECT_EQ(SaveLibraryFile(lib, name, {{"w", "m"}}), SaveLibraryResult::Saved);
+    EXPECT_EQ(ReadAll(lib / name), "[W]w[M]m\r\n");
+}
+
+// A save killed part-way leaves its temporary file: the listing never shows it as a library, and
+// the next write into the folder removes it even when that write fails for want of room.
+TEST_F(LibraryWriter, TemporaryFilesOfDeadSavesAreNeitherListedNorKept) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child);
+    TempDir::WriteTo(lib / (".verbamatic-" + dead + "-0.tmp"), "half a library");
+    TempDir::WriteTo(lib / (".verbamatic-1-0.tmp"), "init's, still writing");
+    TempDir::WriteTo(lib / ".hidden.lib", "[W]a\r\n");
+    std::vector<std::string> listed;
+    for (const LibraryRow& row : ListLibraryFolder(lib)) {
+        listed.push_back(row.name);
+    }
+    EXPECT_EQ(listed, std::vector<std::string>{".hidden.lib"});
+
+    std::vector<EditorRow> many(1000, EditorRow{"word", "meaning"});
+    EXPECT_EQ(test::WithFileSizeLimit(64, [&] { return SaveLibraryFile(lib, "full", many); }),
+              SaveLibraryResult::WriteFailed);
+    EXPECT_FALSE(std::filesystem::exists(lib / (".verbamatic-" + dead + "-0.tmp")));
+    EXPECT_TRUE(std::filesystem::exists(lib / ".verbamatic-1-0.tmp")) << "a live writer's file";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -446,23 +447,54 @@ TEST_F(LibraryEditor, ModifyAndDeleteTakeTheSelectedRow) {
     EXPECT_EQ(Cell(0, 1), QStringLiteral("two"));
 }
 
-TEST_F(LibraryEditor, RefusedNameKeepsTheDialogAndItsRows) {
+// A save that fails keeps the dialog open with its rows, and says why: a refused name with the
+// list of forbidden characters, anything else with its cause and the path.
+TEST_F(LibraryEditor, FailedSaveKeepsTheDialogAndItsRowsAndSaysWhy) {
+    editor.show();
     Add(QStringLiteral("w"), QStringLiteral("m"));
-    for (const char* name : {"", "..", "../outside", "a/b", "a:b"}) {
-        Child<QLineEdit>("m_name")->setText(QString::fromUtf8(name));
+    Add(QStringLiteral("v"), QStringLiteral("n"));
+    TempDir::WriteTo(Lib() / "locked", "old");
+    ::chmod((Lib() / "locked").c_str(), 0444);
+    const QString refused = QString::fromUtf8("保存失败，请确认词库名称中不包含 /\\:*?\"<>");
+    struct Case {
+        QString name;
+        QString message;  // the start of it
+    };
+    const std::vector<Case> cases = {
+        {QString(), refused},
+        {QStringLiteral(".."), refused},
+        {QStringLiteral("../outside"), refused},
+        {QStringLiteral("a:b"), refused},
+        {QStringLiteral("locked"), QString::fromUtf8("保存失败: 没有写入权限\n")},
+        {QString(300, QLatin1Char('n')), QString::fromUtf8("保存失败: 名称太长\n")},
+    };
+    for (const Case& c : cases) {
+        Child<QLineEdit>("m_name")->setText(c.name);
         editor.accept();
-        EXPECT_NE(editor.result(), QDialog::Accepted) << name;
+        EXPECT_TRUE(editor.isVisible()) << c.name.left(10).toStdString();
+        EXPECT_NE(editor.result(), QDialog::Accepted);
         ASSERT_FALSE(boxes.shown.empty());
-        EXPECT_EQ(boxes.shown.back().text,
-                  QString::fromUtf8("保存失败，请确认词库名称中不包含 /\\:*?\"<>"));
+        EXPECT_TRUE(boxes.shown.back().text.startsWith(c.message))
+            << boxes.shown.back().text.toStdString();
         EXPECT_EQ(boxes.shown.back().icon, IMessageBoxes::Icon::Warning);
+        ASSERT_EQ(Child<QTableWidget>("m_rows")->rowCount(), 2);
+        EXPECT_EQ(Cell(0, 1), QStringLiteral("v"));
+        EXPECT_EQ(Cell(1, 2), QStringLiteral("m"));
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "outside"));
-    EXPECT_TRUE(std::filesystem::is_empty(Lib()));
+    EXPECT_EQ(ReadAll(Lib() / "locked"), "old");
+    // Without the folder Lib.
+    std::filesystem::rename(Lib(), work / "elsewhere");
     Child<QLineEdit>("m_name")->setText(QStringLiteral("good"));
     editor.accept();
+    EXPECT_EQ(boxes.shown.back().text,
+              QString::fromUtf8("保存失败: 文件夹不存在\n") +
+                  QString::fromStdString((Lib() / "good").string()));
+    std::filesystem::rename(work / "elsewhere", Lib());
+    editor.accept();
     EXPECT_EQ(editor.result(), QDialog::Accepted);
-    EXPECT_EQ(ReadAll(Lib() / "good"), "[W]w[M]m\r\n");
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(ReadAll(Lib() / "good"), "[W]v[M]n\r\n[W]w[M]m\r\n");
 }
 
 // A meaning pasted with a line break stays on one line, in the field and in the file.

@@ -257,8 +257,9 @@ TEST(Options, StoreThatIsNoPlainFileGivesDefaults) {
     }
 }
 
-// A save killed part-way leaves a temporary file; the next save removes it. A temporary file of
-// a process that still runs is kept.
+// A save killed part-way leaves a temporary file; the next save removes it, also when that save
+// fails itself (on a full disk the leftover would otherwise keep every later save from finding
+// room). A temporary file of a process that still runs is kept.
 TEST(Options, NextSaveRemovesATemporaryFileLeftBehind) {
     TempDir dir;
     const auto file = dir.path() / "Verbamatic.reg";
@@ -271,9 +272,12 @@ TEST(Options, NextSaveRemovesATemporaryFileLeftBehind) {
     const auto left = dir.Write(".Verbamatic.reg." + std::to_string(child) + ".0.tmp", "half");
     const auto live = dir.Write(".Verbamatic.reg.1.0.tmp", "init's");
     const auto other = dir.Write(".Other.reg." + std::to_string(child) + ".0.tmp", "not ours");
+    const auto stale = dir.Write(".verbamatic-" + std::to_string(child) + "-3.tmp", "half");
     COptions options(file);
-    ASSERT_TRUE(options.Save());
+    EXPECT_FALSE(test::WithFileSizeLimit(1, [&] { return options.Save(); }));
     EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    ASSERT_TRUE(options.Save());
     EXPECT_TRUE(std::filesystem::exists(live));
     EXPECT_TRUE(std::filesystem::exists(other));
 }

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 
 #include "LibraryFolder.h"
+#include "SystemErrorText.h"
 #include "Texts.h"
 #include "ui_AddLibDialog.h"
 
@@ -99,14 +100,26 @@ std::vector<EditorRow> CAddLibDialog::Rows() const {
 }
 
 void CAddLibDialog::accept() {
-    std::error_code error;
-    const std::filesystem::path folder = LibraryFolder(std::filesystem::current_path(error));
+    std::error_code noFolder;
+    const std::filesystem::path folder = LibraryFolder(std::filesystem::current_path(noFolder));
     // The name goes to the file system as typed, in the file system's encoding.
     const std::string name = QFile::encodeName(m_ui->m_name->text()).toStdString();
-    if (SaveLibraryFile(folder, name, Rows()) != SaveLibraryResult::Saved) {
-        m_messageBoxes.Show(this, QString::fromUtf8(texts::kEditorSaveFailed), ProgramFileTitle(),
-                            IMessageBoxes::Icon::Warning);
-        return;
+    int error = 0;
+    switch (SaveLibraryFile(folder, name, Rows(), &error)) {
+        case SaveLibraryResult::Saved:
+            break;
+        case SaveLibraryResult::BadName:
+            m_messageBoxes.Show(this, QString::fromUtf8(texts::kEditorSaveFailed),
+                                ProgramFileTitle(), IMessageBoxes::Icon::Warning);
+            return;
+        case SaveLibraryResult::WriteFailed:
+            m_messageBoxes.Show(
+                this,
+                QString::fromUtf8(texts::kEditorWriteFailedFormat)
+                    .arg(QString::fromStdString(SystemErrorText(error)),
+                         QFile::decodeName(QByteArray::fromStdString((folder / name).string()))),
+                ProgramFileTitle(), IMessageBoxes::Icon::Warning);
+            return;
     }
     m_messageBoxes.Show(this, QString::fromUtf8(texts::kEditorSaved), ProgramFileTitle(),
                         IMessageBoxes::Icon::Information);
