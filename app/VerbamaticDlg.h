@@ -70,6 +70,7 @@ public:
 
     void SetNotifyWindow(IPlaybackWindow* window) override { m_engine.SetNotifyWindow(window); }
     bool Play() override { return m_engine.Play(); }
+    int LoadError() const override { return m_engine.LoadError(); }
     void Pause() override { m_engine.Pause(); }
     void Resume() override { m_engine.Resume(); }
     void Stop() override { m_engine.Stop(); }

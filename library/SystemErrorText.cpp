@@ -58,4 +58,18 @@ std::string SystemErrorText(int error) {
     }
 }
 
+std::string ReadErrorText(int error) {
+    switch (error) {
+        case ENOENT:
+            return "文件不存在";
+        case EACCES:
+        case EPERM:
+            return "没有读取权限";
+        case EINVAL:
+            return "这不是一个普通文件";
+        default:
+            return SystemErrorText(error);
+    }
+}
+
 }  // namespace verbamatic

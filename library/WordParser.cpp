@@ -129,8 +129,14 @@ bool CWordParser::Load(const std::string& path) {
     // O_NONBLOCK keeps a FIFO in the library folder from hanging the open; only regular files
     // are libraries.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    m_loadError = file.get() >= 0 ? 0 : errno;
     struct stat info {};
-    m_loaded = file.get() >= 0 && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode);
+    if (m_loadError == 0 && ::fstat(file.get(), &info) != 0) {
+        m_loadError = errno;
+    } else if (m_loadError == 0 && !S_ISREG(info.st_mode)) {
+        m_loadError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    }
+    m_loaded = m_loadError == 0;
     m_cursor = 0;
     Release();
     if (!m_loaded) {
@@ -138,8 +144,10 @@ bool CWordParser::Load(const std::string& path) {
     }
     // A read error part-way through rejects the whole file: playing half a library without a
     // word of warning would look like a library that silently lost its tail.
+    errno = 0;
     if (!ReadFile(file.get(), static_cast<std::size_t>(info.st_size)) || !TakeEncoding() ||
         !BuildItems()) {
+        m_loadError = errno != 0 ? errno : EIO;
         m_loaded = false;
         Release();
         return false;

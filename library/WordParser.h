@@ -29,6 +29,9 @@ public:
     // False (and an empty list) when the path names no readable regular file, a read fails, or
     // there is no memory for it.
     bool Load(const std::string& path);
+    // Why the last Load failed, as an errno (EISDIR for a folder, EINVAL for anything else that
+    // is not a regular file); 0 after a Load that succeeded.
+    int LoadError() const { return m_loadError; }
     std::uint32_t GetCount() const { return m_count; }
     // 1-based number of the item that Next returns next, or the count at the end of the list.
     std::uint32_t GetPosition() const;
@@ -62,6 +65,7 @@ private:
     WordEntry EntryAt(std::uint32_t index) const;
 
     bool m_loaded = false;
+    int m_loadError = 0;
     LibraryEncoding m_encoding = LibraryEncoding::Gbk;
     std::uint32_t m_count = 0;
     std::atomic<std::uint32_t> m_cursor{0};

@@ -44,6 +44,8 @@ public:
     // Ends playback once the worker has finished its current word, and unloads the list.
     void Stop();
     bool SeekTo(std::uint32_t position);
+    // Why the last Play could not load its library; 0 when it could.
+    int LoadError() const { return m_parser.LoadError(); }
     // Stops a running playback and waits for the worker to be gone; for the owner's teardown.
     void Shutdown();
     bool IsPlaying() const { return m_playing.load(); }

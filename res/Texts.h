@@ -46,6 +46,9 @@ inline constexpr const char* kLibraryReady = "准备就绪,请选择词库,点�
 inline constexpr const char* kPlayingFormat = "正在播放: %d / %d";
 inline constexpr const char* kPlaybackStopped = "播放已停止";
 inline constexpr const char* kChooseLibraryFirst = "请先选择词库";
+// %1 the library's name, %2 why.
+inline constexpr const char* kLibraryOpenFailedFormat = "无法打开词库 %1: %2";
+inline constexpr const char* kLibraryEmptyFormat = "词库 %1 中没有单词";
 inline constexpr const char* kExportMenu = "导出为音频...";
 inline constexpr const char* kExportTitle = "导出为音频";
 inline constexpr const char* kExportCancel = "取消";

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -39,8 +41,9 @@ public:
     void SetNotifyWindow(IPlaybackWindow* window) override { notified = window; }
     bool Play() override {
         calls.push_back("play " + options.LibraryPath);
-        return true;
+        return loadError == 0;
     }
+    int LoadError() const override { return loadError; }
     void Pause() override { calls.push_back("pause"); }
     void Resume() override { calls.push_back("resume"); }
     void Stop() override { calls.push_back("stop"); }
@@ -50,6 +53,7 @@ public:
     }
     COptions options;
     IPlaybackWindow* notified = nullptr;
+    int loadError = 0;
     std::vector<std::string> calls;
 };
 
@@ -142,6 +146,36 @@ TEST_F(LibraryPage, ButtonsFollowThePlaybackState) {
     // Add and Delete are always on.
     EXPECT_TRUE(Child<QPushButton>(*page, "buttonAdd")->isEnabled());
     EXPECT_TRUE(Child<QPushButton>(*page, "buttonDelete")->isEnabled());
+}
+
+// A library that cannot be opened plays nothing, says which and why, and leaves the buttons
+// stopped; an empty one says that it is empty.
+TEST_F(LibraryPage, ALibraryThatCannotBePlayedSaysWhy) {
+    auto page = Make();
+    auto* label = Child<QLabel>(*page, "m_info");
+    Select(*page, 0);
+    const std::vector<std::pair<int, const char*>> failures = {
+        {ENOENT, "无法打开词库 c.lib: 文件不存在"},
+        {EISDIR, "无法打开词库 c.lib: 这是一个文件夹"},
+        {EINVAL, "无法打开词库 c.lib: 这不是一个普通文件"},
+        {EACCES, "无法打开词库 c.lib: 没有读取权限"},
+    };
+    for (const auto& [error, text] : failures) {
+        playback.loadError = error;
+        page->OnPlay();
+        EXPECT_EQ(label->text(), QString::fromUtf8(text));
+        EXPECT_EQ(States(*page), "1000") << text;
+    }
+    playback.loadError = 0;
+    page->OnPlay();
+    page->OnPlaybackMessage(WM_PLAY_LOADED, 0, 0);
+    page->OnPlaybackMessage(WM_PLAY_STOPPED, 0, 0);
+    EXPECT_EQ(label->text(), QString::fromUtf8("词库 c.lib 中没有单词"));
+    EXPECT_EQ(States(*page), "1000");
+    page->OnPlay();
+    page->OnPlaybackMessage(WM_PLAY_LOADED, 3, 1);
+    page->OnPlaybackMessage(WM_PLAY_STOPPED, 0, 0);
+    EXPECT_EQ(label->text(), QString::fromUtf8("播放已停止"));
 }
 
 TEST_F(LibraryPage, PlayWithoutASelectionOnlyAsks) {

@@ -156,11 +156,14 @@ TEST_F(WordParserFile, EmptyMissingAndUnloadedStatesHoldNothing) {
     EXPECT_FALSE(parser.Seek(1));
 
     // /proc/self/mem is a regular file whose first read fails: a read error mid-load.
-    const std::vector<std::filesystem::path> unreadable = {dir.path() / "missing", dir.path(),
-                                                           "/proc/self/mem"};
-    for (const auto& path : unreadable) {
+    // Each failure keeps its cause for the user.
+    const std::vector<std::pair<std::filesystem::path, int>> unreadable = {
+        {dir.path() / "missing", ENOENT}, {dir.path(), EISDIR}, {"/proc/self/mem", EIO}};
+    for (const auto& [path, error] : unreadable) {
         ASSERT_TRUE(parser.Load(dir.Write("two", "a\nb").string()));
+        EXPECT_EQ(parser.LoadError(), 0);
         EXPECT_FALSE(parser.Load(path.string())) << path;  // an earlier list is gone
+        EXPECT_EQ(parser.LoadError(), error) << path;
         EXPECT_FALSE(parser.IsLoaded());
         EXPECT_EQ(parser.GetCount(), 0u);
         EXPECT_FALSE(parser.Next());
@@ -179,6 +182,7 @@ TEST_F(WordParserFile, NamedPipeIsRefusedWithoutBlocking) {
     const auto fifo = dir.path() / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_FALSE(parser.Load(fifo.string()));
+    EXPECT_EQ(parser.LoadError(), EINVAL);
 }
 
 TEST_F(WordParserFile, SecondLoadReplacesTheFirst) {

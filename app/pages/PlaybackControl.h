@@ -14,6 +14,9 @@ public:
     virtual COptions& GetOptions() = 0;
     virtual void SetNotifyWindow(IPlaybackWindow* window) = 0;
     virtual bool Play() = 0;
+    // Why the last Play could not load its library (an errno, see CWordParser::LoadError); 0
+    // when it could.
+    virtual int LoadError() const = 0;
     virtual void Pause() = 0;
     virtual void Resume() = 0;
     virtual void Stop() = 0;

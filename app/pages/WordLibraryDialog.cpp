@@ -10,6 +10,7 @@
 #include "AddLibDialog.h"
 #include "Artwork.h"
 #include "ExportDialog.h"
+#include "SystemErrorText.h"
 #include "Texts.h"
 #include "ui_WordLibraryDialog.h"
 
@@ -171,12 +172,19 @@ void CWordLibraryDialog::OnPlaybackMessage(PlaybackMessage message, std::uint32_
                                            std::uint32_t lParam) {
     switch (message) {
         case WM_PLAY_LOADED:
+            m_playingEmptyLibrary = wParam == 0;
+            ShowPosition(wParam, lParam);
+            break;
         case WM_PLAY_PROGRESS:
             ShowPosition(wParam, lParam);
             break;
         case WM_PLAY_STOPPED:
             OnStop();
-            SetStatus(Utf8(texts::kPlaybackStopped));
+            // A library without a single item stops as soon as it starts: say why.
+            SetStatus(m_playingEmptyLibrary
+                          ? Utf8(texts::kLibraryEmptyFormat).arg(ShownPath(m_playingName))
+                          : Utf8(texts::kPlaybackStopped));
+            m_playingEmptyLibrary = false;
             break;
     }
 }
@@ -219,8 +227,16 @@ void CWordLibraryDialog::OnPlay() {
     SetPlayingButtons(true);
     m_playback.SetNotifyWindow(this);
     // The whole path, however long the working directory is.
-    m_playback.GetOptions().LibraryPath = (Folder() / m_model.Row(row).name).string();
-    m_playback.Play();
+    m_playingName = m_model.Row(row).name;
+    m_playingEmptyLibrary = false;
+    m_playback.GetOptions().LibraryPath = (Folder() / m_playingName).string();
+    if (!m_playback.Play() && m_playback.LoadError() != 0) {
+        // Gone since the list was read, a folder, a FIFO, unreadable: nothing plays.
+        SetPlayingButtons(false);
+        SetStatus(Utf8(texts::kLibraryOpenFailedFormat)
+                      .arg(ShownPath(m_playingName),
+                           QString::fromStdString(ReadErrorText(m_playback.LoadError()))));
+    }
 }
 
 void CWordLibraryDialog::ShowListMenu(const QPoint& where) {

@@ -84,6 +84,8 @@ private:
     ExportFileChooser m_chooseExportFile;
     ExportVoices m_exportVoices = ExportVoices::Real();
     QFile m_statusLog;
+    std::filesystem::path m_playingName;  // the library Play was last pressed for
+    bool m_playingEmptyLibrary = false;
 
     static int s_sortColumn;
     static bool s_sortReverse;
