@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "DesktopHome.h"
+#include "LibraryFolder.h"
 #include "EspeakChineseVoice.h"
 #include "FliteEnglishEngine.h"
 #include "SingleInstance.h"
@@ -70,7 +71,8 @@ constexpr const char* kUsage =
     "Verbamatic, a vocabulary trainer: plays word libraries from the folder Lib under the\n"
     "working directory, showing, spelling and reading each word and its meaning.\n"
     "\n"
-    "  (nothing)   start the trainer in the working directory\n"
+    "  (nothing)   start the trainer in the working directory when it has a folder Lib,\n"
+    "              else as --desktop does\n"
     "  --desktop   start the trainer in $XDG_DATA_HOME/Verbamatic (~/.local/share/Verbamatic),\n"
     "              whose Lib folder is made and given the sample libraries on first start;\n"
     "              the desktop menu starts it so\n"
@@ -125,7 +127,14 @@ int main(int argc, char** argv) {
         std::printf("verbamatic %s\n", VERBAMATIC_VERSION);
         return 0;
     }
-    const bool desktopStart = commandLine == QStringLiteral("--desktop");
+    // A working directory without Lib is no library folder (a terminal's home folder, say):
+    // the trainer then works in the learner's folder, as the desktop menu starts it.
+    std::error_code noFolder;
+    const bool desktopStart =
+        commandLine == QStringLiteral("--desktop") ||
+        (commandLine.isEmpty() &&
+         !std::filesystem::is_directory(LibraryFolder(std::filesystem::current_path(noFolder)),
+                                        noFolder));
     if (desktopStart) {
         commandLine.clear();  // an ordinary start, in another folder
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program in a real X server with the real engines (sound to files through SDL's disk
 # driver): it starts, shows its main window and the show box, and ends by the way named on the
-# command line, leaving its settings file behind. Starts its own X server.
+# command line, leaving its settings file behind. Started in a folder without Lib, it works in
+# the learner's folder under XDG_DATA_HOME. Starts its own X server.
 #   whole_program_test.sh PROGRAM esc|term|int
 set -euo pipefail
 source "$(dirname "$0")/x11_helpers.sh"
@@ -12,7 +13,7 @@ pid=""
 trap clean_up EXIT
 start_x_server
 
-export XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
 cd "$work"
 "$program" >"$work/out.log" 2>&1 &
 pid=$!
@@ -57,4 +58,5 @@ pid=""
 [ "$status" -eq 0 ] || fail "exit code $status"
 [ -s "$work/config/Quillmoss/Verbamatic.reg" ] || fail "no settings file"
 grep -q '"Read"=dword:' "$work/config/Quillmoss/Verbamatic.reg" || fail "settings incomplete"
+[ -d "$work/data/Verbamatic/Lib" ] || fail "started without Lib, but no learner's folder was made"
 echo "whole program: started, ended on $ending, settings saved"
