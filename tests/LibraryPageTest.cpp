@@ -237,6 +237,47 @@ TEST_F(LibraryPage, SelectionFollowsItsLibraryThroughASort) {
         << boxes.asked[0].text.toStdString();
 }
 
+// Libraries copied in or deleted by another program come and go without a restart; the order
+// and the selection stay.
+TEST_F(LibraryPage, TheListFollowsTheFolder) {
+    auto page = Make();
+    page->OnHeaderClicked(2);  // size, ascending: c, b, a
+    Select(*page, 1);
+    TempDir::WriteTo(Lib() / "d.lib", "[W]dd\r\n[W]ddd\r\n");
+    std::filesystem::remove(Lib() / "c.lib");
+    const std::vector<std::string> expected = {"b.lib", "d.lib", "a.lib"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Names(*page) == expected; }, 5000));
+    EXPECT_EQ(Names(*page), expected);
+    page->OnPlay();
+    EXPECT_EQ(playback.calls, (std::vector<std::string>{"play " + (Lib() / "b.lib").string()}));
+    // A Lib that appears later is watched from then on.
+    std::filesystem::rename(Lib(), work / "old");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Names(*page).empty(); }, 5000));
+    std::filesystem::create_directory(Lib());
+    TempDir::WriteTo(Lib() / "new.lib", "[W]n\r\n");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Names(*page) == std::vector<std::string>{"new.lib"}; }, 5000));
+}
+
+// A name in GBK, as zip files from Chinese Windows bring them, shows in Chinese; playing it uses
+// the bytes on disk.
+TEST_F(LibraryPage, GbkFileNamesShowInChinese) {
+    const std::string gbkName = *Utf8ToGbk("四级") + ".lib";
+    TempDir::WriteTo(Lib() / gbkName, "[W]a\r\n");
+    auto page = Make();
+    int row = -1;
+    for (int i = 0; i < page->Model().rowCount(); ++i) {
+        if (page->Model().Row(i).name == gbkName) {
+            row = i;
+        }
+    }
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(page->Model().index(row, 1).data().toString(), QString::fromUtf8("四级.lib"));
+    Select(*page, row);
+    page->OnPlay();
+    EXPECT_EQ(playback.calls, (std::vector<std::string>{"play " + (Lib() / gbkName).string()}));
+}
+
 TEST_F(LibraryPage, RefreshSortsByNameDescendingAndHeadersFlipTheOrder) {
     auto page = Make();
     EXPECT_EQ(Names(*page), (std::vector<std::string>{"c.lib", "b.lib", "a.lib"}));

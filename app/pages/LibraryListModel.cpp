@@ -1,9 +1,24 @@
 #include "LibraryListModel.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <algorithm>
 
 namespace verbamatic {
+
+QString LibraryDisplayName(const std::string& fileName) {
+    // File names are bytes in the file system's encoding, UTF-8. Names unpacked from a zip file
+    // made on Chinese Windows are GBK: shown as such, while the bytes on disk stay as they are.
+    const QByteArray bytes = QByteArray::fromStdString(fileName);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString name = utf8(bytes);
+    if (!utf8.hasError()) {
+        return name;
+    }
+    QStringDecoder gb18030("GB18030");
+    const QString chinese = gb18030(bytes);
+    return gb18030.isValid() && !gb18030.hasError() ? chinese : QFile::decodeName(bytes);
+}
 
 void CLibraryListModel::SetRows(std::vector<LibraryRow> rows) {
     beginResetModel();
@@ -65,8 +80,7 @@ QVariant CLibraryListModel::data(const QModelIndex& index, int role) const {
             case 0:
                 return QString::number(row.number);
             case 1:
-                // File names are bytes in the file system's encoding.
-                return QFile::decodeName(QByteArray::fromStdString(row.name));
+                return LibraryDisplayName(row.name);
             case 2:
                 return QString::fromStdString(FormatLibrarySize(row.size));
             default:

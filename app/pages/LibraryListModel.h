@@ -7,6 +7,9 @@
 
 namespace verbamatic {
 
+// A library's file name as the list shows it: UTF-8, or GB18030 where the bytes are no UTF-8.
+QString LibraryDisplayName(const std::string& fileName);
+
 // The library page's list: number, name and size of each entry of the library folder, in the
 // order of the last sort.
 class CLibraryListModel : public QAbstractTableModel {

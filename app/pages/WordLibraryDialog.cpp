@@ -105,6 +105,13 @@ CWordLibraryDialog::CWordLibraryDialog(IPlaybackControl& playback, IMessageBoxes
     m_ui->m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_ui->m_list, &QWidget::customContextMenuRequested, this,
             &CWordLibraryDialog::ShowListMenu);
+    // Libraries copied in or deleted by other programs show up without a restart. Changes come
+    // in bursts (a copy, a save's temporary file and rename): one refresh after they settle.
+    m_refreshTimer.setSingleShot(true);
+    m_refreshTimer.setInterval(200);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &CWordLibraryDialog::UpdateLibraryList);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_refreshTimer,
+            qOverload<>(&QTimer::start));
     RefreshLibraryList();
     // The first control takes the keyboard, as in any dialog: arrows choose a library at once.
     setFocusProxy(m_ui->m_list);
@@ -132,10 +139,38 @@ std::filesystem::path CWordLibraryDialog::Folder() const {
 }
 
 void CWordLibraryDialog::RefreshLibraryList() {
-    m_model.SetRows(ListLibraryFolder(Folder()));
     s_sortColumn = 1;
     s_sortReverse = true;
+    UpdateLibraryList();
+}
+
+void CWordLibraryDialog::UpdateLibraryList() {
+    const int selected = SelectedRow();
+    const std::string selectedName = selected >= 0 ? m_model.Row(selected).name : std::string();
+    m_model.SetRows(ListLibraryFolder(Folder()));
     Sort();
+    for (int row = 0; row < m_model.rowCount() && !selectedName.empty(); ++row) {
+        if (m_model.Row(row).name == selectedName) {
+            m_ui->m_list->setCurrentIndex(m_model.index(row, 0));
+            break;
+        }
+    }
+    WatchLibraryFolder();
+}
+
+void CWordLibraryDialog::WatchLibraryFolder() {
+    // The folder itself, and the one it lies in, where it can be made, renamed or removed.
+    const std::filesystem::path folder = Folder();
+    std::error_code error;
+    QStringList wanted{QFile::decodeName(QByteArray::fromStdString(folder.parent_path().string()))};
+    if (std::filesystem::is_directory(folder, error)) {
+        wanted.append(QFile::decodeName(QByteArray::fromStdString(folder.string())));
+    }
+    QStringList current = m_watcher.directories();
+    if (!current.isEmpty()) {
+        m_watcher.removePaths(current);  // a renamed folder's watch would follow it elsewhere
+    }
+    m_watcher.addPaths(wanted);
 }
 
 void CWordLibraryDialog::Sort() {
@@ -182,7 +217,7 @@ void CWordLibraryDialog::OnPlaybackMessage(PlaybackMessage message, std::uint32_
             OnStop();
             // A library without a single item stops as soon as it starts: say why.
             SetStatus(m_playingEmptyLibrary
-                          ? Utf8(texts::kLibraryEmptyFormat).arg(ShownPath(m_playingName))
+                          ? Utf8(texts::kLibraryEmptyFormat).arg(LibraryDisplayName(m_playingName.string()))
                           : Utf8(texts::kPlaybackStopped));
             m_playingEmptyLibrary = false;
             break;
@@ -203,7 +238,7 @@ void CWordLibraryDialog::OnDelete() {
         return;
     }
     const std::string name = m_model.Row(row).name;
-    const QString shownName = QFile::decodeName(QByteArray::fromStdString(name));
+    const QString shownName = LibraryDisplayName(name);
     if (!m_messageBoxes.AskOkCancel(
             this, Utf8(texts::kConfirmDeleteBefore) + shownName + Utf8(texts::kConfirmDeleteAfter),
             ProgramFileTitle())) {
@@ -234,7 +269,7 @@ void CWordLibraryDialog::OnPlay() {
         // Gone since the list was read, a folder, a FIFO, unreadable: nothing plays.
         SetPlayingButtons(false);
         SetStatus(Utf8(texts::kLibraryOpenFailedFormat)
-                      .arg(ShownPath(m_playingName),
+                      .arg(LibraryDisplayName(m_playingName.string()),
                            QString::fromStdString(ReadErrorText(m_playback.LoadError()))));
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFile>
+#include <QFileSystemWatcher>
+#include <QTimer>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
@@ -42,7 +44,10 @@ public:
         m_chooseExportFile = std::move(chooser);
     }
     void SetExportVoices(ExportVoices voices) { m_exportVoices = std::move(voices); }
+    // Lists the folder again, sorted by name from the last, as after Add and Delete.
     void RefreshLibraryList();
+    // Lists the folder again in the current order, the selection staying on its library.
+    void UpdateLibraryList();
 
     void OnPlaybackMessage(PlaybackMessage message, std::uint32_t wParam,
                            std::uint32_t lParam) override;
@@ -72,6 +77,7 @@ private:
     void SetStatus(const QString& text);
     void ShowPosition(std::uint32_t count, std::uint32_t position);
     void Sort();
+    void WatchLibraryFolder();
     // The row under the selection, or -1.
     int SelectedRow() const;
     std::filesystem::path Folder() const;
@@ -84,6 +90,8 @@ private:
     ExportFileChooser m_chooseExportFile;
     ExportVoices m_exportVoices = ExportVoices::Real();
     QFile m_statusLog;
+    QFileSystemWatcher m_watcher;
+    QTimer m_refreshTimer;
     std::filesystem::path m_playingName;  // the library Play was last pressed for
     bool m_playingEmptyLibrary = false;
 
