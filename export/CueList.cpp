@@ -117,8 +117,20 @@ void CCueList::SetText(std::string text) {
     m_text = std::move(text);
 }
 
-bool CCueList::Commit(std::int64_t endMs) {
+bool CCueList::Finish(std::int64_t endMs) {
     if (!m_file || !WriteOpenCue(endMs) || !Flush()) {
+        return false;
+    }
+    if (!m_file->Finish()) {
+        m_error = "写入文件失败 " + m_file->Target().string() + ": " + SystemErrorText(errno);
+        m_file.reset();
+        return false;
+    }
+    return true;
+}
+
+bool CCueList::Commit() {
+    if (!m_file) {
         return false;
     }
     const std::filesystem::path target = m_file->Target();

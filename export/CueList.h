@@ -22,8 +22,10 @@ public:
     // An item starts at `startMs`; its text is UTF-8 and may be set later, before the next item.
     bool Begin(std::uint32_t position, std::int64_t startMs);
     void SetText(std::string text);
-    // Ends the last cue at `endMs` and puts the file in place.
-    bool Commit(std::int64_t endMs);
+    // Ends the last cue at `endMs` and flushes the file to disk, not yet under its name.
+    bool Finish(std::int64_t endMs);
+    // Puts the finished file in place.
+    bool Commit();
     void Discard();
 
     // hh:mm:ss.ttt, hours as many digits as they take (at least two).

@@ -303,13 +303,19 @@ CLibraryExporter::Outcome CLibraryExporter::Run(const std::filesystem::path& lib
         return fail(writer.Error());
     }
     const std::int64_t endMs = timeline.End() / kSamplesPerMs;
-    if (!cues.Commit(endMs)) {
+    // Both files are written out before either takes its name, and the recording goes first:
+    // a failure leaves the old recording and its cue list as a pair.
+    if (!writer.Finish()) {
+        return fail(writer.Error());
+    }
+    if (!cues.Finish(endMs)) {
         return fail(cues.Error());
     }
     if (!writer.Commit()) {
-        std::error_code ignored;
-        std::filesystem::remove(m_cuePath, ignored);
         return fail(writer.Error());
+    }
+    if (!cues.Commit()) {
+        return fail(cues.Error());
     }
     m_result = page.Progress();
     m_result.done = m_result.total;

@@ -186,9 +186,9 @@ bool CSoundFileWriter::Write(const std::int16_t* samples, std::size_t count) {
     return true;
 }
 
-bool CSoundFileWriter::Commit() {
+bool CSoundFileWriter::Finish() {
     if (m_sound == nullptr) {
-        return false;
+        return m_file.has_value();  // finished already, or never opened
     }
     // Closing writes what the encoder still holds and the final header.
     const int closed = sf_close(m_sound);
@@ -199,6 +199,17 @@ bool CSoundFileWriter::Commit() {
                                                             : sf_error_number(closed);
         return Fail("写入音频文件失败 " + target.string() + ": " + reason);
     }
+    if (!m_file->Finish()) {
+        return Fail("写入音频文件失败 " + target.string() + ": " + SystemErrorText(errno));
+    }
+    return true;
+}
+
+bool CSoundFileWriter::Commit() {
+    if (!Finish()) {
+        return false;
+    }
+    const std::filesystem::path target = m_file->Target();
     if (!m_file->Commit()) {
         return Fail("写入音频文件失败 " + target.string() + ": " + SystemErrorText(errno));
     }

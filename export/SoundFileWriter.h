@@ -32,6 +32,9 @@ public:
     // `title` (UTF-8) goes into the file's tags where the format has them.
     bool Open(const std::filesystem::path& path, AudioFileType type, const std::string& title);
     bool Write(const std::int16_t* samples, std::size_t count);
+    // Writes what the encoder holds and flushes the file to disk, not yet under its name.
+    bool Finish();
+    // Finishes if still to do, and puts the file under its name.
     bool Commit();
     void Discard();
 

@@ -116,6 +116,7 @@ CAtomicFile::~CAtomicFile() {
 
 bool CAtomicFile::Open() {
     Discard();
+    m_finished = false;
     const std::filesystem::path folder = FolderOf(m_target);
     if (IsReadOnly(m_target)) {
         errno = EACCES;
@@ -147,19 +148,35 @@ bool CAtomicFile::Open() {
     return true;
 }
 
-bool CAtomicFile::Commit() {
+bool CAtomicFile::Finish() {
+    if (m_finished) {
+        return true;
+    }
     if (m_fd < 0) {
         return false;
     }
     const bool synced = ::fsync(m_fd) == 0;
+    const int syncError = errno;
     const bool closed = ::close(m_fd) == 0;
     m_fd = -1;
-    if (!synced || !closed || ::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
-        const int error = errno;
-        Discard();
-        errno = error;  // for the caller's message
+    if (!synced || !closed) {
+        errno = synced ? errno : syncError;
+        Discard();  // keeps errno for the caller's message
         return false;
     }
+    m_finished = true;
+    return true;
+}
+
+bool CAtomicFile::Commit() {
+    if (!Finish()) {
+        return false;
+    }
+    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+        Discard();
+        return false;
+    }
+    m_finished = false;
     m_temporary.clear();
     SyncFolder(FolderOf(m_target));
     return true;
@@ -175,6 +192,7 @@ void CAtomicFile::Discard() {
         ::unlink(m_temporary.c_str());
         m_temporary.clear();
     }
+    m_finished = false;
     errno = error;
 }
 

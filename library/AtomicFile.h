@@ -23,8 +23,12 @@ public:
     // Open for writing until Commit or Discard.
     int Descriptor() const { return m_fd; }
     const std::filesystem::path& Target() const { return m_target; }
-    // Flushes, closes and renames over the target. False leaves the target as it was and no
-    // temporary file behind.
+    // Flushes to disk and closes: everything that can fail for want of room. False leaves the
+    // target as it was and no temporary file behind. Two files that must change together are
+    // both finished before either is committed.
+    bool Finish();
+    // Finishes if that is still to do, and renames over the target. False leaves the target as
+    // it was and no temporary file behind.
     bool Commit();
     void Discard();
 
@@ -32,6 +36,7 @@ private:
     std::filesystem::path m_target;
     std::filesystem::path m_temporary;
     int m_fd = -1;
+    bool m_finished = false;
 };
 
 // Whether a file of this name is a CAtomicFile's temporary file, which no listing should show.
