@@ -59,10 +59,9 @@ bool IsValidUtf8(std::string_view text, bool& multiByte) {
 LibraryEncoding DetectLibraryEncoding(std::string_view text) {
     bool multiByte = false;
     if (text.starts_with(kByteOrderMark)) {
-        // A mark before text that is not UTF-8 after all: junk, read byte for byte like any junk.
         return IsValidUtf8(text.substr(kByteOrderMark.size()), multiByte)
                    ? LibraryEncoding::Utf8WithBom
-                   : LibraryEncoding::Gbk;
+                   : LibraryEncoding::Utf8WithBomAndBadBytes;
     }
     return IsValidUtf8(text, multiByte) && multiByte ? LibraryEncoding::Utf8 : LibraryEncoding::Gbk;
 }
@@ -75,27 +74,46 @@ const char* LibraryEncodingName(LibraryEncoding encoding) {
             return "UTF-8";
         case LibraryEncoding::Utf8WithBom:
             return "UTF-8 with byte-order mark";
+        case LibraryEncoding::Utf8WithBomAndBadBytes:
+            return "UTF-8 with byte-order mark, bytes that are not UTF-8 replaced";
     }
     return "?";
 }
 
-bool ConvertUtf8Library(std::string_view text, PageBuffer& out, std::size_t& written) {
-    // A character takes at most twice its UTF-8 length in GB18030 (two bytes become four); one
-    // byte more leaves the reader its room to find the end.
-    if (!out.Allocate(text.size() * 2 + 1)) {
+bool ConvertUtf8Library(std::string_view text, PageBuffer& out, std::size_t& written,
+                        bool replaceBadBytes) {
+    // A character takes at most twice its UTF-8 length in GB18030 (two bytes become four), a
+    // replaced byte four; one byte more leaves the reader its room to find the end.
+    if (!out.Allocate(text.size() * (replaceBadBytes ? 4 : 2) + 1)) {
         return false;
     }
     const iconv_t converter = iconv_open("GB18030", "UTF-8");
     if (converter == reinterpret_cast<iconv_t>(-1)) {
         return false;
     }
+    constexpr std::string_view kReplacement = "\x84\x31\xA4\x37";  // U+FFFD in GB18030
     char* in = const_cast<char*>(text.data());
     std::size_t inLeft = text.size();
     char* target = out.data();
     std::size_t outLeft = out.size() - 1;
-    const std::size_t result = iconv(converter, &in, &inLeft, &target, &outLeft);
+    bool converted = true;
+    while (inLeft != 0) {
+        if (iconv(converter, &in, &inLeft, &target, &outLeft) != static_cast<std::size_t>(-1)) {
+            continue;
+        }
+        if (!replaceBadBytes || (errno != EILSEQ && errno != EINVAL) ||
+            outLeft < kReplacement.size()) {
+            converted = false;
+            break;
+        }
+        kReplacement.copy(target, kReplacement.size());
+        target += kReplacement.size();
+        outLeft -= kReplacement.size();
+        ++in;
+        --inLeft;
+    }
     iconv_close(converter);
-    if (result == static_cast<std::size_t>(-1) || inLeft != 0) {
+    if (!converted || inLeft != 0) {
         return false;
     }
     written = static_cast<std::size_t>(target - out.data());

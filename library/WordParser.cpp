@@ -161,12 +161,13 @@ bool CWordParser::TakeEncoding() {
     if (m_encoding == LibraryEncoding::Gbk) {
         return true;  // byte for byte, as libraries always were
     }
-    if (m_encoding == LibraryEncoding::Utf8WithBom) {
+    if (m_encoding != LibraryEncoding::Utf8) {
         text.remove_prefix(3);
     }
     PageBuffer converted;
     std::size_t size = 0;
-    if (!ConvertUtf8Library(text, converted, size)) {
+    if (!ConvertUtf8Library(text, converted, size,
+                            m_encoding == LibraryEncoding::Utf8WithBomAndBadBytes)) {
         return false;
     }
     m_text = std::move(converted);

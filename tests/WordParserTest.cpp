@@ -321,10 +321,22 @@ TEST_F(WordParserFile, EncodingIsDecidedByTheWholeFile) {
     ASSERT_TRUE(parser.Load(dir.Write("junk", std::string("[W]x[M]\xFF\xFE\x80\n")).string()));
     EXPECT_EQ(parser.Encoding(), LibraryEncoding::Gbk);
     EXPECT_EQ(parser.Next()->meaning, "\xFF\xFE\x80");
-    // A byte-order mark before junk (found by the fuzzer): junk all the same, read as it is.
-    ASSERT_TRUE(parser.Load(dir.Write("marked junk", "\xEF\xBB\xBF\n[W]x[M]\xFF\n").string()));
-    EXPECT_EQ(parser.Encoding(), LibraryEncoding::Gbk);
-    EXPECT_EQ(parser.GetCount(), 2u);
+    // After a byte-order mark the file is UTF-8 whatever follows: a stray bad byte becomes the
+    // replacement character, and every other meaning stays readable.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> marked = {
+        {"\xEF\xBB\xBF\n[W]x[M]\xFF\n", {"x||\xEF\xBF\xBD"}},
+        {"\xEF\xBB\xBF[W]a[M]甲\n[W]b[M]乙\xFF\xFE\n[W]c[M]丙\xE4\xB8",
+         {"a||甲", "b||乙\xEF\xBF\xBD\xEF\xBF\xBD", "c||丙\xEF\xBF\xBD\xEF\xBF\xBD"}},
+    };
+    for (const auto& [bytes, expected] : marked) {
+        ASSERT_TRUE(parser.Load(dir.Write("marked", bytes).string()));
+        EXPECT_EQ(parser.Encoding(), LibraryEncoding::Utf8WithBomAndBadBytes);
+        std::vector<std::string> items;
+        for (const std::string& item : Items(parser)) {
+            items.push_back(GbkToUtf8(item));
+        }
+        EXPECT_EQ(items, expected);
+    }
     // A tiny GBK file can be valid UTF-8 by chance: 脙 is C3 A9 in GBK, which is é in UTF-8. The
     // whole file decides, and such a file reads as UTF-8; a longer GBK meaning breaks the spell.
     ASSERT_TRUE(parser.Load(dir.Write("chance", "[W]x[M]\xC3\xA9\n").string()));
