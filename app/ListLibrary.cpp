@@ -1,9 +1,11 @@
 // verbamatic-list: prints the items of a word library as the trainer reads them.
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "GbkCodec.h"
+#include "SystemErrorText.h"
 #include "WordParser.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +16,8 @@ int main(int argc, char** argv) {
     }
     verbamatic::CWordParser parser;
     if (!parser.Load(argv[1])) {
-        std::fprintf(stderr, "无法打开词库: %s\n", argv[1]);
+        std::fprintf(stderr, "无法打开词库: %s: %s\n", argv[1],
+                     verbamatic::ReadErrorText(parser.LoadError()).c_str());
         return 1;
     }
     std::string line;
@@ -25,9 +28,18 @@ int main(int argc, char** argv) {
             line += " [" + GbkToUtf8(entry->phonetic) + "]";
         }
         line += "\t" + GbkToUtf8(entry->meaning) + "\n";
-        std::fputs(line.c_str(), stdout);
+        // The whole item, a NUL byte inside it included.
+        std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+    // Output that never arrived (a full disk, a closed pipe) is a failure, found only once the
+    // last of it is flushed.
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "无法写出单词列表: %s\n",
+                     verbamatic::SystemErrorText(errno != 0 ? errno : EIO).c_str());
+        return 1;
     }
     std::fprintf(stderr, "共 %u 个单词, 编码: %s\n", parser.GetCount(),
                  verbamatic::LibraryEncodingName(parser.Encoding()));
-    return std::ferror(stdout) ? 1 : 0;
+    return 0;
 }

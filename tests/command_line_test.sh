@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Command lines that must work without a window: the installer commands where there is no
-# display, and verbamatic-play on empty, missing and ordinary libraries, ended by signals.
-#   command_line_test.sh VERBAMATIC VERBAMATIC_PLAY
+# display, verbamatic-play on empty, missing and ordinary libraries, ended by signals, and
+# verbamatic-list's output.
+#   command_line_test.sh VERBAMATIC VERBAMATIC_PLAY VERBAMATIC_LIST
 set -uo pipefail
 trainer=$1
 player=$2
+lister=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
@@ -65,5 +67,23 @@ for signal in TERM INT HUP; do
   check "verbamatic-play does not go on to the last word after SIG$signal" \
     bash -c "! grep -q '3 / 3' '$out'"
 done
+
+# verbamatic-list writes each item whole, a NUL byte inside it included, and fails when its
+# output cannot be written.
+printf '[W]nul\0byte[M]m\n[W]next[M]n\n' >"$work/nul.lib"
+"$lister" "$work/nul.lib" >"$work/nul.out" 2>"$work/nul.err"
+check "verbamatic-list writes an item with a NUL byte whole" \
+  bash -c "printf '1\tnul\0byte\tm\n2\tnext\tn\n' | cmp -s - '$work/nul.out'"
+"$lister" "$work/nul.lib" >/dev/full 2>"$work/full.err"
+status=$?
+check "verbamatic-list fails when its output cannot be written (got $status)" test "$status" -eq 1
+check "verbamatic-list says the disk is full" grep -q "磁盘已满" "$work/full.err"
+"$lister" "$work/missing.lib" >/dev/null 2>"$work/missing.err"
+check "verbamatic-list says why a library cannot be opened" grep -q "文件不存在" "$work/missing.err"
+printf '\xEF\xBB\xBF[W]a[M]\xE7\x94\xB2\xFF\n' >"$work/marked.lib"
+"$lister" "$work/marked.lib" >"$work/marked.out" 2>"$work/marked.err"
+check "a marked UTF-8 library with a bad byte reads as UTF-8" \
+  grep -q "$(printf '1\ta\t\xE7\x94\xB2\xEF\xBF\xBD')" "$work/marked.out"
+check "verbamatic-list says bytes were replaced" grep -q "replaced" "$work/marked.err"
 
 finish
