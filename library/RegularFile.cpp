@@ -20,8 +20,10 @@ RegularFileRead ReadRegularFile(const std::filesystem::path& path, std::size_t l
     }
     read.result = Result::Refused;
     struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-        static_cast<std::uintmax_t>(status.st_size) <= limit) {
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (regular && static_cast<std::uintmax_t>(status.st_size) > limit) {
+        read.result = Result::TooLarge;
+    } else if (regular) {
         // The size is only a hint (files under /proc say 0): read to the end, up to the limit.
         std::string bytes;
         // One byte more than the size, so that the read that finds the end needs no more room.
@@ -30,7 +32,8 @@ RegularFileRead ReadRegularFile(const std::filesystem::path& path, std::size_t l
         for (;;) {
             if (filled == bytes.size()) {
                 if (bytes.size() > limit) {
-                    break;  // grew past the limit while being read
+                    read.result = Result::TooLarge;  // grew past the limit while being read
+                    break;
                 }
                 bytes.resize(std::min(bytes.size() * 2, limit + 1));
             }

@@ -10,8 +10,9 @@ struct RegularFileRead {
     enum class Result {
         Read,     // `bytes` holds the whole file
         Missing,  // nothing exists under the name
-        Refused,  // not a regular file (a folder, a FIFO, a device), larger than the limit, or
-                  // unreadable: a read error at any point
+        Refused,  // not a regular file (a folder, a FIFO, a device), or unreadable: a read
+                  // error at any point
+        TooLarge,  // a regular file larger than the limit
     };
     Result result = Result::Missing;
     std::string bytes;

@@ -60,7 +60,9 @@ bool COptions::Load() {
     WordInterval = 2000;
     SpellPause = 3;
     ShowWordBox = 1;
-    const auto key = CRegistryKey::Open(m_storeFile, FullKeyPath());
+    // Read what can be read: a store the user may not write (a read-only folder) still holds
+    // their settings; only saving them fails.
+    const auto key = CRegistryKey::Open(m_storeFile, FullKeyPath(), CRegistryKey::Access::Read);
     if (!key) {
         return false;
     }

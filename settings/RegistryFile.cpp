@@ -456,18 +456,30 @@ CRegistryKey::CRegistryKey(std::filesystem::path file, std::string keyPath,
     : m_file(std::move(file)), m_keyPath(std::move(keyPath)), m_document(std::move(document)) {}
 
 std::unique_ptr<CRegistryKey> CRegistryKey::Open(const std::filesystem::path& file,
-                                                 std::string keyPath) {
+                                                 std::string keyPath, Access access) {
+    const bool writing = access == Access::ReadWrite;
     std::error_code error;
     const std::filesystem::path folder = file.parent_path();
     if (!folder.empty()) {
+        // As the registry creates a key that it opens; only a write needs the folder.
         std::filesystem::create_directories(folder, error);
-        if (error || ::access(folder.c_str(), W_OK | X_OK) != 0) {
+        if (writing && (error || ::access(folder.c_str(), W_OK | X_OK) != 0)) {
             return nullptr;
         }
     }
     RegularFileRead read = ReadRegularFile(file, kMaxStoreBytes);
+    if (read.result == RegularFileRead::Result::TooLarge && writing) {
+        std::filesystem::path aside = file;
+        aside += ".bad";
+        if (::rename(file.c_str(), aside.c_str()) != 0) {
+            return nullptr;
+        }
+        read = RegularFileRead{RegularFileRead::Result::Missing, {}};
+    }
     if (read.result == RegularFileRead::Result::Refused ||
-        (read.result == RegularFileRead::Result::Read && ::access(file.c_str(), W_OK) != 0)) {
+        read.result == RegularFileRead::Result::TooLarge ||
+        (writing && read.result == RegularFileRead::Result::Read &&
+         ::access(file.c_str(), W_OK) != 0)) {
         return nullptr;
     }
     CRegistryDocument document = CRegistryDocument::Parse(read.bytes);

@@ -69,12 +69,17 @@ public:
     // A real settings file is a few hundred bytes; anything near this is damage or malice.
     static constexpr std::size_t kMaxStoreBytes = 16 * 1024 * 1024;
 
-    // Opens `keyPath` in the store file, creating the file's folder when it is missing.
-    // Fails (nullptr) when the folder cannot be created, or the store is there but is no regular
-    // file, is larger than kMaxStoreBytes, or cannot be both read and written: the caller then
-    // neither reads nor writes anything.
+    enum class Access { Read, ReadWrite };
+
+    // Opens `keyPath` in the store file, creating the file's folder when it is missing and can
+    // be made. To read: fails (nullptr) only when the store is there but is no regular file, is
+    // larger than kMaxStoreBytes or cannot be read; a missing store reads as empty. To write, it
+    // also fails when the folder or the store cannot be written; a store larger than kMaxStoreBytes is junk
+    // that no save could ever replace, so it is set aside as "<file>.bad" and the key starts
+    // empty.
     static std::unique_ptr<CRegistryKey> Open(const std::filesystem::path& file,
-                                              std::string keyPath);
+                                              std::string keyPath,
+                                              Access access = Access::ReadWrite);
 
     std::optional<RegistryValue> Query(std::string_view name) const;
     void Set(std::string_view name, RegistryValue value);

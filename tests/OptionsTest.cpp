@@ -227,12 +227,6 @@ TEST(Options, StoreThatIsNoPlainFileGivesDefaults) {
         // A regular file whose first read fails: a read error part-way.
         {"read error",
          [](const auto& file) { std::filesystem::create_symlink("/proc/self/mem", file); }},
-        {"larger than any settings file",
-         [](const auto& file) {
-             std::filesystem::resize_file(
-                 test::TempDir::WriteTo(file, Store("\"Spell\"=dword:00000000\n")),
-                 CRegistryKey::kMaxStoreBytes + 1);
-         }},
         {"unreadable",
          [](const auto& file) {
              test::TempDir::WriteTo(file, Store("\"Spell\"=dword:00000000\n"));
@@ -254,6 +248,50 @@ TEST(Options, StoreThatIsNoPlainFileGivesDefaults) {
         EXPECT_FALSE(options.Save()) << c.name;
         EXPECT_EQ(std::filesystem::symlink_status(file).type(), before) << c.name;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << c.name;
+    }
+}
+
+// A store larger than any settings file is junk that no save could replace: it is read as
+// defaults, and the next save sets it aside and writes a clean file.
+TEST(Options, OversizedStoreIsSetAsideOnTheNextSave) {
+    TempDir dir;
+    const auto file = dir.path() / "Verbamatic.reg";
+    std::filesystem::resize_file(TempDir::WriteTo(file, Store("\"Spell\"=dword:00000000\n")),
+                                 CRegistryKey::kMaxStoreBytes + 1);
+    COptions options(file);
+    ExpectDefaults(options);
+    options.RateEN = 150;
+    ASSERT_TRUE(options.Save());
+    EXPECT_EQ(std::filesystem::file_size(file.string() + ".bad"), CRegistryKey::kMaxStoreBytes + 1);
+    COptions again(file);
+    EXPECT_EQ(again.RateEN, 150);
+    EXPECT_EQ(again.Spell, 1);
+}
+
+// A store the user can read but not change (a read-only folder, a read-only file) is read; only
+// saving fails, and leaves it as it was.
+TEST(Options, ReadOnlyStoreIsReadButNotWritten) {
+    for (const bool folderReadOnly : {true, false}) {
+        TempDir dir;
+        const auto folder = dir.path() / "Quillmoss";
+        const auto file = folder / "Verbamatic.reg";
+        std::filesystem::create_directory(folder);
+        TempDir::WriteTo(file, Store("\"Spell\"=dword:00000000\n\"RateEN\"=dword:00000096\n"));
+        ::chmod((folderReadOnly ? folder : file).c_str(), folderReadOnly ? 0555 : 0444);
+        if (folderReadOnly && ::geteuid() == 0) {
+            // Root writes into any folder; a read-only mount is what stops it. The file is what
+            // this case can still test.
+            ::chmod(folder.c_str(), 0755);
+            continue;
+        }
+        COptions options(file);
+        EXPECT_EQ(options.Spell, 0) << folderReadOnly;
+        EXPECT_EQ(options.RateEN, 150) << folderReadOnly;
+        const std::string before = test::ReadAll(file);
+        options.Spell = 1;
+        EXPECT_FALSE(options.Save()) << folderReadOnly;
+        EXPECT_EQ(test::ReadAll(file), before) << folderReadOnly;
+        ::chmod(folder.c_str(), 0755);
     }
 }
 
