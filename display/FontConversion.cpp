@@ -1,6 +1,8 @@
 #include "FontConversion.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -38,7 +40,11 @@ QFont FontFromLogFont(const LogFontA& record) {
         font.setFamily(QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size())));
     }
     if (record.height != 0) {
-        font.setPixelSize(std::max(1, std::abs(record.height)));
+        // The magnitude in 64 bits: the stored height may be INT_MIN, whose negation overflows.
+        // No screen shows a glyph taller than kMaxPixelSize.
+        constexpr std::int64_t kMaxPixelSize = 4096;
+        const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(record.height));
+        font.setPixelSize(static_cast<int>(std::min(magnitude, kMaxPixelSize)));
     }
     const int weight = record.weight == 0 ? 400 : std::clamp(record.weight, 1, 1000);
     font.setWeight(static_cast<QFont::Weight>(weight));

@@ -222,6 +222,13 @@ TEST(FontConversion, RecordAndToolkitFontAgree) {
     const LogFontA back = LogFontFromFont(font, record);
     EXPECT_EQ(back, record);
     EXPECT_EQ(ColorRefFrom(ColorFromRef(0xAA0000)), 0xAA0000);
+    // Heights as a settings file may hold them, the extremes included.
+    const std::vector<std::pair<std::int32_t, int>> heights = {
+        {-20, 20}, {20, 20}, {-1, 1}, {INT32_MIN, 4096}, {INT32_MAX, 4096}, {-5000, 4096}};
+    for (const auto& [height, pixels] : heights) {
+        record.height = height;
+        EXPECT_EQ(FontFromLogFont(record).pixelSize(), pixels) << height;
+    }
     EXPECT_EQ(ColorFromRef(0xAA0000), QColor(0, 0, 0xAA));
 }
 
