@@ -14,7 +14,9 @@ expected=(
   bin/verbamatic bin/verbamatic-play bin/verbamatic-list bin/verbamatic-export
   share/applications/org.quillmoss.Verbamatic.desktop
   share/metainfo/org.quillmoss.Verbamatic.metainfo.xml
-  share/man/man1/verbamatic.1 share/man/man1/verbamatic-export.1
+  share/man/man1/verbamatic.1.gz share/man/man1/verbamatic-export.1.gz
+  share/man/man1/verbamatic-play.1.gz share/man/man1/verbamatic-list.1.gz
+  share/doc/verbamatic/copyright share/doc/verbamatic/changelog.gz
   share/verbamatic/Lib/LICENSE.wordlists
 )
 for size in 16 22 24 32 48 64 128 256; do
@@ -39,6 +41,9 @@ package=$(ls "$work"/package/*.deb)
 dpkg-deb -f "$package" Depends | grep -q libqt6widgets6 || fail "no Qt in the dependencies"
 dpkg-deb -f "$package" Depends | grep -q espeak-ng-data || fail "no voice data in the dependencies"
 dpkg-deb -f "$package" Depends | grep -q libsndfile1 || fail "no sound file library in the dependencies"
+# Debian's own package checker finds nothing to report, neither errors nor warnings.
+lintian --allow-root --tag-display-limit 0 --fail-on error,warning "$package" ||
+  fail "lintian reports the package"
 dpkg-deb -c "$package" >"$work/contents"
 grep -q 'usr/share/applications/org.quillmoss.Verbamatic.desktop' "$work/contents" ||
   fail "the package has no menu entry"
