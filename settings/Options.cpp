@@ -60,6 +60,7 @@ bool COptions::Load() {
     WordInterval = 2000;
     SpellPause = 3;
     ShowWordBox = 1;
+    m_storedEnglishVoice = false;
     // Read what can be read: a store the user may not write (a read-only folder) still holds
     // their settings; only saving them fails.
     const auto key = CRegistryKey::Open(m_storeFile, FullKeyPath(), CRegistryKey::Access::Read);
@@ -76,6 +77,7 @@ bool COptions::Load() {
                 bits |= static_cast<std::uint32_t>(value->data[i]) << (8 * i);
             }
             (this->*field) = static_cast<std::int32_t>(bits);
+            m_storedEnglishVoice = m_storedEnglishVoice || field == &COptions::ActorEN;
         }
     }
     const auto font = key->Query(kFontValue);

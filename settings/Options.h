@@ -62,8 +62,13 @@ public:
     CSettingsFont Font;
     CChainedList<const char> EnglishVoiceNames;
 
+    // Whether the last Load found an English voice in the store: on the first run it did not,
+    // and ActorEN holds only its default.
+    bool HasStoredEnglishVoice() const { return m_storedEnglishVoice; }
+
 private:
     std::filesystem::path m_storeFile;
+    bool m_storedEnglishVoice = false;
 };
 
 }  // namespace verbamatic

@@ -17,6 +17,12 @@ bool ApplyStoredSpeechSettings(CWordSpeaker& speaker, COptions& options) {
             return false;
         }
         speaker.SelectEnglishVoice(1);
+        // On the first run no voice is stored, only the default: voice 1 speaks, so voice 1 is
+        // what the settings and the reading page's list say. A stored voice that has gone is
+        // kept, for the day it comes back.
+        if (!options.HasStoredEnglishVoice()) {
+            options.ActorEN = 1;
+        }
     }
     // The speed the user chose last time, where the voice still allows it.
     const RateRange speed = speaker.GetEnglishSpeedRange();

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLineEdit>
 #include <QSlider>
 #include <QWindow>
 #include <csignal>
@@ -14,6 +17,7 @@
 #include "WordBarDialog.h"
 #include "FakeMessageBoxes.h"
 #include "FakeSpeechEngines.h"
+#include "FontConversion.h"
 #include "GbkCodec.h"
 #include "OwnerDrawButton.h"
 #include "RegistryFile.h"
@@ -165,7 +169,32 @@ TEST_F(MainWindow, StartUpGreetsPromptsAndGoesToTheTray) {
     EXPECT_FALSE(std::filesystem::exists(settingsFile)) << "start-up saves nothing";
 }
 
+// On the first run nothing is stored: the reading page lists the voice that speaks, and the
+// display page names the face the box is drawn in.
+TEST_F(MainWindow, FirstRunShowsTheVoiceAndFaceInUse) {
+    ASSERT_FALSE(std::filesystem::exists(settingsFile));
+    auto window = Started();
+    EXPECT_EQ(english->voice, 1);
+    EXPECT_EQ(window->GetOptions().ActorEN, 1);
+    auto* voices = window->Tabs().Page(1)->findChild<QComboBox*>(QStringLiteral("comboVoice"));
+    ASSERT_NE(voices, nullptr);
+    EXPECT_EQ(voices->currentIndex(), 0);
+    EXPECT_TRUE(voices->currentText().endsWith(QStringLiteral("1: kal")))
+        << voices->currentText().toStdString();
+    auto* face = window->Tabs().Page(2)->findChild<QLineEdit*>(QStringLiteral("editFace"));
+    ASSERT_NE(face, nullptr);
+    EXPECT_FALSE(face->text().isEmpty());
+    EXPECT_EQ(face->text(), QFontInfo(FontFromLogFont(window->GetOptions().Font.Get())).family());
+    window->OnOK();
+    EXPECT_EQ(Stored("ActorEN"), 1u);
+}
+
 TEST_F(MainWindow, EnglishVoiceAtStartUp) {
+    {
+        COptions stored(settingsFile);
+        stored.ActorEN = 17;
+        ASSERT_TRUE(stored.Save());
+    }
     {
         // The stored voice 17 does not exist: voice 1 serves; the reading page, finding no line
         // for it, stores 0.

@@ -34,13 +34,16 @@ TEST(StoredSpeechSettings, TakeTheStoredVoiceAndSpeedsWhereTheyStillFit) {
         bool withEnglish;
         bool applied;
         std::int32_t voice, speed, chineseRate;
+        std::int32_t storedVoice;  // ActorEN afterwards
     };
     const std::vector<Case> cases = {
-        {"stored voice and speeds", 2, 180, 4, true, true, 2, 180, 4},
-        {"voice gone: voice 1, ActorEN kept", 17, 120, 0, true, true, 1, 120, 0},
-        {"speed out of range keeps the voice's own", 3, 999, 0, true, true, 3, 100, 0},
-        {"Chinese rate held to -10..10", 1, 100, -30, true, true, 1, 100, -10},
-        {"no English engine: only the Chinese rate", 1, 180, 7, false, false, 0, 0, 7},
+        {"stored voice and speeds", 2, 180, 4, true, true, 2, 180, 4, 2},
+        {"voice gone: voice 1, ActorEN kept", 17, 120, 0, true, true, 1, 120, 0, 17},
+        {"first run, the default 17 only: voice 1, and so stored", 17, 100, 0, true, true, 1, 100,
+         0, 1},
+        {"speed out of range keeps the voice's own", 3, 999, 0, true, true, 3, 100, 0, 3},
+        {"Chinese rate held to -10..10", 1, 100, -30, true, true, 1, 100, -10, 1},
+        {"no English engine: only the Chinese rate", 0, 180, 7, false, false, 0, 0, 7, 0},
     };
     for (const Case& c : cases) {
         test::TempDir dir;
@@ -48,10 +51,13 @@ TEST(StoredSpeechSettings, TakeTheStoredVoiceAndSpeedsWhereTheyStillFit) {
         options.ActorEN = c.actorEN;
         options.RateEN = c.rateEN;
         options.RateCN = c.rateCN;
+        if (!std::string_view(c.name).starts_with("first run")) {
+            ASSERT_TRUE(options.Save() && options.Load()) << c.name;  // the voice is stored
+        }
         Speaker s({"sit/cmn-Latn-pinyin"}, c.withEnglish);
         EXPECT_EQ(ApplyStoredSpeechSettings(*s.speaker, options), c.applied) << c.name;
         EXPECT_EQ(s.chinese->rate, c.chineseRate) << c.name;
-        EXPECT_EQ(options.ActorEN, c.actorEN) << c.name;
+        EXPECT_EQ(options.ActorEN, c.storedVoice) << c.name;
         if (c.withEnglish) {
             EXPECT_EQ(s.english->voice, c.voice) << c.name;
             EXPECT_EQ(s.english->speed, c.speed) << c.name;

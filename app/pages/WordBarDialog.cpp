@@ -1,6 +1,7 @@
 #include "WordBarDialog.h"
 
 #include <QEvent>
+#include <QFontInfo>
 #include <algorithm>
 
 #include "BorderWidthText.h"
@@ -54,6 +55,9 @@ CWordBarDialog::CWordBarDialog(IDisplayControl& control, IColorChooser& colorCho
     connect(m_ui->checkTopMost, &QCheckBox::clicked, this, &CWordBarDialog::OnTopMostClicked);
     connect(m_ui->buttonFont, &QPushButton::clicked, this, &CWordBarDialog::OnChooseFont);
     m_ui->editBorderWidth->installEventFilter(this);
+    // Enter takes the width as leaving the field does.
+    connect(m_ui->editBorderWidth, &QLineEdit::returnPressed, this,
+            &CWordBarDialog::OnBorderWidthEdited);
     connect(m_background, &CColorComboBox::SelectionChanged, this, [this] {
         m_control.GetOptions().BGColor = static_cast<std::int32_t>(m_background->GetColor());
         m_control.ApplyDisplaySettings();
@@ -75,7 +79,10 @@ void CWordBarDialog::ShowFace() {
     m_ui->editFace->setFont(shown);
     const std::string face(font.faceName.data(),
                            std::find(font.faceName.begin(), font.faceName.end(), '\0'));
-    m_ui->editFace->setText(QString::fromStdString(GbkToUtf8(face)));
+    // A record without a face (the first run's) is drawn in the system's face for its family:
+    // that face is what the box shows, so that is what the field says.
+    m_ui->editFace->setText(face.empty() ? QFontInfo(FontFromLogFont(font)).family()
+                                         : QString::fromStdString(GbkToUtf8(face)));
 }
 
 void CWordBarDialog::OnTopMostClicked(bool checked) {
