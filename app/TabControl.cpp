@@ -1,5 +1,6 @@
 #include "TabControl.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
 
@@ -21,9 +22,22 @@ CTabControl::CTabControl(QWidget* parent) : QWidget(parent), m_bar(new QTabBar(t
     connect(m_bar, &QTabBar::currentChanged, this, [this] { ShowSelectedPage(); });
 }
 
+bool CTabControl::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+            key->key() == Qt::Key_Escape) {
+            event->accept();
+            return true;  // a key the page's own controls left: it goes no further
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 int CTabControl::AddTab(const QString& caption, QWidget* page) {
     page->setParent(this);
     page->hide();
+    page->installEventFilter(this);
     m_pages.push_back(page);
     const int index = m_bar->addTab(caption);
     m_bar->resize(m_bar->sizeHint());

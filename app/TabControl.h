@@ -24,6 +24,9 @@ public:
     QRect PageRect() const;
 
 protected:
+    // Enter and Esc pressed inside a page end there: they neither hide nor end the window that
+    // holds the tabs. The window's own keys work where it has the focus itself.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

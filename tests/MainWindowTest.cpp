@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QWindow>
 #include <csignal>
@@ -424,6 +425,46 @@ TEST_F(MainWindow, PagesActAtOnce) {
     EXPECT_TRUE(window->ShowBox().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     topMost->click();
     EXPECT_FALSE(window->ShowBox().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// Enter and Esc inside a page stay there; from the window's own buttons they hide and end it.
+TEST_F(MainWindow, EnterAndEscInsideAPageStayThere) {
+    auto window = Started();
+    window->ShowFromTray();
+    CTabControl& tabs = window->Tabs();
+    const auto child = [&](int page, const char* name) {
+        return tabs.Page(page)->findChild<QWidget*>(QString::fromLatin1(name));
+    };
+    struct Case {
+        int page;
+        const char* widget;
+        Qt::Key key;
+    };
+    const std::vector<Case> cases = {
+        {0, "m_list", Qt::Key_Escape},       {0, "m_list", Qt::Key_Return},
+        {0, "m_slider", Qt::Key_Escape},     {1, "sliderChinese", Qt::Key_Escape},
+        {1, "comboVoice", Qt::Key_Return},   {2, "editBorderWidth", Qt::Key_Escape},
+        {2, "checkTopMost", Qt::Key_Enter},
+    };
+    for (const Case& c : cases) {
+        tabs.SetCurrent(c.page);
+        QWidget* target = child(c.page, c.widget);
+        ASSERT_NE(target, nullptr) << c.widget;
+        QTest::keyClick(target, c.key);
+        EXPECT_TRUE(window->isVisible()) << c.widget << " " << c.key;
+        EXPECT_FALSE(window->HasEnded()) << c.widget << " " << c.key;
+    }
+    // Enter in the border width field takes the width, as leaving the field does.
+    tabs.SetCurrent(2);
+    auto* width = static_cast<QLineEdit*>(child(2, "editBorderWidth"));
+    width->setText(QStringLiteral("7"));
+    QTest::keyClick(width, Qt::Key_Return);
+    EXPECT_EQ(window->GetOptions().BorderWidth, 7);
+    EXPECT_TRUE(window->isVisible());
+    // The window's own buttons keep the window's keys.
+    auto* hide = window->findChild<QPushButton*>(QStringLiteral("buttonOK"));
+    QTest::keyClick(hide, Qt::Key_Escape);
+    EXPECT_TRUE(window->HasEnded());
 }
 
 TEST_F(MainWindow, EnterHides) {

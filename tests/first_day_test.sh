@@ -80,7 +80,9 @@ wait_status "正在播放: [0-9]{2,} / 7497"
 xdotool key --clearmodifiers alt+s
 wait_status "^播放已停止$"
 
-# To the tray and back with a click on the icon; hidden again, a second start shows it.
+# To the tray and back with a click on the icon; hidden again, a second start shows it. Enter is
+# the window's own where its buttons have the keyboard (inside a page it does nothing).
+focus_main_buttons
 xdotool key --clearmodifiers Return
 sleep 1
 [ -z "$(visible_main)" ] || fail "Enter did not hide the window"
@@ -88,6 +90,7 @@ xdotool mousemove 1012 756 click 1
 sleep 1
 [ -n "$(visible_main)" ] || fail "a click on the tray icon did not bring the window back"
 xdotool windowactivate --sync "$main" 2>/dev/null || true
+focus_main_buttons
 xdotool key --clearmodifiers Return
 sleep 1
 (cd "$work" && $desktop_command >"$work/second.log" 2>&1) || fail "the second start failed"

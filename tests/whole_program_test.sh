@@ -44,6 +44,7 @@ case "$ending" in
       sleep 0.1
     done
     [ "$focused" = "$main" ] || fail "main window $main never took the focus"
+    focus_main_buttons
     xdotool key --clearmodifiers Escape
     ;;
   term) kill -TERM "$pid" ;;

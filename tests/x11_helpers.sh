@@ -59,9 +59,18 @@ last_position() { grep -oE '正在播放: [0-9]+' "$work/status.log" | tail -n 1
 # A stored DWORD setting, as its eight hex digits.
 stored() { sed -n "s/^\"$1\"=dword:\\(.*\\)/\\1/p" "$settings" | tr -d '\r'; }
 
+# Gives the keyboard to the main window's own buttons, where Esc and Enter are the window's (inside
+# a page they do nothing): the mouse goes down on the "使用说明" button and comes up away from it,
+# which focuses the button without pressing it.
+focus_main_buttons() {
+  xdotool mousemove --window "$main" 50 362 mousedown 1 mousemove --window "$main" 200 30 mouseup 1
+  sleep 0.2
+}
+
 # Ends the trainer with Esc and checks that it ended well.
 leave() {
   xdotool windowactivate --sync "$main" 2>/dev/null || true
+  focus_main_buttons
   xdotool key --clearmodifiers Escape
   wait_ended "$pid" || fail "still running after Esc"
   wait "$pid" || fail "exit code $?"
