@@ -236,6 +236,25 @@ TEST(ColorCombo, FixedCustomAndCancelledColours) {
     EXPECT_EQ(combo.EntryColor(8), 0x00FF00u) << "the custom colour is kept";
 }
 
+// The wheel over a closed list neither changes its colour nor opens the colour chooser.
+TEST(ColorCombo, TheWheelChoosesNothing) {
+    ScriptedColorChooser chooser;
+    CColorComboBox combo(chooser);
+    combo.resize(92, combo.sizeHint().height());
+    Choose(combo, 6);
+    int changes = 0;
+    QObject::connect(&combo, &CColorComboBox::SelectionChanged, [&] { ++changes; });
+    for (const int delta : {-120, -120, -120, 120}) {
+        QWheelEvent wheel(QPointF(10, 5), combo.mapToGlobal(QPointF(10, 5)), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(&combo, &wheel);
+    }
+    EXPECT_EQ(combo.currentIndex(), 6);
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(chooser.offered.empty());
+}
+
 TEST(ColorCombo, SwatchesByPixels) {
     ScriptedColorChooser chooser;
     CColorComboBox combo(chooser);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QWheelEvent>
 
 #include "FontConversion.h"
 
@@ -111,6 +112,10 @@ void CColorComboBox::paintEvent(QPaintEvent*) {
     const QRect field =
         style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     PaintSwatch(painter, field, ColorFromRef(GetColor()), false, palette());
+}
+
+void CColorComboBox::wheelEvent(QWheelEvent* event) {
+    event->ignore();  // to the page, as if the list were not there
 }
 
 }  // namespace verbamatic

@@ -33,6 +33,9 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The wheel passes over the list: turning it would apply every swatch on the way and open
+    // the colour chooser at the last one. A colour is chosen from the open list.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void OnActivated(int index);
