@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,6 +84,16 @@ protected:
     FakeReadingControl control{dir.path() / "settings.reg"};
 };
 
+// As the user chooses: the list opened, a click on the line.
+void ChooseFromOpenList(QComboBox& combo, int row) {
+    combo.showPopup();
+    QAbstractItemView* view = combo.view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const QRect line = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, line.center());
+    ASSERT_FALSE(view->isVisible()) << "the list closes on a choice";
+}
+
 TEST(ReadingChoices, VoiceLinesAndFormats) {
     EXPECT_EQ(VoiceLineText(1, "slt"), "  1: slt");
     EXPECT_EQ(VoiceLineText(12, "L"), " 12: L");
@@ -148,16 +159,17 @@ TEST_F(ReadingPage, StoredVoiceBeyondTheListSelectsNothing) {
 
 TEST_F(ReadingPage, ChoicesGoIntoTheSettingsAndTheSpeakerAtOnce) {
     CReadDialog page(control);
+    page.show();
     control.calls.clear();
-    page.OnVoiceChosen(1);
+    ChooseFromOpenList(*Child<QComboBox>(page, "comboVoice"), 1);
     EXPECT_EQ(control.options.ActorEN, 2);
     EXPECT_EQ(Child<QSlider>(page, "sliderEnglish")->maximum(), 200);
     EXPECT_EQ(Child<QLabel>(page, "englishValue")->text(), QStringLiteral("100"));
 
     auto* quality = Child<QComboBox>(page, "comboQuality");
-    page.OnQualityChosen(quality->findText(QStringLiteral("48kHz 16 Bit Stereo")));
+    ChooseFromOpenList(*quality, quality->findText(QStringLiteral("48kHz 16 Bit Stereo")));
     EXPECT_EQ(control.options.Quality, 39);
-    page.OnQualityChosen(quality->findText(QStringLiteral("8kHz 8 Bit Mono")));
+    ChooseFromOpenList(*quality, quality->findText(QStringLiteral("8kHz 8 Bit Mono")));
     EXPECT_EQ(control.options.Quality, 4);
 
     Child<QSlider>(page, "sliderChinese")->setValue(5);  // as a drag moves it
@@ -308,15 +320,24 @@ protected:
 
 TEST_F(DisplayPage, BorderWidthIsReadWhenTheEditIsLeft) {
     CWordBarDialog page(control, colors, fonts);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
     auto* edit = Child<QLineEdit>(page, "editBorderWidth");
+    auto* elsewhere = Child<QCheckBox>(page, "checkTopMost");
     EXPECT_EQ(edit->text(), QStringLiteral("1"));
     const std::vector<std::pair<const char*, std::int32_t>> cases = {
         {"5", 5}, {"abc", 0}, {"12px", 12}, {"-3", -3}, {"  +7", 7}, {"", 0},
         {"99999999999", 2147483647}};
     for (const auto& [text, width] : cases) {
-        edit->setText(QString::fromLatin1(text));
+        edit->setFocus();
+        ASSERT_TRUE(edit->hasFocus());
         const int before = control.applied;
-        page.OnBorderWidthEdited();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+        EXPECT_EQ(control.applied, before) << "nothing is taken while typing";
+        elsewhere->setFocus();  // the user leaves the field
         EXPECT_EQ(control.options.BorderWidth, width) << text;
         EXPECT_EQ(control.applied, before + 1) << text;
         EXPECT_EQ(edit->text(), QString::fromLatin1(text)) << "the text stays as typed";
@@ -360,10 +381,10 @@ TEST_F(DisplayPage, FontChooserConfirmAndCancel) {
     EXPECT_EQ(control.options.Font.Get(), LogFontA::Default());
     EXPECT_EQ(control.applied, 0);
 
-    fonts.answer = FontChoice{chosen, 0xAA0000};
+    fonts.answer = FontChoice{chosen, 0x00BB00};
     page.OnChooseFont();
     EXPECT_EQ(control.options.Font.Get(), chosen);
-    EXPECT_EQ(control.options.FrontColor, 0xAA0000);
+    EXPECT_EQ(control.options.FrontColor, 0x00BB00) << "the colour chosen with the font";
     EXPECT_EQ(control.applied, 1);
     auto* face = Child<QLineEdit>(page, "editFace");
     EXPECT_EQ(face->text(), QStringLiteral("DejaVu Sans"));
