@@ -26,6 +26,16 @@ TextArea ShowBoxTextArea(int width, int height, int borderWidth) {
     return {Clamped(border + 10), borderWidth, Clamped(width - border), Clamped(height - border)};
 }
 
+int ShowBoxHeightToFit(int height, int textHeight, int borderWidth) {
+    const std::int64_t border = std::clamp<std::int64_t>(borderWidth, 1, kMaxFittedBorder);
+    return Clamped(std::max<std::int64_t>(height, std::int64_t{textHeight} + 2 * border + 2));
+}
+
+ScreenArea ShowBoxFirstPlace(const ScreenArea& available, int width, int height) {
+    return {available.left + (available.width - width) / 2, available.top + available.height / 10,
+            width, height};
+}
+
 WordLayout LayOutWord(int left, int boxAverage, int phoneticAverage, std::size_t wordLength,
                       std::size_t phoneticLength, std::size_t meaningLength) {
     const std::int64_t a1 = boxAverage;

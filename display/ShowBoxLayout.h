@@ -27,6 +27,22 @@ struct WordLayout {
 // Text starts 10 pixels right of the border and stops at the border.
 TextArea ShowBoxTextArea(int width, int height, int borderWidth);
 
+// The height a box of `height` needs so that a line of `textHeight` fits inside its border: never
+// less than it has (a size the user chose stays), more when the font is taller. Borders count up
+// to kMaxFittedBorder: a border typed far wider than any screen does not grow the box.
+inline constexpr int kMaxFittedBorder = 50;
+int ShowBoxHeightToFit(int height, int textHeight, int borderWidth);
+
+// Where the box first appears: centred across the screen's free area, a tenth of its height from
+// its top, clear of a main window in the middle of the screen.
+struct ScreenArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+ScreenArea ShowBoxFirstPlace(const ScreenArea& available, int width, int height);
+
 // Positions come from average character widths and byte lengths, never from measured text, so
 // that the line looks the same whatever the text: the word, its transcription in brackets (drawn
 // in the phonetic font, average width `phoneticAverage`), then the meaning.

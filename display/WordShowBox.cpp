@@ -1,6 +1,7 @@
 #include "WordShowBox.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QGuiApplication>
@@ -8,6 +9,9 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#include "FontConversion.h"
+#include "ShowBoxLayout.h"
 
 namespace verbamatic {
 
@@ -31,15 +35,26 @@ CWordShowBox::CWordShowBox(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Fra
     // A place of its own from the start: the box is mapped again now and then (a new owner on
     // screen, top-most switched), and it must come back where it was, not where a window
     // manager happens to put new windows.
+    // Not in the middle of the screen, where the main window comes up and the box would cover
+    // its slider.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect placed(QPoint(), size());
-        placed.moveCenter(screen->availableGeometry().center());
-        move(placed.topLeft());
+        const QRect free = screen->availableGeometry();
+        const ScreenArea place = ShowBoxFirstPlace({free.left(), free.top(), free.width(),
+                                                    free.height()},
+                                                   width(), height());
+        move(place.left, place.top);
     }
 }
 
 void CWordShowBox::SetStyle(const ShowBoxStyle& style) {
     m_style = style;
+    // A font taller than the box: the box grows to show the whole line; a height the user chose
+    // is never taken away.
+    const int fitted = ShowBoxHeightToFit(
+        height(), QFontMetrics(FontFromLogFont(style.font)).height(), style.borderWidth);
+    if (fitted != height()) {
+        resize(width(), fitted);
+    }
     update();
 }
 
@@ -88,6 +103,13 @@ void CWordShowBox::ApplyOwner() {
     if (m_owner == nullptr) {
         return;
     }
+    if (m_owner->isMinimized()) {
+        // Window managers minimise an owned window with its owner: the word would vanish while
+        // the voice goes on. While the owner is minimised the box has none.
+        winId();
+        windowHandle()->setTransientParent(nullptr);
+        return;
+    }
     // Like an owned window, the box stays above its owner. It is not the owner's child, so it
     // stays on screen while the owner sits in the tray.
     m_owner->winId();
@@ -99,6 +121,18 @@ bool CWordShowBox::eventFilter(QObject* watched, QEvent* event) {
     // Window managers take a window's owner when the window is mapped, and only an owner that is
     // on screen then counts. The box usually comes first, so it is mapped again, in its place,
     // once the owner is there.
+    if (watched == m_owner && event->type() == QEvent::WindowStateChange) {
+        ApplyOwner();
+        // The window manager may have minimised the box with its owner already: once it has
+        // handled the owner, the box is mapped again in its place.
+        QTimer::singleShot(kSettleMs, this, [this] {
+            if (isVisible() && m_owner != nullptr && m_owner->isMinimized()) {
+                const QRect kept = geometry();
+                hide();
+                ShowAt(kept);
+            }
+        });
+    }
     if (watched == m_owner && event->type() == QEvent::Show) {
         QTimer::singleShot(0, this, [this] {
             if (isVisible() && m_owner != nullptr && m_owner->isVisible()) {

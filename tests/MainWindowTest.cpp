@@ -309,6 +309,22 @@ TEST_F(MainWindow, ShowBoxStaysAboveTheMainWindowAndOutlivesItsHiding) {
     EXPECT_TRUE(window->ShowBox().isVisible());
 }
 
+// Without a tray, hiding minimises the window; window managers minimise an owned window with its
+// owner, so the box has none while the window is minimised, and gets it back after.
+TEST_F(MainWindow, WithoutATrayTheBoxOutlivesTheMinimisedWindow) {
+    auto window = Make();
+    tray->available = false;
+    window->Initialize();
+    window->show();
+    window->OnOK();
+    ASSERT_TRUE(window->isMinimized());
+    EXPECT_EQ(window->ShowBox().windowHandle()->transientParent(), nullptr);
+    EXPECT_TRUE(window->ShowBox().isVisible());
+    window->ShowFromTray();
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_EQ(window->ShowBox().windowHandle()->transientParent(), window->windowHandle());
+}
+
 // A second start asks the first to show itself and ends; a name left by a crash is taken over.
 TEST(SingleInstance, SecondStartShowsTheFirst) {
     const QString name = QStringLiteral("verbamatic-test-%1").arg(QCoreApplication::applicationPid());

@@ -84,6 +84,39 @@ std::set<int> InkColumns(const QImage& image, const ShowBoxStyle& style) {
     return columns;
 }
 
+// A taller font grows the box to fit its line; a height the user chose never shrinks.
+TEST(ShowBoxLayout, HeightGrowsToFitTheFontOnly) {
+    struct Case {
+        int height, textHeight, border, fitted;
+    };
+    const std::vector<Case> cases = {
+        {26, 17, 2, 26},          // the default font fits
+        {26, 40, 2, 46},          // a tall font: text, both borders and a pixel each side
+        {80, 40, 2, 80},          // a box made taller by the user stays so
+        {26, 17, 0, 26},          // no border still draws one pixel
+        {26, 40, INT32_MAX, 142}, // an absurd border grows the box no further than 50 pixels
+        {26, 40, INT32_MIN, 44},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShowBoxHeightToFit(c.height, c.textHeight, c.border), c.fitted)
+            << c.height << " " << c.textHeight << " " << c.border;
+    }
+}
+
+// The first place is clear of a main window in the middle of the screen.
+TEST(ShowBoxLayout, FirstPlaceLeavesTheMiddleOfTheScreenFree) {
+    for (const ScreenArea screen : {ScreenArea{0, 0, 1024, 768}, ScreenArea{0, 24, 1366, 744},
+                                    ScreenArea{1920, 0, 1920, 1080}}) {
+        const ScreenArea box = ShowBoxFirstPlace(screen, 434, 26);
+        const QRect boxRect(box.left, box.top, box.width, box.height);
+        QRect mainWindow(0, 0, 393, 384);
+        mainWindow.moveCenter(QRect(screen.left, screen.top, screen.width, screen.height).center());
+        EXPECT_FALSE(boxRect.intersects(mainWindow)) << screen.width << "x" << screen.height;
+        EXPECT_EQ(boxRect.center().x(), mainWindow.center().x());
+        EXPECT_GE(box.top, screen.top);
+    }
+}
+
 TEST(ShowBoxPaint, FrameAndFill) {
     for (int border : {0, 1, 3}) {
         const ShowBoxStyle style = TestStyle(border);
@@ -193,6 +226,18 @@ TEST(ShowBoxWindow, DraggingInsideMovesTheBox) {
 }
 
 // Switching top-most makes a new native window; the box keeps its place and size through it.
+TEST(ShowBoxWindow, ATallerFontGrowsTheBox) {
+    CWordShowBox box;
+    ShowBoxStyle style;
+    style.font.height = -60;
+    box.SetStyle(style);
+    EXPECT_GE(box.height(), 64);
+    EXPECT_EQ(box.width(), CWordShowBox::kInitialWidth);
+    style.font.height = -12;
+    box.SetStyle(style);
+    EXPECT_GE(box.height(), 64) << "the box never shrinks by itself";
+}
+
 TEST(ShowBoxWindow, TopMostKeepsPlaceAndSize) {
     CWordShowBox box;
     box.setGeometry(123, 45, 300, 30);
