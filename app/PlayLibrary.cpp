@@ -11,6 +11,7 @@
 #include "SleepingClock.h"
 #include "SpeakerForPlayback.h"
 #include "PlaybackEngine.h"
+#include "PlatformChoice.h"
 #include "QtUiWaker.h"
 #include "StoredSpeechSettings.h"
 #include "TerminationSignals.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "用法: %s 词库文件\n", argv[0]);
         return 2;
     }
+    PreferXWayland();
     QApplication application(argc, argv);
     // Before the sound system starts, so that Ctrl+C, kill and logout reach us.
     CTerminationSignals terminationSignals;

@@ -1,6 +1,7 @@
 #include "VerbamaticDlg.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include "AboutDlg.h"
@@ -136,8 +137,10 @@ bool CVerbamaticDlg::SetAudioFormat(std::int32_t code) {
 
 void CVerbamaticDlg::HideToTray() {
     // Without a notification area a hidden window could never come back: it minimises instead.
+    // A Wayland window cannot bring itself back from being minimised, not even at a second
+    // start: there it stays as it is.
     if (!m_trayIcon->IsAvailable()) {
-        if (isVisible()) {
+        if (isVisible() && !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
             showMinimized();
         }
         return;

@@ -11,6 +11,7 @@
 
 #include "DesktopHome.h"
 #include "LibraryFolder.h"
+#include "PlatformChoice.h"
 #include "EspeakChineseVoice.h"
 #include "FliteEnglishEngine.h"
 #include "SingleInstance.h"
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    PreferXWayland();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verbamatic"));
     QApplication::setOrganizationName(QStringLiteral("Quillmoss"));

@@ -29,6 +29,11 @@ CWordShowBox::CWordShowBox(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Fra
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Verbamatic - word"));
+    // A Wayland compositor gives the keyboard to a window when it is mapped, and the box is
+    // mapped again now and then: there it takes none, or the main window would lose its keys.
+    if (m_wayland) {
+        setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    }
     setMouseTracking(true);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(kInitialWidth, kInitialHeight);
@@ -133,7 +138,7 @@ bool CWordShowBox::eventFilter(QObject* watched, QEvent* event) {
             }
         });
     }
-    if (watched == m_owner && event->type() == QEvent::Show) {
+    if (watched == m_owner && event->type() == QEvent::Show && !m_wayland) {
         QTimer::singleShot(0, this, [this] {
             if (isVisible() && m_owner != nullptr && m_owner->isVisible()) {
                 const QRect kept = geometry();

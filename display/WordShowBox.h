@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QGuiApplication>
 #include <QPointer>
 #include <optional>
 #include <QWidget>
@@ -55,6 +56,9 @@ private:
     void ShowAt(const QRect& geometry);
 
     QPointer<QWidget> m_owner;
+    // Wayland places windows itself and gives the keyboard to each window it maps: the box is
+    // never mapped again there, and takes no keyboard.
+    const bool m_wayland = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
     std::optional<QPoint> m_keepPosition;  // where the box goes back after being mapped again
     ShowBoxStyle m_style;
     ShowBoxContent m_content;

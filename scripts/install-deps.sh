@@ -10,7 +10,7 @@ packages=(
   libespeak-ng-dev espeak-ng-data flite1-dev libsdl2-dev libsndfile1-dev
   fonts-noto-cjk fonts-dejavu-core xvfb xauth xdotool
   clang libclang-rt-14-dev openbox python3 trayer
-  desktop-file-utils appstream dpkg-dev imagemagick lintian
+  desktop-file-utils appstream dpkg-dev imagemagick lintian weston xwayland qt6-wayland
 )
 
 missing=()
