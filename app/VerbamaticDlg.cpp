@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QTimer>
+#include <cstdio>
 
 #include "AboutDlg.h"
 #include "Artwork.h"
@@ -95,7 +96,7 @@ void CVerbamaticDlg::ChooseEnglishVoice() {
         return;
     }
     m_options.Read = 0;
-    m_options.Exchange(true);
+    SaveSettings();
     m_messageBoxes.Show(this, QString::fromUtf8(texts::kNoEnglishVoice),
                         QString::fromUtf8(texts::kNoticeCaption), IMessageBoxes::Icon::Information);
 }
@@ -157,14 +158,28 @@ void CVerbamaticDlg::ShowFromTray() {
 
 void CVerbamaticDlg::OnOK() {
     HideToTray();
-    m_options.Exchange(true);
+    SaveSettings();
+}
+
+void CVerbamaticDlg::SaveSettings() {
+    if (m_options.Save() || m_toldSettingsUnsaved) {
+        return;
+    }
+    // Said once: a read-only settings folder fails every save alike.
+    m_toldSettingsUnsaved = true;
+    const QString text = QString::fromUtf8(texts::kSettingsNotSavedFormat)
+                             .arg(QString::fromStdString(m_options.StoreFile().string()));
+    if (m_libraryPage != nullptr) {
+        m_libraryPage->SetStatus(text);
+    }
+    std::fprintf(stderr, "Verbamatic: %s\n", text.toLocal8Bit().constData());
 }
 
 void CVerbamaticDlg::OnCancel() {
     if (m_ended) {
         return;
     }
-    m_options.Exchange(true);
+    SaveSettings();
     m_trayIcon->Remove();
     if (m_engine.IsPlaying()) {
         m_engine.Stop();

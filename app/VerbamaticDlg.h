@@ -77,6 +77,8 @@ public:
     bool SeekTo(std::uint32_t position) override { return m_engine.SeekTo(position); }
     bool IsPlaying() const { return m_engine.IsPlaying(); }
 
+    // Saves the settings; the first failure is told in the status line and on standard error.
+    void SaveSettings();
     // "(&H)隐藏" and Enter: to the tray, and the settings saved.
     void OnOK();
     // "(&E)退出", Esc and the close box: settings saved, tray icon gone, playback stopped, and
@@ -122,6 +124,7 @@ private:
     std::unique_ptr<IColorChooser> m_colorChooser;
     std::unique_ptr<IFontChooser> m_fontChooser;
     bool m_ended = false;
+    bool m_toldSettingsUnsaved = false;
 };
 
 }  // namespace verbamatic

@@ -204,6 +204,6 @@ int main(int argc, char** argv) {
                      &CVerbamaticDlg::OnCancel);
     // The session is ending: the session manager may not give us time to leave in order.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, mainWindow,
-                     [mainWindow] { mainWindow->GetOptions().Exchange(true); });
+                     [mainWindow] { mainWindow->SaveSettings(); });
     return application.exec();
 }

@@ -45,6 +45,8 @@ inline constexpr const char* kNoDisplay =
 inline constexpr const char* kLibraryReady = "准备就绪,请选择词库,点击播放开始背单词";
 inline constexpr const char* kPlayingFormat = "正在播放: %d / %d";
 inline constexpr const char* kPlaybackStopped = "播放已停止";
+// %1 the settings file.
+inline constexpr const char* kSettingsNotSavedFormat = "无法保存设置: %1";
 inline constexpr const char* kChooseLibraryFirst = "请先选择词库";
 // %1 the library's name, %2 why.
 inline constexpr const char* kLibraryOpenFailedFormat = "无法打开词库 %1: %2";

@@ -34,6 +34,7 @@ public:
 
     // $XDG_CONFIG_HOME/Quillmoss/Verbamatic.reg, or ~/.config/... when XDG_CONFIG_HOME is unset.
     static std::filesystem::path DefaultStoreFile();
+    const std::filesystem::path& StoreFile() const { return m_storeFile; }
 
     // True when the store could be opened; otherwise every field keeps what it had.
     bool Load();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -216,6 +218,30 @@ TEST_F(MainWindow, EnglishVoiceAtStartUp) {
         EXPECT_EQ(chinese->rate, -4) << "and the stored Chinese rate";
         EXPECT_TRUE(boxes.shown.empty());
     }
+}
+
+// Settings that cannot be saved (a read-only file) are read all the same; the failure to save is
+// told once, in the status line.
+TEST_F(MainWindow, SettingsThatCannotBeSavedAreToldOnce) {
+    {
+        COptions stored(settingsFile);
+        stored.RateEN = 150;
+        ASSERT_TRUE(stored.Save());
+    }
+    ::chmod(settingsFile.c_str(), 0444);
+    auto window = Started();
+    EXPECT_EQ(window->GetOptions().RateEN, 150);
+    auto* status = window->Tabs().Page(0)->findChild<QLabel*>(QStringLiteral("m_info"));
+    ASSERT_NE(status, nullptr);
+    window->GetOptions().RateEN = 120;
+    window->OnOK();
+    EXPECT_EQ(status->text(), QString::fromUtf8("无法保存设置: ") +
+                                  QString::fromStdString(settingsFile.string()));
+    status->setText(QStringLiteral("later"));
+    window->OnOK();
+    EXPECT_EQ(status->text(), QStringLiteral("later")) << "told once";
+    COptions again(settingsFile);
+    EXPECT_EQ(again.RateEN, 150) << "the file stays as it was";
 }
 
 TEST_F(MainWindow, WithoutEnglishVoicesReadingIsSwitchedOffAndSaved) {

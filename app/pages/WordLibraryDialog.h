@@ -46,6 +46,8 @@ public:
     void SetExportVoices(ExportVoices voices) { m_exportVoices = std::move(voices); }
     // Lists the folder again, sorted by name from the last, as after Add and Delete.
     void RefreshLibraryList();
+    // The status line under the list.
+    void SetStatus(const QString& text);
     // Lists the folder again in the current order, the selection staying on its library.
     void UpdateLibraryList();
 
@@ -74,7 +76,6 @@ protected:
 private:
     void SetPlayingButtons(bool playing);
     void ShowListMenu(const QPoint& where);
-    void SetStatus(const QString& text);
     void ShowPosition(std::uint32_t count, std::uint32_t position);
     void Sort();
     void WatchLibraryFolder();
