@@ -385,10 +385,15 @@ TEST(Export, RealRecordingInEveryFormat) {
 
 // --- What an export that does not finish leaves behind: nothing ------------------------------
 
+// Each entry's name, and a small file's contents with it.
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
+        std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && entry.file_size() < 64) {
+            name += ": " + test::ReadAll(entry.path());
+        }
+        names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -438,6 +443,9 @@ TEST(Export, AnExportThatDoesNotFinishLeavesNothingBehind) {
         {"output is the library", kSmallLibrary, "lib.wav", {}, 0, false, "词库本身"},
         {"output is a folder", kSmallLibrary, "folder.mp3", {}, 0, false, "这是一个文件夹"},
         {"cue list is a folder", kSmallLibrary, "folder.ogg", {}, 0, false, "这是一个文件夹"},
+        // An earlier recording and its cue list stay a pair whatever fails.
+        {"replacing a pair, disk full", longLibrary, "pair.opus", {}, 20000, false,
+         "文件超出大小限制"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -445,6 +453,10 @@ TEST(Export, AnExportThatDoesNotFinishLeavesNothingBehind) {
         const std::string libraryName = c.output == "lib.wav" ? "lib.wav" : "lib.txt";
         if (!c.library.empty()) {
             dir.Write(libraryName, c.library);
+        }
+        if (c.output.starts_with("pair.")) {
+            dir.Write("pair.opus", "old recording");
+            dir.Write("pair.vtt", "old cues");
         }
         if (c.output.starts_with("folder.")) {
             std::filesystem::create_directory(
