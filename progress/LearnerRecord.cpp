@@ -1,0 +1,315 @@
+#include "LearnerRecord.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <utility>
+
+#include "WordKey.h"
+
+namespace verbamatic {
+
+namespace {
+
+// Long enough for another trainer's single change to finish; short enough that a record held
+// by a stuck process does not hold up the start.
+constexpr int kBusyTimeoutMs = 500;
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE library_position (
+    library TEXT PRIMARY KEY,
+    position INTEGER NOT NULL,
+    item_count INTEGER NOT NULL,
+    updated INTEGER NOT NULL
+);
+CREATE TABLE word_mark (
+    word_key TEXT PRIMARY KEY,
+    word BLOB NOT NULL,
+    phonetic BLOB NOT NULL,
+    meaning BLOB NOT NULL,
+    mark INTEGER NOT NULL,
+    marked_at INTEGER NOT NULL
+);
+CREATE INDEX word_mark_by_time ON word_mark (mark, marked_at);
+CREATE TABLE heard (
+    id INTEGER PRIMARY KEY,
+    word_key TEXT NOT NULL,
+    library TEXT NOT NULL,
+    at INTEGER NOT NULL,
+    listened_ms INTEGER NOT NULL
+);
+CREATE INDEX heard_by_time ON heard (at);
+)sql";
+
+// One prepared statement, finalised when it goes out of scope.
+class Statement {
+public:
+    Statement(sqlite3* database, const char* sql) {
+        if (sqlite3_prepare_v2(database, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
+            m_statement = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Ok() const { return m_statement != nullptr; }
+    Statement& Bind(int index, std::string_view text) {
+        if (m_statement != nullptr) {
+            sqlite3_bind_blob64(m_statement, index, text.data(), text.size(), SQLITE_TRANSIENT);
+        }
+        return *this;
+    }
+    Statement& Bind(int index, std::int64_t value) {
+        if (m_statement != nullptr) {
+            sqlite3_bind_int64(m_statement, index, value);
+        }
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error.
+    int Step() { return m_statement != nullptr ? sqlite3_step(m_statement) : SQLITE_ERROR; }
+    bool Run() { return Step() == SQLITE_DONE; }
+    std::int64_t Integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    std::string Bytes(int column) const {
+        const void* data = sqlite3_column_blob(m_statement, column);
+        const int size = sqlite3_column_bytes(m_statement, column);
+        return data != nullptr ? std::string(static_cast<const char*>(data),
+                                             static_cast<std::size_t>(size))
+                               : std::string();
+    }
+
+private:
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+// A key stored as text: the bytes as they are (a GBK phrase stays GBK).
+Statement& BindKey(Statement& statement, int index, std::string_view word) {
+    return statement.Bind(index, WordKey(word));
+}
+
+std::string Describe(int code, const std::filesystem::path& file) {
+    const std::string where = file.string();
+    switch (code) {
+        case SQLITE_NOTADB:
+            return "学习记录 " + where + " 不是 Verbamatic 的学习记录, 本次不记录学习进度.";
+        case SQLITE_CORRUPT:
+            return "学习记录 " + where + " 已损坏, 本次不记录学习进度.";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "学习记录 " + where + " 正被另一个程序使用, 本次不记录学习进度.";
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+            return "无法打开学习记录 " + where + ", 本次不记录学习进度.";
+        case SQLITE_FULL:
+            return "磁盘已满, 无法创建学习记录 " + where + ".";
+        default:
+            return "无法使用学习记录 " + where + ": " + sqlite3_errstr(code) +
+                   ", 本次不记录学习进度.";
+    }
+}
+
+}  // namespace
+
+CLearnerRecord::CLearnerRecord(sqlite3* database, std::filesystem::path file)
+    : m_database(database), m_file(std::move(file)) {}
+
+CLearnerRecord::~CLearnerRecord() {
+    sqlite3_close_v2(m_database);
+}
+
+std::filesystem::path CLearnerRecord::DefaultFile() {
+    std::filesystem::path base;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
+        base = data;
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        base = std::filesystem::path(home) / ".local" / "share";
+    } else {
+        base = ".";
+    }
+    return base / "Verbamatic" / "record.sqlite";
+}
+
+std::unique_ptr<CLearnerRecord> CLearnerRecord::Open(const std::filesystem::path& file,
+                                                     std::string* problem) {
+    const auto refuse = [&](std::string why) -> std::unique_ptr<CLearnerRecord> {
+        if (problem != nullptr) {
+            *problem = std::move(why);
+        }
+        return nullptr;
+    };
+    std::error_code error;
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), error);
+    }
+    if (std::filesystem::is_directory(file, error)) {
+        return refuse("学习记录 " + file.string() + " 是一个文件夹, 本次不记录学习进度.");
+    }
+    sqlite3* database = nullptr;
+    int code = sqlite3_open_v2(file.c_str(), &database,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                               nullptr);
+    std::unique_ptr<CLearnerRecord> record(new CLearnerRecord(database, file));
+    if (code != SQLITE_OK) {
+        return refuse(Describe(code, file));
+    }
+    sqlite3_busy_timeout(database, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(database, 0);
+    // Read before anything is written: a file that is no database, or a newer schema, stays as
+    // it is.
+    int version = 0;
+    {
+        Statement query(database, "PRAGMA user_version");
+        code = query.Ok() ? query.Step() : sqlite3_errcode(database);
+        if (code != SQLITE_ROW) {
+            return refuse(Describe(sqlite3_errcode(database), file));
+        }
+        version = static_cast<int>(query.Integer(0));
+    }
+    if (version > kSchemaVersion) {
+        return refuse("学习记录 " + file.string() +
+                      " 来自更新版本的 Verbamatic, 本次不记录学习进度 (记录保持不变).");
+    }
+    {
+        Statement check(database, "PRAGMA quick_check(1)");
+        if (!check.Ok() || check.Step() != SQLITE_ROW || check.Bytes(0) != "ok") {
+            const int checkCode = sqlite3_errcode(database);
+            return refuse(Describe(checkCode == SQLITE_OK || checkCode == SQLITE_ROW
+                                       ? SQLITE_CORRUPT
+                                       : checkCode,
+                                   file));
+        }
+    }
+    {
+        Statement wal(database, "PRAGMA journal_mode=WAL");
+        if (!wal.Ok() || wal.Step() != SQLITE_ROW) {
+            return refuse(Describe(sqlite3_errcode(database), file));
+        }
+    }
+    if (!record->Execute("PRAGMA synchronous=NORMAL") ||
+        !record->Execute("BEGIN IMMEDIATE")) {
+        return refuse(Describe(sqlite3_errcode(database), file));
+    }
+    // Each version's step, in order, from the one the record has.
+    bool migrated = true;
+    if (version < 1) {
+        migrated = record->Execute(kSchema);
+    }
+    migrated = migrated && record->Execute(("PRAGMA user_version=" +
+                                            std::to_string(kSchemaVersion)).c_str());
+    if (!migrated || !record->Execute("COMMIT")) {
+        const int failed = sqlite3_errcode(database);
+        record->Execute("ROLLBACK");
+        return refuse(Describe(failed, file));
+    }
+    return record;
+}
+
+bool CLearnerRecord::Execute(const char* sql) const {
+    return sqlite3_exec(m_database, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool CLearnerRecord::SavePosition(std::string_view library, LibraryPosition position,
+                                  std::int64_t now) {
+    Statement save(m_database,
+                   "INSERT INTO library_position (library, position, item_count, updated) "
+                   "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (library) DO UPDATE SET "
+                   "position = excluded.position, item_count = excluded.item_count, "
+                   "updated = excluded.updated");
+    return save.Bind(1, library)
+        .Bind(2, std::int64_t{position.position})
+        .Bind(3, std::int64_t{position.count})
+        .Bind(4, now)
+        .Run();
+}
+
+std::optional<LibraryPosition> CLearnerRecord::Position(std::string_view library) const {
+    Statement query(m_database,
+                    "SELECT position, item_count FROM library_position WHERE library = ?1");
+    if (query.Bind(1, library).Step() != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return LibraryPosition{static_cast<std::uint32_t>(query.Integer(0)),
+                           static_cast<std::uint32_t>(query.Integer(1))};
+}
+
+bool CLearnerRecord::SetMark(const MarkedWord& word, std::int64_t now) {
+    if (word.mark == WordMark::None) {
+        return ClearMark(word.word);
+    }
+    Statement save(m_database,
+                   "INSERT INTO word_mark (word_key, word, phonetic, meaning, mark, marked_at) "
+                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (word_key) DO UPDATE SET "
+                   "word = excluded.word, phonetic = excluded.phonetic, "
+                   "meaning = excluded.meaning, mark = excluded.mark, "
+                   "marked_at = excluded.marked_at");
+    BindKey(save, 1, word.word);
+    return save.Bind(2, word.word)
+        .Bind(3, word.phonetic)
+        .Bind(4, word.meaning)
+        .Bind(5, static_cast<std::int64_t>(word.mark))
+        .Bind(6, now)
+        .Run();
+}
+
+bool CLearnerRecord::ClearMark(std::string_view word) {
+    Statement remove(m_database, "DELETE FROM word_mark WHERE word_key = ?1");
+    BindKey(remove, 1, word);
+    return remove.Run();
+}
+
+std::optional<MarkedWord> CLearnerRecord::Marked(std::string_view word) const {
+    Statement query(m_database,
+                    "SELECT word, phonetic, meaning, mark, marked_at FROM word_mark "
+                    "WHERE word_key = ?1");
+    BindKey(query, 1, word);
+    if (query.Step() != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return MarkedWord{query.Bytes(0), query.Bytes(1), query.Bytes(2),
+                      static_cast<WordMark>(query.Integer(3)), query.Integer(4)};
+}
+
+WordMark CLearnerRecord::MarkOf(std::string_view word) const {
+    const auto marked = Marked(word);
+    return marked ? marked->mark : WordMark::None;
+}
+
+std::vector<MarkedWord> CLearnerRecord::WordsMarked(WordMark mark) const {
+    std::vector<MarkedWord> words;
+    Statement query(m_database,
+                    "SELECT word, phonetic, meaning, mark, marked_at FROM word_mark "
+                    "WHERE mark = ?1 ORDER BY marked_at DESC, rowid DESC");
+    query.Bind(1, static_cast<std::int64_t>(mark));
+    while (query.Step() == SQLITE_ROW) {
+        words.push_back({query.Bytes(0), query.Bytes(1), query.Bytes(2),
+                         static_cast<WordMark>(query.Integer(3)), query.Integer(4)});
+    }
+    return words;
+}
+
+std::int64_t CLearnerRecord::CountMarked(WordMark mark) const {
+    Statement query(m_database, "SELECT count(*) FROM word_mark WHERE mark = ?1");
+    return query.Bind(1, static_cast<std::int64_t>(mark)).Step() == SQLITE_ROW ? query.Integer(0)
+                                                                                : 0;
+}
+
+bool CLearnerRecord::RecordHeard(std::string_view word, std::string_view library, std::int64_t at,
+                                 std::int64_t listenedMs) {
+    Statement save(m_database,
+                   "INSERT INTO heard (word_key, library, at, listened_ms) VALUES (?1, ?2, ?3, ?4)");
+    BindKey(save, 1, word);
+    return save.Bind(2, library).Bind(3, at).Bind(4, listenedMs).Run();
+}
+
+CLearnerRecord::Listening CLearnerRecord::HeardBetween(std::int64_t from, std::int64_t to) const {
+    Statement query(m_database,
+                    "SELECT count(*), coalesce(sum(listened_ms), 0) FROM heard "
+                    "WHERE at >= ?1 AND at < ?2");
+    if (query.Bind(1, from).Bind(2, to).Step() != SQLITE_ROW) {
+        return {};
+    }
+    return {query.Integer(0), query.Integer(1)};
+}
+
+}  // namespace verbamatic

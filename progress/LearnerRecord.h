@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace verbamatic {
+
+// How the learner marked a word.
+enum class WordMark { None = 0, Known = 1, New = 2 };
+
+// A word as it was shown where it was marked: GBK bytes, as the libraries hold them.
+struct MarkedWord {
+    std::string word;
+    std::string phonetic;
+    std::string meaning;
+    WordMark mark = WordMark::None;
+    std::int64_t markedAt = 0;  // seconds since the epoch
+    friend bool operator==(const MarkedWord&, const MarkedWord&) = default;
+};
+
+// Where a library stopped, and how many items it had then.
+struct LibraryPosition {
+    std::uint32_t position = 0;
+    std::uint32_t count = 0;
+    friend bool operator==(const LibraryPosition&, const LibraryPosition&) = default;
+};
+
+// The learner's record: one SQLite database, whatever folder the trainer was started in. Every
+// change is one transaction, so a process killed at any moment leaves a record that opens. A
+// record that cannot be used (a folder in its place, a file that is no database or is damaged, a
+// newer program's schema, another process holding it) is never written: Open says why, and the
+// trainer runs without one. Times are seconds since the epoch; words go by their WordKey.
+class CLearnerRecord {
+public:
+    static constexpr int kSchemaVersion = 1;
+
+    // Opens the record at `file`, creating it (and its folder) when there is none. Null, with the
+    // reason in the program's words in `problem`, when it cannot be used.
+    static std::unique_ptr<CLearnerRecord> Open(const std::filesystem::path& file,
+                                                std::string* problem = nullptr);
+    ~CLearnerRecord();
+    CLearnerRecord(const CLearnerRecord&) = delete;
+    CLearnerRecord& operator=(const CLearnerRecord&) = delete;
+
+    // The record's own folder: $XDG_DATA_HOME/Verbamatic/record.sqlite (~/.local/share/...).
+    static std::filesystem::path DefaultFile();
+
+    // False when the change did not reach the record (a full disk); the record is then as it
+    // was before the call.
+    bool SavePosition(std::string_view library, LibraryPosition position, std::int64_t now);
+    std::optional<LibraryPosition> Position(std::string_view library) const;
+
+    bool SetMark(const MarkedWord& word, std::int64_t now);
+    // The word's mark removed, as if it had never been marked.
+    bool ClearMark(std::string_view word);
+    WordMark MarkOf(std::string_view word) const;
+    std::optional<MarkedWord> Marked(std::string_view word) const;
+    // Marked words with `mark`, the last marked first.
+    std::vector<MarkedWord> WordsMarked(WordMark mark) const;
+    std::int64_t CountMarked(WordMark mark) const;
+
+    // A word was heard to its last reading step, with `listenedMs` of listening for it.
+    bool RecordHeard(std::string_view word, std::string_view library, std::int64_t at,
+                     std::int64_t listenedMs);
+    // Words heard and milliseconds listened in [from, to).
+    struct Listening {
+        std::int64_t words = 0;
+        std::int64_t listenedMs = 0;
+        friend bool operator==(const Listening&, const Listening&) = default;
+    };
+    Listening HeardBetween(std::int64_t from, std::int64_t to) const;
+
+    const std::filesystem::path& File() const { return m_file; }
+
+private:
+    CLearnerRecord(sqlite3* database, std::filesystem::path file);
+    bool Execute(const char* sql) const;
+
+    sqlite3* m_database;
+    std::filesystem::path m_file;
+};
+
+}  // namespace verbamatic

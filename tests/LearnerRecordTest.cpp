@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "FileSizeLimit.h"
+#include "LearnerRecord.h"
+#include "TempDir.h"
+#include "WordKey.h"
+
+namespace verbamatic {
+namespace {
+
+using test::ReadAll;
+using test::TempDir;
+
+TEST(WordKey, TrimmedAndAsciiWithoutCase) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"abandon", "abandon"},
+        {"  Abandon \t", "abandon"},
+        {"Look After", "look after"},
+        {"", ""},
+        {"   ", ""},
+        // GBK: the second byte of 板 (B0 E5) is no letter, that of 丂 (81 40) neither, and that of
+        // a character ending in 0x41 ('A') must stay as it is.
+        {"\x81\x41X", "\x81\x41x"},
+    };
+    for (const auto& [word, key] : cases) {
+        EXPECT_EQ(WordKey(word), key) << word;
+    }
+}
+
+class LearnerRecord : public ::testing::Test {
+protected:
+    std::filesystem::path File() const { return dir.path() / "Verbamatic" / "record.sqlite"; }
+    std::unique_ptr<CLearnerRecord> OpenRecord() {
+        std::string problem;
+        auto record = CLearnerRecord::Open(File(), &problem);
+        EXPECT_TRUE(record) << problem;
+        return record;
+    }
+    static MarkedWord Word(const char* word, WordMark mark, const char* meaning = "m") {
+        return {word, "", meaning, mark, 0};
+    }
+    TempDir dir;
+};
+
+// What goes in comes back, after the record is closed and opened again.
+TEST_F(LearnerRecord, RoundTrip) {
+    {
+        auto record = OpenRecord();
+        ASSERT_TRUE(record);
+        EXPECT_FALSE(record->Position("四级.lib"));
+        EXPECT_TRUE(record->SavePosition("四级.lib", {2159, 7497}, 100));
+        EXPECT_TRUE(record->SavePosition("四级.lib", {2163, 7497}, 101));
+        EXPECT_TRUE(record->SavePosition("初中.lib", {1, 3067}, 102));
+        EXPECT_TRUE(record->SetMark({"Abandon", "2'b", "vt. \xB7\xC5", WordMark::New, 0}, 200));
+        EXPECT_TRUE(record->SetMark(Word("apple", WordMark::Known), 201));
+        EXPECT_TRUE(record->SetMark(Word("run", WordMark::New), 202));
+        EXPECT_TRUE(record->SetMark(Word("go", WordMark::New), 203));
+        EXPECT_TRUE(record->SetMark(Word("GO", WordMark::Known), 204)) << "same word: a new mark";
+        EXPECT_TRUE(record->ClearMark("run"));
+        EXPECT_TRUE(record->RecordHeard("apple", "四级.lib", 1000, 4000));
+        EXPECT_TRUE(record->RecordHeard("go", "四级.lib", 1999, 3000));
+        EXPECT_TRUE(record->RecordHeard("run", "四级.lib", 2000, 5000));
+    }
+    auto record = OpenRecord();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->Position("四级.lib"), (LibraryPosition{2163, 7497}));
+    EXPECT_EQ(record->Position("初中.lib"), (LibraryPosition{1, 3067}));
+    EXPECT_EQ(record->MarkOf(" abandon"), WordMark::New);
+    EXPECT_EQ(record->MarkOf("run"), WordMark::None);
+    EXPECT_EQ(record->MarkOf("Go"), WordMark::Known);
+    const auto fresh = record->WordsMarked(WordMark::New);
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(fresh[0], (MarkedWord{"Abandon", "2'b", "vt. \xB7\xC5", WordMark::New, 200}));
+    const auto known = record->WordsMarked(WordMark::Known);
+    ASSERT_EQ(known.size(), 2u);
+    EXPECT_EQ(known[0].word, "GO") << "the last marked first, as it was shown then";
+    EXPECT_EQ(known[1].word, "apple");
+    EXPECT_EQ(record->CountMarked(WordMark::Known), 2);
+    EXPECT_EQ(record->HeardBetween(1000, 2000), (CLearnerRecord::Listening{2, 7000}));
+    EXPECT_EQ(record->HeardBetween(0, 3000), (CLearnerRecord::Listening{3, 12000}));
+    EXPECT_EQ(record->HeardBetween(3000, 4000), (CLearnerRecord::Listening{}));
+}
+
+// A record that cannot be used is left exactly as it was, and Open says why.
+TEST_F(LearnerRecord, RecordsThatCannotBeUsedAreLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* says;
+    };
+    std::string junk(8192, '\0');
+    for (std::size_t i = 0; i < junk.size(); ++i) {
+        junk[i] = static_cast<char>((i * 7919 + 13) % 251);
+    }
+    const std::vector<Case> cases = {
+        {"a folder in its place",
+         [&] { std::filesystem::create_directories(File()); }, "是一个文件夹"},
+        {"random bytes", [&] { TempDir::WriteTo(File(), junk); }, "不是 Verbamatic 的学习记录"},
+        {"truncated",
+         [&] {
+             {
+                 auto record = OpenRecord();
+                 for (int i = 0; i < 3000; ++i) {
+                     record->SetMark(Word(("word" + std::to_string(i)).c_str(), WordMark::New,
+                                          "a meaning long enough to fill some pages"),
+                                     i);
+                 }
+             }
+             std::filesystem::resize_file(File(), std::filesystem::file_size(File()) / 2);
+         },
+         "已损坏"},
+        {"a newer schema",
+         [&] {
+             OpenRecord().reset();
+             sqlite3* database = nullptr;
+             sqlite3_open(File().c_str(), &database);
+             sqlite3_exec(database, "PRAGMA user_version=99", nullptr, nullptr, nullptr);
+             sqlite3_close(database);
+         },
+         "更新版本"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.path() / "Verbamatic");
+        std::filesystem::create_directories(dir.path() / "Verbamatic");
+        c.make();
+        const bool isFile = std::filesystem::is_regular_file(File());
+        const std::string before = isFile ? ReadAll(File()) : std::string();
+        std::string problem;
+        EXPECT_FALSE(CLearnerRecord::Open(File(), &problem));
+        EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+        if (isFile) {
+            EXPECT_EQ(ReadAll(File()), before) << "never overwritten";
+        }
+    }
+}
+
+// Another process holding the record past the busy timeout: no record this time, nothing lost.
+TEST_F(LearnerRecord, ARecordHeldElsewhereIsNotWaitedForLong) {
+    OpenRecord().reset();
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    std::string problem;
+    EXPECT_FALSE(CLearnerRecord::Open(File(), &problem));
+    EXPECT_NE(problem.find("另一个程序"), std::string::npos) << problem;
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_TRUE(OpenRecord());
+}
+
+// A full disk during a mark: reported, and the record is as it was.
+TEST_F(LearnerRecord, AFullDiskLosesOnlyTheChangeThatDidNotFit) {
+    auto record = OpenRecord();
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(record->SetMark(Word("kept", WordMark::New), 1));
+    const std::string huge(1 << 20, 'm');
+    const bool saved = test::WithFileSizeLimit(
+        std::filesystem::file_size(File()) + 4096,
+        [&] { return record->SetMark({"lost", "", huge, WordMark::New, 0}, 2); });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(record->MarkOf("lost"), WordMark::None);
+    EXPECT_EQ(record->MarkOf("kept"), WordMark::New);
+    EXPECT_TRUE(record->SetMark(Word("after", WordMark::Known), 3)) << "goes on once there is room";
+    record.reset();
+    record = OpenRecord();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->CountMarked(WordMark::New), 1);
+    EXPECT_EQ(record->CountMarked(WordMark::Known), 1);
+}
+
+// A trainer killed in the middle of writing leaves a record that opens whole.
+TEST_F(LearnerRecord, KilledWhileWritingTheRecordStaysWhole) {
+    OpenRecord().reset();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto record = CLearnerRecord::Open(File());
+        for (std::int64_t i = 0; record; ++i) {
+            record->SetMark(Word(("w" + std::to_string(i)).c_str(), WordMark::New), i);
+            record->RecordHeard("w", "lib", i, 10);
+        }
+        ::_exit(1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    auto record = OpenRecord();
+    ASSERT_TRUE(record);
+    EXPECT_GT(record->CountMarked(WordMark::New), 0);
+    record.reset();
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &database), SQLITE_OK);
+    sqlite3_stmt* check = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(database, "PRAGMA integrity_check", -1, &check, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
+    sqlite3_close(database);
+}
+
+}  // namespace
+}  // namespace verbamatic
