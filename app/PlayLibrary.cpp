@@ -33,7 +33,10 @@ public:
                 std::fflush(stdout);
             }
         }
-        if (message == WM_PLAY_STOPPED) {
+        if (message == WM_PLAY_ALL_SKIPPED) {
+            std::printf("所有单词都已认识.\n");
+            std::fflush(stdout);
+        } else if (message == WM_PLAY_STOPPED) {
             m_engine->Stop();
             QApplication::quit();
         } else if (count > 0) {

@@ -68,6 +68,8 @@ public:
             case WM_PLAY_STOPPED:
                 m_stopped = true;
                 break;
+            case WM_PLAY_ALL_SKIPPED:
+                break;  // nothing recorded: the recording says so by its length
         }
     }
     void SetStyle(const ShowBoxStyle&) override {}

@@ -41,7 +41,11 @@ void CPlaybackEngine::SetNotifyWindow(IPlaybackWindow* window) {
     m_notifyWindow = window;
 }
 
-bool CPlaybackEngine::Play() {
+void CPlaybackEngine::SetWordFilter(const IWordFilter* filter) {
+    m_filter = filter;
+}
+
+bool CPlaybackEngine::Play(std::uint32_t startPosition) {
     if (m_waitDepth > 0) {
         return false;  // asked again from inside a wait of Play or Stop
     }
@@ -50,6 +54,9 @@ bool CPlaybackEngine::Play() {
     const std::string path = m_options.LibraryPath;
     if (!m_parser.Load(path)) {
         return false;
+    }
+    if (startPosition > 1 && startPosition <= m_parser.GetCount()) {
+        m_parser.Seek(startPosition);
     }
     if (m_notifyWindow != nullptr) {
         m_notifyWindow->OnPlaybackMessage(WM_PLAY_LOADED, m_parser.GetCount(),
@@ -120,6 +127,9 @@ void CPlaybackEngine::PlaybackLoop(std::uint64_t run) {
         m_changed.notify_all();
     }
     m_waker.Wake();  // Play may be waiting in the event loop
+    const IWordFilter* filter = m_filter.load();
+    bool anyPlayed = false;
+    bool anySkipped = false;
     while (m_playing.load()) {
         HoldWhilePaused();
         // A Stop that released the hold between two words must not start another one.
@@ -131,7 +141,16 @@ void CPlaybackEngine::PlaybackLoop(std::uint64_t run) {
         if (!entry) {
             break;
         }
+        if (filter != nullptr && filter->Skip(entry->word)) {
+            anySkipped = true;
+            continue;  // no message, no show, no speech, no pause
+        }
+        anyPlayed = true;
         PlayOneWord(*entry, position, m_parser.GetCount());
+    }
+    if (anySkipped && !anyPlayed && m_playing.load()) {
+        // Not a silent run to the end: the page says why nothing was played.
+        SendMessage(WM_PLAY_ALL_SKIPPED, m_parser.GetCount(), 0);
     }
     // The flag clears before the end is signalled, and the end is signalled before the stop
     // message goes out, so a Stop waiting on the other thread is released first.

@@ -35,9 +35,13 @@ public:
     CPlaybackEngine& operator=(const CPlaybackEngine&) = delete;
 
     void SetNotifyWindow(IPlaybackWindow* window);
-    // Loads LibraryPath and starts the worker; true once it runs. False when the library cannot
-    // be loaded (nothing else happens then) or when the worker already finished (empty library).
-    bool Play();
+    // The words to pass over from the next Play on; none when null. The filter must outlive the
+    // playback it was given to.
+    void SetWordFilter(const IWordFilter* filter);
+    // Loads LibraryPath and starts the worker at `startPosition` (1-based; a position beyond the
+    // list starts at 1); true once it runs. False when the library cannot be loaded (nothing else
+    // happens then) or when the worker already finished (empty library).
+    bool Play(std::uint32_t startPosition = 1);
     // Holds the worker before its next step; speech already under way plays to its end.
     void Pause();
     void Resume();
@@ -86,6 +90,7 @@ private:
     IPlaybackClock& m_clock;
     IUiWaker& m_waker;
     IPlaybackWindow* m_notifyWindow = nullptr;  // user-interface thread only
+    std::atomic<const IWordFilter*> m_filter{nullptr};  // taken by the worker when it starts
 
     std::atomic<bool> m_playing{false};
     int m_waitDepth = 0;  // user-interface thread only: Play and Stop waits under way

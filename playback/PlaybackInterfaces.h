@@ -14,6 +14,9 @@ enum PlaybackMessage : std::uint32_t {
     WM_PLAY_STOPPED = 1124,
     WM_PLAY_LOADED = 1126,
     WM_PLAY_PROGRESS = 1127,
+    // Every word from where playback started to the end was passed over (all known): sent once,
+    // before WM_PLAY_STOPPED. wParam = item count.
+    WM_PLAY_ALL_SKIPPED = 1128,
 };
 
 // The window that follows playback (the library page). Called on the user-interface thread.
@@ -33,6 +36,14 @@ public:
     virtual bool SpellWord(std::string_view word) = 0;
     virtual void SpeakEnglish(std::string_view word) = 0;
     virtual void ReadMeaning(std::string_view meaning, bool expandKinds) = 0;
+};
+
+// The words playback passes over, without showing, speaking or pausing for them: the words the
+// learner knows. Asked on the worker thread, once for each word, with the word's GBK text.
+class IWordFilter {
+public:
+    virtual ~IWordFilter() = default;
+    virtual bool Skip(std::string_view word) const = 0;
 };
 
 // The pauses between steps.

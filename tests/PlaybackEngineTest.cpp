@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 #include "GbkCodec.h"
 #include "PlaybackEngine.h"
@@ -96,6 +97,68 @@ TEST_F(Playback, ThreeWordsPlayToTheEndInOrder) {
     EXPECT_EQ(showBox.lastMessage, kStoppedText);
     EXPECT_EQ(parser.GetCount(), 0u);
     EXPECT_FALSE(engine.IsPlaying());
+}
+
+// The learner's known words, as the engine asks for them.
+class KnownWords : public IWordFilter {
+public:
+    explicit KnownWords(std::set<std::string> words) : m_words(std::move(words)) {}
+    bool Skip(std::string_view word) const override { return m_words.contains(std::string(word)); }
+
+private:
+    std::set<std::string> m_words;
+};
+
+// Known words are passed over without a message, a show, speech or a pause; the positions stay
+// the library's; starting (or seeking) onto a known word plays the next one still to learn.
+TEST_F(Playback, KnownWordsArePassedOver) {
+    UseLibrary("[W]a\r\n[W]b\r\n[W]c\r\n[W]d\r\n[W]e\r\n");
+    options.Spell = 0;
+    options.Meaning = 0;
+    const KnownWords known({"b", "d"});
+    engine.SetWordFilter(&known);
+    Events events = PlayToEnd();
+    EXPECT_EQ(Only(events, "progress"), (Events{"progress 5 1", "progress 5 3", "progress 5 5"}));
+    EXPECT_EQ(Only(events, "english"), (Events{"english a", "english c", "english e"}));
+    EXPECT_EQ(Only(events, "sleep").size(), 6u) << "two pauses for each word played, none else";
+    EXPECT_TRUE(Only(events, "all skipped").empty());
+
+    log.Clear();
+    ui.Invoke([&] { return engine.Play(2); });
+    log.WaitFor("message " + std::string(kStoppedText));
+    ui.Invoke([] {});
+    EXPECT_EQ(Only(log.Events(), "progress"), (Events{"progress 5 3", "progress 5 5"}));
+}
+
+// A library whose every word is known says so and stops, instead of running silently.
+TEST_F(Playback, ALibraryOfKnownWordsSaysSoAndStops) {
+    UseLibrary("[W]a\r\n[W]b\r\n");
+    const KnownWords known({"a", "b"});
+    engine.SetWordFilter(&known);
+    const Events events = PlayToEnd();
+    EXPECT_EQ(Only(events, "loaded"), Events{"loaded 2 1"});
+    EXPECT_TRUE(Only(events, "progress").empty());
+    EXPECT_TRUE(Only(events, "sleep").empty());
+    EXPECT_EQ(Only(events, "all skipped"), Events{"all skipped 2 0"});
+    EXPECT_EQ(Only(events, "stopped"), Events{"stopped 0 0"});
+}
+
+// Play can start part-way: at the position given, or at 1 when that is beyond the list.
+TEST_F(Playback, PlayStartsWhereItIsAsked) {
+    UseLibrary("[W]a\r\n[W]b\r\n[W]c\r\n");
+    options.Spell = 0;
+    options.Read = 0;
+    options.Meaning = 0;
+    for (const auto& [start, first] : std::vector<std::pair<std::uint32_t, std::string>>{
+             {2, "progress 3 2"}, {3, "progress 3 3"}, {9, "progress 3 1"}, {0, "progress 3 1"}}) {
+        log.Clear();
+        ui.Invoke([&, start = start] { return engine.Play(start); });
+        log.WaitFor("message " + std::string(kStoppedText));
+        ui.Invoke([] {});
+        const Events progress = Only(log.Events(), "progress");
+        ASSERT_FALSE(progress.empty()) << start;
+        EXPECT_EQ(progress.front(), first) << start;
+    }
 }
 
 TEST_F(Playback, EachStepIsFollowedByItsPause) {

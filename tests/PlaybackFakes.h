@@ -240,9 +240,10 @@ public:
     FakeLibraryPage(EventLog& log, CPlaybackEngine*& engine) : m_log(log), m_engine(engine) {}
     void OnPlaybackMessage(PlaybackMessage message, std::uint32_t wParam,
                            std::uint32_t lParam) override {
-        const char* name = message == WM_PLAY_LOADED     ? "loaded"
-                           : message == WM_PLAY_PROGRESS ? "progress"
-                                                         : "stopped";
+        const char* name = message == WM_PLAY_LOADED        ? "loaded"
+                           : message == WM_PLAY_PROGRESS    ? "progress"
+                           : message == WM_PLAY_ALL_SKIPPED ? "all skipped"
+                                                            : "stopped";
         m_log.Add(std::string(name) + " " + std::to_string(wParam) + " " + std::to_string(lParam));
         if (message == WM_PLAY_STOPPED && stopOnStopped) {
             m_engine->Stop();

@@ -213,14 +213,21 @@ void CWordLibraryDialog::OnPlaybackMessage(PlaybackMessage message, std::uint32_
         case WM_PLAY_PROGRESS:
             ShowPosition(wParam, lParam);
             break;
-        case WM_PLAY_STOPPED:
-            OnStop();
-            // A library without a single item stops as soon as it starts: say why.
-            SetStatus(m_playingEmptyLibrary
-                          ? Utf8(texts::kLibraryEmptyFormat).arg(LibraryDisplayName(m_playingName.string()))
-                          : Utf8(texts::kPlaybackStopped));
-            m_playingEmptyLibrary = false;
+        case WM_PLAY_ALL_SKIPPED:
+            m_playingAllKnown = true;
             break;
+        case WM_PLAY_STOPPED: {
+            OnStop();
+            // A library without a single item, or without a word still to learn, stops as soon
+            // as it starts: say why.
+            const QString name = LibraryDisplayName(m_playingName.string());
+            SetStatus(m_playingEmptyLibrary ? Utf8(texts::kLibraryEmptyFormat).arg(name)
+                      : m_playingAllKnown   ? Utf8(texts::kLibraryAllKnownFormat).arg(name)
+                                            : Utf8(texts::kPlaybackStopped));
+            m_playingEmptyLibrary = false;
+            m_playingAllKnown = false;
+            break;
+        }
     }
 }
 
@@ -264,6 +271,7 @@ void CWordLibraryDialog::OnPlay() {
     // The whole path, however long the working directory is.
     m_playingName = m_model.Row(row).name;
     m_playingEmptyLibrary = false;
+    m_playingAllKnown = false;
     m_playback.GetOptions().LibraryPath = (Folder() / m_playingName).string();
     if (!m_playback.Play() && m_playback.LoadError() != 0) {
         // Gone since the list was read, a folder, a FIFO, unreadable: nothing plays.

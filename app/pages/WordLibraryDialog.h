@@ -95,6 +95,7 @@ private:
     QTimer m_refreshTimer;
     std::filesystem::path m_playingName;  // the library Play was last pressed for
     bool m_playingEmptyLibrary = false;
+    bool m_playingAllKnown = false;
 
     static int s_sortColumn;
     static bool s_sortReverse;
