@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 
 #include "AboutDlg.h"
@@ -43,6 +44,10 @@ CVerbamaticDlg::CVerbamaticDlg(MainWindowParts parts, QWidget* parent)
                         ? std::move(parts.fontChooser)
                         : std::make_unique<CFontChooserDialog>(*m_colorChooser, this)) {
     m_waker.SetEngine(&m_engine);
+    m_record = CLearnerRecord::Open(parts.recordFile, &m_recordProblem);
+    if (m_record) {
+        m_knownWords.Assign(m_record->KnownWordKeys());
+    }
     m_ui->setupUi(this);
     setFixedSize(size());
     setWindowIcon(artwork::AppIcon());
@@ -86,8 +91,53 @@ void CVerbamaticDlg::Initialize() {
         m_messageBoxes.Show(this, QString::fromUtf8(texts::kNoSound),
                             QString::fromUtf8(texts::kAppName), IMessageBoxes::Icon::Information);
     }
+    if (!m_record) {
+        // Said once, where the learner looks: the trainer goes on without a record.
+        m_libraryPage->SetStatus(QString::fromStdString(m_recordProblem));
+    }
     HideToTray();
     ApplyDisplaySettings();
+}
+
+namespace {
+
+// A library goes by its name in Lib.
+std::string LibraryName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+std::int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+bool CVerbamaticDlg::Play() {
+    m_engine.SetWordFilter(m_record && m_options.SkipKnown.load() != 0 ? &m_knownFilter
+                                                                       : nullptr);
+    std::uint32_t start = 1;
+    std::uint32_t expectedCount = 0;
+    if (m_options.ResumePosition.load() != 0) {
+        // Where it stopped, unless it was played to its end.
+        if (const auto last = LastPosition(LibraryName(m_options.LibraryPath));
+            last && last->position < last->count) {
+            start = last->position;
+            expectedCount = last->count;
+        }
+    }
+    return m_engine.Play(start, expectedCount);
+}
+
+std::optional<LibraryPosition> CVerbamaticDlg::LastPosition(const std::string& library) {
+    return m_record ? m_record->Position(library) : std::nullopt;
+}
+
+void CVerbamaticDlg::KeepPosition(std::uint32_t position, std::uint32_t count) {
+    if (m_record) {
+        m_record->SavePosition(LibraryName(m_options.LibraryPath), {position, count}, Now());
+    }
 }
 
 void CVerbamaticDlg::ChooseEnglishVoice() {

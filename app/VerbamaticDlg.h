@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "KnownWords.h"
+#include "KnownWordsFilter.h"
+#include "LearnerRecord.h"
 #include "MessageBoxes.h"
 #include "Options.h"
 #include "SleepingClock.h"
@@ -33,6 +36,7 @@ class CWordBarDialog;
 // What the main window is built from; the program passes the real ones, tests fakes.
 struct MainWindowParts {
     std::filesystem::path settingsFile = COptions::DefaultStoreFile();
+    std::filesystem::path recordFile = CLearnerRecord::DefaultFile();
     std::unique_ptr<IChineseVoice> chineseVoice;
     std::unique_ptr<IEnglishEngine> englishEngine;  // null: no English engine installed
     std::unique_ptr<ITrayIcon> trayIcon;
@@ -69,7 +73,9 @@ public:
     void ShowFromTray();
 
     void SetNotifyWindow(IPlaybackWindow* window) override { m_engine.SetNotifyWindow(window); }
-    bool Play() override { return m_engine.Play(); }
+    bool Play() override;
+    std::optional<LibraryPosition> LastPosition(const std::string& library) override;
+    void KeepPosition(std::uint32_t position, std::uint32_t count) override;
     int LoadError() const override { return m_engine.LoadError(); }
     void Pause() override { m_engine.Pause(); }
     void Resume() override { m_engine.Resume(); }
@@ -125,6 +131,11 @@ private:
     std::unique_ptr<IFontChooser> m_fontChooser;
     bool m_ended = false;
     bool m_toldSettingsUnsaved = false;
+    // The learner's record; null when it cannot be used (m_recordProblem says why).
+    std::unique_ptr<CLearnerRecord> m_record;
+    std::string m_recordProblem;
+    CKnownWords m_knownWords;
+    CKnownWordsFilter m_knownFilter{m_knownWords};
 };
 
 }  // namespace verbamatic

@@ -45,7 +45,7 @@ void CPlaybackEngine::SetWordFilter(const IWordFilter* filter) {
     m_filter = filter;
 }
 
-bool CPlaybackEngine::Play(std::uint32_t startPosition) {
+bool CPlaybackEngine::Play(std::uint32_t startPosition, std::uint32_t expectedCount) {
     if (m_waitDepth > 0) {
         return false;  // asked again from inside a wait of Play or Stop
     }
@@ -55,7 +55,8 @@ bool CPlaybackEngine::Play(std::uint32_t startPosition) {
     if (!m_parser.Load(path)) {
         return false;
     }
-    if (startPosition > 1 && startPosition <= m_parser.GetCount()) {
+    if (startPosition > 1 && startPosition <= m_parser.GetCount() &&
+        (expectedCount == 0 || expectedCount == m_parser.GetCount())) {
         m_parser.Seek(startPosition);
     }
     if (m_notifyWindow != nullptr) {

@@ -39,9 +39,10 @@ public:
     // playback it was given to.
     void SetWordFilter(const IWordFilter* filter);
     // Loads LibraryPath and starts the worker at `startPosition` (1-based; a position beyond the
-    // list starts at 1); true once it runs. False when the library cannot be loaded (nothing else
-    // happens then) or when the worker already finished (empty library).
-    bool Play(std::uint32_t startPosition = 1);
+    // list starts at 1, and so does any position when `expectedCount` is given and the list has
+    // another count: the library changed since); true once it runs. False when the library cannot
+    // be loaded (nothing else happens then) or when the worker already finished (empty library).
+    bool Play(std::uint32_t startPosition = 1, std::uint32_t expectedCount = 0);
     // Holds the worker before its next step; speech already under way plays to its end.
     void Pause();
     void Resume();

@@ -294,6 +294,16 @@ std::int64_t CLearnerRecord::CountMarked(WordMark mark) const {
                                                                                 : 0;
 }
 
+std::vector<std::string> CLearnerRecord::KnownWordKeys() const {
+    std::vector<std::string> keys;
+    Statement query(m_database, "SELECT word_key FROM word_mark WHERE mark = ?1");
+    query.Bind(1, static_cast<std::int64_t>(WordMark::Known));
+    while (query.Step() == SQLITE_ROW) {
+        keys.push_back(query.Bytes(0));
+    }
+    return keys;
+}
+
 bool CLearnerRecord::RecordHeard(std::string_view word, std::string_view library, std::int64_t at,
                                  std::int64_t listenedMs) {
     Statement save(m_database,

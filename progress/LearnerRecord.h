@@ -65,6 +65,8 @@ public:
     // Marked words with `mark`, the last marked first.
     std::vector<MarkedWord> WordsMarked(WordMark mark) const;
     std::int64_t CountMarked(WordMark mark) const;
+    // The keys of every word marked known, for CKnownWords.
+    std::vector<std::string> KnownWordKeys() const;
 
     // A word was heard to its last reading step, with `listenedMs` of listening for it.
     bool RecordHeard(std::string_view word, std::string_view library, std::int64_t at,

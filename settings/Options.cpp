@@ -12,7 +12,7 @@ namespace verbamatic {
 namespace {
 
 // The persisted words, in the order in which they are read and written.
-constexpr std::array<std::pair<const char*, SettingWord COptions::*>, 15> kStoredWords{{
+constexpr std::array<std::pair<const char*, SettingWord COptions::*>, 17> kStoredWords{{
     {"ShowWordBox", &COptions::ShowWordBox},
     {"ShowWordBoxTopMost", &COptions::ShowWordBoxTopMost},
     {"Spell", &COptions::Spell},
@@ -28,6 +28,8 @@ constexpr std::array<std::pair<const char*, SettingWord COptions::*>, 15> kStore
     {"RateEN", &COptions::RateEN},
     {"RateCN", &COptions::RateCN},
     {"Quality", &COptions::Quality},
+    {"ResumePosition", &COptions::ResumePosition},
+    {"SkipKnown", &COptions::SkipKnown},
 }};
 
 constexpr const char* kFontValue = "Font";

@@ -60,6 +60,9 @@ public:
     SettingWord RateEN{kNormalEnglishSpeed};
     SettingWord RateCN{0};
     SettingWord Quality{1};  // stream-format code of the Chinese voice's output
+    // The learner's record: Play goes on where the library stopped; known words are passed over.
+    SettingWord ResumePosition{1};
+    SettingWord SkipKnown{1};
     CSettingsFont Font;
     CChainedList<const char> EnglishVoiceNames;
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 
 #include <QApplication>
 #include <QClipboard>
@@ -44,6 +45,15 @@ public:
         return loadError == 0;
     }
     int LoadError() const override { return loadError; }
+    std::optional<LibraryPosition> LastPosition(const std::string& library) override {
+        const auto found = positions.find(library);
+        return found != positions.end() ? std::optional(found->second) : std::nullopt;
+    }
+    void KeepPosition(std::uint32_t position, std::uint32_t count) override {
+        kept.push_back({position, count});
+    }
+    std::map<std::string, LibraryPosition> positions;
+    std::vector<LibraryPosition> kept;
     void Pause() override { calls.push_back("pause"); }
     void Resume() override { calls.push_back("resume"); }
     void Stop() override { calls.push_back("stop"); }
@@ -176,6 +186,24 @@ TEST_F(LibraryPage, ALibraryThatCannotBePlayedSaysWhy) {
     page->OnPlaybackMessage(WM_PLAY_LOADED, 3, 1);
     page->OnPlaybackMessage(WM_PLAY_STOPPED, 0, 0);
     EXPECT_EQ(label->text(), QString::fromUtf8("播放已停止"));
+}
+
+// Choosing a library shows where it stopped last time; each word played is kept.
+TEST_F(LibraryPage, TheRecordsPositionsAreShownAndKept) {
+    playback.positions["b.lib"] = {2159, 7497};
+    playback.positions["a.lib"] = {9, 9};  // played to its end: nothing to say
+    auto page = Make();
+    auto* label = Child<QLabel>(*page, "m_info");
+    const QString ready = label->text();
+    Select(*page, 2);  // a.lib
+    EXPECT_EQ(label->text(), ready);
+    Select(*page, 1);  // b.lib
+    EXPECT_EQ(label->text(), QString::fromUtf8("上次学到第 2159 个, 共 7497 个"));
+    page->OnPlay();
+    page->OnPlaybackMessage(WM_PLAY_PROGRESS, 7497, 2160);
+    Select(*page, 0);
+    EXPECT_EQ(label->text(), QString::fromUtf8("正在播放: 2160 / 7497")) << "not while playing";
+    EXPECT_EQ(playback.kept, (std::vector<LibraryPosition>{{2160, 7497}}));
 }
 
 TEST_F(LibraryPage, PlayWithoutASelectionOnlyAsks) {

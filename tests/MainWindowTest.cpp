@@ -113,6 +113,7 @@ protected:
                                          std::unique_ptr<IPlaybackClock> clock = nullptr) {
         MainWindowParts parts;
         parts.settingsFile = settingsFile;
+        parts.recordFile = recordFile;
         auto chineseVoice = std::make_unique<FakeChineseVoice>();
         chinese = chineseVoice.get();
         parts.chineseVoice = std::move(chineseVoice);
@@ -151,6 +152,7 @@ protected:
 
     TempDir dir;
     std::filesystem::path settingsFile = dir.path() / "Quillmoss" / "Verbamatic.reg";
+    std::filesystem::path recordFile = dir.path() / "Verbamatic" / "record.sqlite";
     FakeMessageBoxes boxes;
     FakeChineseVoice* chinese = nullptr;
     FakeEnglishEngine* english = nullptr;
@@ -414,6 +416,82 @@ TEST_F(MainWindow, EveryWayOutSavesStopsAndEnds) {
 
 // Stop waits for the word under way; meanwhile the window goes on handling its events (here a
 // timer, which is what lets the word finish).
+// Follows playback as the library page does: positions kept in the record, stop on the end.
+class FollowingPage : public IPlaybackWindow {
+public:
+    explicit FollowingPage(CVerbamaticDlg& window) : m_window(window) {}
+    void OnPlaybackMessage(PlaybackMessage message, std::uint32_t count,
+                           std::uint32_t position) override {
+        if (message == WM_PLAY_PROGRESS) {
+            positions.push_back(position);
+            m_window.KeepPosition(position, count);
+        } else if (message == WM_PLAY_ALL_SKIPPED) {
+            allSkipped = true;
+        } else if (message == WM_PLAY_STOPPED) {
+            m_window.Stop();
+            stopped = true;
+        }
+    }
+    // Plays the window's library to its end; the positions played.
+    std::vector<std::uint32_t> PlayToEnd() {
+        positions.clear();
+        stopped = false;
+        m_window.Play();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stopped; }, 5000));
+        return positions;
+    }
+    std::vector<std::uint32_t> positions;
+    bool stopped = false;
+    bool allSkipped = false;
+
+private:
+    CVerbamaticDlg& m_window;
+};
+
+// Play goes on where the library stopped, unless it was played to its end, its count changed or
+// the learner turned resuming off; known words are passed over while skipping is on.
+TEST_F(MainWindow, PlayResumesAndSkipsWhatTheRecordSays) {
+    {
+        auto record = CLearnerRecord::Open(recordFile);
+        ASSERT_TRUE(record);
+        record->SavePosition("five.lib", {3, 5}, 1);
+        record->SetMark({"D", "", "", WordMark::Known, 0}, 1);
+    }
+    auto window = Started();
+    FollowingPage page(*window);
+    window->SetNotifyWindow(&page);
+    window->GetOptions().LibraryPath =
+        dir.Write("five.lib", "[W]a\n[W]b\n[W]c\n[W]d\n[W]e\n").string();
+    EXPECT_EQ(window->LastPosition("five.lib"), (LibraryPosition{3, 5}));
+    EXPECT_EQ(page.PlayToEnd(), (std::vector<std::uint32_t>{3, 5})) << "from 3, d known";
+    EXPECT_EQ(window->LastPosition("five.lib"), (LibraryPosition{5, 5}));
+    EXPECT_EQ(page.PlayToEnd(), (std::vector<std::uint32_t>{1, 2, 3, 5})) << "played to the end";
+    window->KeepPosition(4, 9);
+    EXPECT_EQ(page.PlayToEnd(), (std::vector<std::uint32_t>{1, 2, 3, 5})) << "the count changed";
+    window->KeepPosition(2, 5);
+    window->GetOptions().ResumePosition = 0;
+    window->GetOptions().SkipKnown = 0;
+    EXPECT_EQ(page.PlayToEnd(), (std::vector<std::uint32_t>{1, 2, 3, 4, 5})) << "both off";
+    window->GetOptions().SkipKnown = 1;
+    window->GetOptions().LibraryPath = dir.Write("known.lib", "[W]d\n[W]D \n").string();
+    EXPECT_TRUE(page.PlayToEnd().empty());
+    EXPECT_TRUE(page.allSkipped);
+}
+
+// A record that cannot be used: the trainer says so once in the status line and plays on.
+TEST_F(MainWindow, WithoutARecordTheTrainerSaysSoAndPlays) {
+    std::filesystem::create_directories(recordFile);
+    auto window = Started();
+    auto* status = window->Tabs().Page(0)->findChild<QLabel*>(QStringLiteral("m_info"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->text().contains(QString::fromUtf8("是一个文件夹"))) << status->text().toStdString();
+    FollowingPage page(*window);
+    window->SetNotifyWindow(&page);
+    window->GetOptions().LibraryPath = dir.Write("two.lib", "[W]a\n[W]b\n").string();
+    EXPECT_EQ(page.PlayToEnd(), (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_FALSE(window->LastPosition("two.lib"));
+}
+
 TEST_F(MainWindow, StopKeepsTheWindowAnsweringWhileItWaits) {
     auto clock = std::make_unique<GateClock>();
     GateClock& gate = *clock;

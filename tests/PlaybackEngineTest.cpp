@@ -149,10 +149,19 @@ TEST_F(Playback, PlayStartsWhereItIsAsked) {
     options.Spell = 0;
     options.Read = 0;
     options.Meaning = 0;
-    for (const auto& [start, first] : std::vector<std::pair<std::uint32_t, std::string>>{
-             {2, "progress 3 2"}, {3, "progress 3 3"}, {9, "progress 3 1"}, {0, "progress 3 1"}}) {
+    struct Case {
+        std::uint32_t start, expectedCount;
+        std::string first;
+    };
+    for (const Case& c : std::vector<Case>{{2, 0, "progress 3 2"},
+                                           {3, 3, "progress 3 3"},
+                                           {9, 0, "progress 3 1"},
+                                           {0, 0, "progress 3 1"},
+                                           {2, 5, "progress 3 1"}}) {  // the library changed
+        const std::uint32_t start = c.start;
+        const std::string first = c.first;
         log.Clear();
-        ui.Invoke([&, start = start] { return engine.Play(start); });
+        ui.Invoke([&] { return engine.Play(c.start, c.expectedCount); });
         log.WaitFor("message " + std::string(kStoppedText));
         ui.Invoke([] {});
         const Events progress = Only(log.Events(), "progress");

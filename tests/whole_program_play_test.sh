@@ -18,7 +18,7 @@ mkdir -p "$work/Lib"
 cp "$sample" "$work/Lib/"
 # Each voice writes a device file of its own, and the speech in them is counted while it is
 # written (the disk driver starts a file afresh when a device opens again).
-export XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=disk
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=disk
 export VERBAMATIC_CHINESE_SOUND_DEVICE="$work/chinese.raw"
 export VERBAMATIC_ENGLISH_SOUND_DEVICE="$work/english.raw"
 export VERBAMATIC_STATUS_LOG="$work/status.log"

@@ -12,7 +12,7 @@ wm=""
 trap clean_up EXIT
 start_x_server
 mkdir -p "$work/Lib"
-export XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
 settings="$work/config/Quillmoss/Verbamatic.reg"
 start_window_manager
 cd "$work"

@@ -33,7 +33,7 @@ printf '[W]one[M]一\r\n[W]two[M]二\r\n' >"$work/Lib/two.lib"
 unset QT_QPA_PLATFORM
 export XDG_SESSION_TYPE=wayland
 export DISPLAY=$xwayland WAYLAND_DISPLAY=wayland-test
-export XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
 settings="$work/config/Quillmoss/Verbamatic.reg"
 cd "$work"
 "$program" >"$work/out.log" 2>&1 &

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#include <optional>
+#include <string>
+
+#include "LearnerRecord.h"
 #include "Options.h"
 #include "PlaybackInterfaces.h"
 
@@ -21,6 +25,16 @@ public:
     virtual void Resume() = 0;
     virtual void Stop() = 0;
     virtual bool SeekTo(std::uint32_t position) = 0;
+    // The learner's record: where the library of that name in Lib stopped last time, and the
+    // word now under way in the library playing (LibraryPath). Nothing without a record.
+    virtual std::optional<LibraryPosition> LastPosition(const std::string& library) {
+        (void)library;
+        return std::nullopt;
+    }
+    virtual void KeepPosition(std::uint32_t position, std::uint32_t count) {
+        (void)position;
+        (void)count;
+    }
 };
 
 }  // namespace verbamatic

@@ -93,6 +93,8 @@ CWordLibraryDialog::CWordLibraryDialog(IPlaybackControl& playback, IMessageBoxes
 
     SetPlayingButtons(false);
     m_ui->m_list->setModel(&m_model);
+    connect(m_ui->m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { OnLibrarySelected(current.row()); });
     QHeaderView* header = m_ui->m_list->header();
     header->setSectionsClickable(true);
     header->setSectionsMovable(false);
@@ -212,6 +214,7 @@ void CWordLibraryDialog::OnPlaybackMessage(PlaybackMessage message, std::uint32_
             break;
         case WM_PLAY_PROGRESS:
             ShowPosition(wParam, lParam);
+            m_playback.KeepPosition(lParam, wParam);
             break;
         case WM_PLAY_ALL_SKIPPED:
             m_playingAllKnown = true;
@@ -228,6 +231,16 @@ void CWordLibraryDialog::OnPlaybackMessage(PlaybackMessage message, std::uint32_
             m_playingAllKnown = false;
             break;
         }
+    }
+}
+
+void CWordLibraryDialog::OnLibrarySelected(int row) {
+    if (row < 0 || row >= m_model.rowCount() || !m_ui->buttonPlay->isEnabled()) {
+        return;  // while a library plays, the line shows its position
+    }
+    if (const auto last = m_playback.LastPosition(m_model.Row(row).name);
+        last && last->position < last->count) {
+        SetStatus(Utf8(texts::kLastPositionFormat).arg(last->position).arg(last->count));
     }
 }
 

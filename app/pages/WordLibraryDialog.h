@@ -62,6 +62,8 @@ public:
     void OnResume();
     void OnStop();
     void OnHeaderClicked(int column);
+    // A library chosen in the list: where it stopped last time, when the record knows.
+    void OnLibrarySelected(int row);
     // The list's context menu: records the library of `row` as one sound file.
     void OnExport(int row);
 
