@@ -9,7 +9,10 @@
 #include <thread>
 
 #include "FileSizeLimit.h"
+#include "GbkCodec.h"
 #include "LearnerRecord.h"
+#include "MarkedLibraries.h"
+#include "WordParser.h"
 #include "TempDir.h"
 #include "WordKey.h"
 
@@ -208,6 +211,48 @@ TEST_F(LearnerRecord, KilledWhileWritingTheRecordStaysWhole) {
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
     sqlite3_finalize(check);
     sqlite3_close(database);
+}
+
+// The two written libraries read back through the parser as they were shown, the last marked
+// first, characters beyond GBK included; a transcription comes back in the same letters.
+TEST_F(LearnerRecord, MarkedLibrariesReadBackAsShown) {
+    auto record = OpenRecord();
+    ASSERT_TRUE(record);
+    const std::string rare = *Utf8ToGb18030("笑脸 😀 𠀀");
+    const std::string phonetic = CWordParser::ConvertPhonetic("2'b15nd2n");
+    ASSERT_TRUE(record->SetMark({"abandon", phonetic, *Utf8ToGbk("vt. 放弃"), WordMark::New, 0}, 1));
+    ASSERT_TRUE(record->SetMark({"smile", "", rare, WordMark::New, 0}, 2));
+    ASSERT_TRUE(record->SetMark({"apple", "", *Utf8ToGbk("n. 苹果"), WordMark::Known, 0}, 3));
+    ASSERT_TRUE(record->SetMark({"bad[x", "", "line\r\nbreak", WordMark::Known, 0}, 4));
+    const auto lib = dir.path() / "Lib";
+    std::filesystem::create_directory(lib);
+    ASSERT_TRUE(WriteMarkedLibraries(*record, lib));
+
+    CWordParser parser;
+    ASSERT_TRUE(parser.Load((lib / kNewWordsLibrary).string()));
+    ASSERT_EQ(parser.GetCount(), 2u);
+    auto item = parser.Next();
+    EXPECT_EQ(item->word, "smile");
+    EXPECT_EQ(GbkToUtf8(item->meaning), "笑脸 😀 𠀀");
+    item = parser.Next();
+    EXPECT_EQ(item->word, "abandon");
+    EXPECT_EQ(item->phonetic, phonetic);
+    EXPECT_EQ(GbkToUtf8(item->meaning), "vt. 放弃");
+
+    ASSERT_TRUE(parser.Load((lib / kKnownWordsLibrary).string()));
+    ASSERT_EQ(parser.GetCount(), 2u);
+    item = parser.Next();
+    EXPECT_EQ(item->word, "bad x") << "a bracket would end the field";
+    EXPECT_EQ(item->meaning, "line  break");
+    EXPECT_EQ(parser.Next()->word, "apple");
+
+    // A library deleted by the user comes back with the next write; the record is the truth.
+    std::filesystem::remove(lib / kNewWordsLibrary);
+    ASSERT_TRUE(record->ClearMark("smile"));
+    ASSERT_TRUE(WriteMarkedLibraries(*record, lib));
+    ASSERT_TRUE(parser.Load((lib / kNewWordsLibrary).string()));
+    EXPECT_EQ(parser.GetCount(), 1u);
+    EXPECT_FALSE(WriteMarkedLibraries(*record, dir.path() / "no Lib"));
 }
 
 }  // namespace

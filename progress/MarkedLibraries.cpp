@@ -1,0 +1,43 @@
+#include "MarkedLibraries.h"
+
+#include "AtomicFile.h"
+
+namespace verbamatic {
+
+namespace {
+
+// One item is one line, and a field ends at the next bracket.
+void AppendField(std::string& text, const std::string& field) {
+    for (const char c : field) {
+        const auto byte = static_cast<unsigned char>(c);
+        text += byte < 0x20 || c == '\x7f' || c == '[' ? ' ' : c;
+    }
+}
+
+}  // namespace
+
+std::string MarkedLibraryText(const std::vector<MarkedWord>& words) {
+    std::string text;
+    for (const MarkedWord& word : words) {
+        text += "[W]";
+        AppendField(text, word.word);
+        if (!word.phonetic.empty()) {
+            text += "[T]";
+            AppendField(text, word.phonetic);
+        }
+        text += "[M]";
+        AppendField(text, word.meaning);
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool WriteMarkedLibraries(const CLearnerRecord& record, const std::filesystem::path& folder) {
+    const bool newWords = WriteFileAtomically(folder / kNewWordsLibrary,
+                                              MarkedLibraryText(record.WordsMarked(WordMark::New)));
+    const bool knownWords = WriteFileAtomically(
+        folder / kKnownWordsLibrary, MarkedLibraryText(record.WordsMarked(WordMark::Known)));
+    return newWords && knownWords;
+}
+
+}  // namespace verbamatic

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "LearnerRecord.h"
+
+namespace verbamatic {
+
+// The two libraries the record keeps in Lib, so that they play, export and list like any other:
+// the words marked new and the words marked known, the last marked first.
+inline constexpr const char* kNewWordsLibrary = "生词本.lib";
+inline constexpr const char* kKnownWordsLibrary = "熟词本.lib";
+
+// A library's text for marked words: "[W]word[T]transcription[M]meaning" and CR LF, the GBK
+// (GB18030 where GBK lacks a character) bytes as they were shown. A transcription is kept as the
+// parser gave it, in the phonetic font's letters, which read back unchanged.
+std::string MarkedLibraryText(const std::vector<MarkedWord>& words);
+
+// Writes both libraries into `folder` from the record, each replaced in one step. False when
+// either could not be written; the record stays the truth, and the next mark writes them again.
+bool WriteMarkedLibraries(const CLearnerRecord& record, const std::filesystem::path& folder);
+
+}  // namespace verbamatic
