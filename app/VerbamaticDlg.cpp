@@ -1,6 +1,7 @@
 #include "VerbamaticDlg.h"
 
 #include <QCloseEvent>
+#include <QShortcut>
 #include <QGuiApplication>
 #include <QTimer>
 #include <chrono>
@@ -9,6 +10,8 @@
 #include "AboutDlg.h"
 #include "Artwork.h"
 #include "GbkCodec.h"
+#include "LibraryFolder.h"
+#include "MarkedLibraries.h"
 #include "StoredSpeechSettings.h"
 #include "Texts.h"
 #include "ReadDialog.h"
@@ -59,6 +62,18 @@ CVerbamaticDlg::CVerbamaticDlg(MainWindowParts parts, QWidget* parent)
     connect(m_ui->buttonCancel, &QPushButton::clicked, this, &CVerbamaticDlg::OnCancel);
     connect(m_ui->button16, &QPushButton::clicked, this, &CVerbamaticDlg::OpenAbout);
     m_trayIcon->OnDoubleClick([this] { ShowFromTray(); });
+    connect(m_showBox.get(), &CWordShowBox::MarkKnownRequested, this,
+            [this] { MarkShownWord(WordMark::Known); });
+    connect(m_showBox.get(), &CWordShowBox::MarkNewRequested, this,
+            [this] { MarkShownWord(WordMark::New); });
+    connect(m_showBox.get(), &CWordShowBox::UndoMarkRequested, this, [this] { UndoMark(); });
+    // The same keys as on the show box, while the main window is active.
+    connect(new QShortcut(QKeySequence(kMarkKnownKey), this), &QShortcut::activated, this,
+            [this] { MarkShownWord(WordMark::Known); });
+    connect(new QShortcut(QKeySequence(kMarkNewKey), this), &QShortcut::activated, this,
+            [this] { MarkShownWord(WordMark::New); });
+    connect(new QShortcut(QKeySequence(kUndoMarkKey), this), &QShortcut::activated, this,
+            [this] { UndoMark(); });
 }
 
 CVerbamaticDlg::~CVerbamaticDlg() {
@@ -115,8 +130,10 @@ std::int64_t Now() {
 }  // namespace
 
 bool CVerbamaticDlg::Play() {
-    m_engine.SetWordFilter(m_record && m_options.SkipKnown.load() != 0 ? &m_knownFilter
-                                                                       : nullptr);
+    // 熟词本 holds nothing but known words: it is never passed over.
+    const bool skip = m_record && m_options.SkipKnown.load() != 0 &&
+                      LibraryName(m_options.LibraryPath) != kKnownWordsLibrary;
+    m_engine.SetWordFilter(skip ? &m_knownFilter : nullptr);
     std::uint32_t start = 1;
     std::uint32_t expectedCount = 0;
     if (m_options.ResumePosition.load() != 0) {
@@ -132,6 +149,77 @@ bool CVerbamaticDlg::Play() {
 
 std::optional<LibraryPosition> CVerbamaticDlg::LastPosition(const std::string& library) {
     return m_record ? m_record->Position(library) : std::nullopt;
+}
+
+namespace {
+
+ShowBoxContent::Sign SignFor(WordMark mark) {
+    switch (mark) {
+        case WordMark::Known:
+            return ShowBoxContent::Sign::Known;
+        case WordMark::New:
+            return ShowBoxContent::Sign::New;
+        case WordMark::None:
+            break;
+    }
+    return ShowBoxContent::Sign::None;
+}
+
+}  // namespace
+
+bool CVerbamaticDlg::MarkShownWord(WordMark mark) {
+    const ShowBoxContent& shown = m_showBox->Content();
+    if (!shown.wordMode || shown.word.empty()) {
+        return false;
+    }
+    const MarkedWord word{shown.word, shown.phonetic, shown.meaning, mark, Now()};
+    const std::optional<MarkedWord> before = m_record ? m_record->Marked(word.word) : std::nullopt;
+    if (!m_record || !m_record->SetMark(word, word.markedAt)) {
+        if (m_libraryPage != nullptr) {
+            m_libraryPage->SetStatus(QString::fromUtf8(texts::kMarkNotSaved));
+        }
+        return false;
+    }
+    m_lastMark.emplace(word, before);
+    AfterMarkChange(word.word, mark);
+    return true;
+}
+
+bool CVerbamaticDlg::UndoMark() {
+    if (!m_lastMark || !m_record) {
+        return false;
+    }
+    const auto& [word, before] = *m_lastMark;
+    const bool undone =
+        before ? m_record->SetMark(*before, before->markedAt) : m_record->ClearMark(word.word);
+    if (!undone) {
+        if (m_libraryPage != nullptr) {
+            m_libraryPage->SetStatus(QString::fromUtf8(texts::kMarkNotSaved));
+        }
+        return false;
+    }
+    const WordMark restored = before ? before->mark : WordMark::None;
+    const std::string text = word.word;
+    m_lastMark.reset();
+    AfterMarkChange(text, restored);
+    return true;
+}
+
+void CVerbamaticDlg::AfterMarkChange(const std::string& word, WordMark mark) {
+    if (mark == WordMark::Known) {
+        m_knownWords.Add(word);
+    } else {
+        m_knownWords.Remove(word);
+    }
+    std::error_code noFolder;
+    if (!WriteMarkedLibraries(*m_record, LibraryFolder(std::filesystem::current_path(noFolder))) &&
+        m_libraryPage != nullptr) {
+        m_libraryPage->SetStatus(QString::fromUtf8(texts::kMarkedLibrariesNotWritten));
+    }
+    if (m_showBox->Content().wordMode && m_showBox->Content().word == word) {
+        m_showBox->SetSign(SignFor(mark));
+    }
+    m_showBox->SetUndoAvailable(m_lastMark.has_value());
 }
 
 void CVerbamaticDlg::KeepPosition(std::uint32_t position, std::uint32_t count) {

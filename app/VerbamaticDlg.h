@@ -76,6 +76,10 @@ public:
     bool Play() override;
     std::optional<LibraryPosition> LastPosition(const std::string& library) override;
     void KeepPosition(std::uint32_t position, std::uint32_t count) override;
+    // The word on the show box marked known or new in the record (and 生词本/熟词本 written
+    // again), or the last mark undone. False when nothing was marked or it was not saved.
+    bool MarkShownWord(WordMark mark);
+    bool UndoMark();
     int LoadError() const override { return m_engine.LoadError(); }
     void Pause() override { m_engine.Pause(); }
     void Resume() override { m_engine.Resume(); }
@@ -110,6 +114,7 @@ protected:
 
 private:
     void ChooseEnglishVoice();
+    void AfterMarkChange(const std::string& word, WordMark mark);
     void OpenAbout();
     void ShowBoxMessage(const char* utf8);
 
@@ -136,6 +141,8 @@ private:
     std::string m_recordProblem;
     CKnownWords m_knownWords;
     CKnownWordsFilter m_knownFilter{m_knownWords};
+    // What the last mark replaced, for its undo: the word and its mark before.
+    std::optional<std::pair<MarkedWord, std::optional<MarkedWord>>> m_lastMark;
 };
 
 }  // namespace verbamatic

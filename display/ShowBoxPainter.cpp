@@ -95,6 +95,19 @@ void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
         DrawPiece(painter, textRect, *layout.meaning, FromGbk(content.meaning));
     }
     painter.restore();
+    if (content.sign != ShowBoxContent::Sign::None) {
+        // A triangle in the inside's top right corner: green for known, orange for new.
+        const int side = std::min(inside.height() / 2, 8);
+        const QPoint corner = inside.topRight();
+        const QPolygon triangle({corner + QPoint(1, 0), corner + QPoint(1 - side, 0),
+                                 corner + QPoint(1, side)});
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(content.sign == ShowBoxContent::Sign::Known ? QColor(0x2E, 0xA0, 0x43)
+                                                                     : QColor(0xE8, 0x7B, 0x10));
+        painter.drawPolygon(triangle);
+        painter.restore();
+    }
 }
 
 }  // namespace verbamatic

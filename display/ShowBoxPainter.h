@@ -18,6 +18,8 @@ struct ShowBoxContent {
     std::string word;
     std::string phonetic;
     std::string meaning;
+    // The learner's mark on the word shown: a small corner sign, over nothing of the text.
+    enum class Sign { None, Known, New } sign = Sign::None;
 };
 
 // "Average character width" as the layouts mean it: the width of "x" (the toolkit's own average

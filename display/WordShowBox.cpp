@@ -1,6 +1,9 @@
 #include "WordShowBox.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QShortcut>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -36,6 +39,14 @@ CWordShowBox::CWordShowBox(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Fra
     }
     setMouseTracking(true);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
+    // The mark keys work while the box is the active window, as in the main window.
+    const auto shortcut = [this](const char* key, void (CWordShowBox::*request)()) {
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
+                [this, request] { emit(this->*request)(); });
+    };
+    shortcut(kMarkKnownKey, &CWordShowBox::MarkKnownRequested);
+    shortcut(kMarkNewKey, &CWordShowBox::MarkNewRequested);
+    shortcut(kUndoMarkKey, &CWordShowBox::UndoMarkRequested);
     resize(kInitialWidth, kInitialHeight);
     // A place of its own from the start: the box is mapped again now and then (a new owner on
     // screen, top-most switched), and it must come back where it was, not where a window
@@ -68,13 +79,42 @@ void CWordShowBox::ShowWord(std::string word, std::string phonetic, std::string 
     m_content.phonetic = std::move(phonetic);
     m_content.meaning = std::move(meaning);
     m_content.wordMode = true;
+    m_content.sign = ShowBoxContent::Sign::None;
     repaint();
 }
 
 void CWordShowBox::ShowMessage(std::string text) {
     m_content.message = std::move(text);
     m_content.wordMode = false;
+    m_content.sign = ShowBoxContent::Sign::None;
     repaint();
+}
+
+void CWordShowBox::SetSign(ShowBoxContent::Sign sign) {
+    m_content.sign = m_content.wordMode ? sign : ShowBoxContent::Sign::None;
+    update();
+}
+
+void CWordShowBox::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* known = menu.addAction(QString::fromUtf8(kMarkKnownText));
+    known->setShortcut(QKeySequence(kMarkKnownKey));
+    QAction* fresh = menu.addAction(QString::fromUtf8(kMarkNewText));
+    fresh->setShortcut(QKeySequence(kMarkNewKey));
+    menu.addSeparator();
+    QAction* undo = menu.addAction(QString::fromUtf8(kUndoMarkText));
+    undo->setShortcut(QKeySequence(kUndoMarkKey));
+    known->setEnabled(m_content.wordMode);
+    fresh->setEnabled(m_content.wordMode);
+    undo->setEnabled(m_undoAvailable);
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen == known) {
+        emit MarkKnownRequested();
+    } else if (chosen == fresh) {
+        emit MarkNewRequested();
+    } else if (chosen == undo) {
+        emit UndoMarkRequested();
+    }
 }
 
 void CWordShowBox::SetTopMost(bool topMost) {

@@ -15,6 +15,15 @@ namespace verbamatic {
 // or one line of status text. A thin-bordered window without a caption: dragged anywhere inside
 // to move it, by its edges to resize it. It never shows or hides itself, and Enter and Escape
 // leave it alone. User-interface thread only.
+// The learner's marks: menu texts and keys (Ctrl with a letter: no access key of the windows and
+// no list's type-ahead uses one).
+inline constexpr const char* kMarkKnownText = "认识";
+inline constexpr const char* kMarkNewText = "生词";
+inline constexpr const char* kUndoMarkText = "撤销标记";
+inline constexpr const char* kMarkKnownKey = "Ctrl+K";
+inline constexpr const char* kMarkNewKey = "Ctrl+N";
+inline constexpr const char* kUndoMarkKey = "Ctrl+Z";
+
 class CWordShowBox : public QWidget, public IShowBox {
     Q_OBJECT
 
@@ -30,6 +39,10 @@ public:
     void ShowMessage(std::string text) override;
     // Keeps the box, on top-most or not, in its place and size.
     void SetTopMost(bool topMost);
+    // The sign of the learner's mark on the word shown; cleared by the next word or message.
+    void SetSign(ShowBoxContent::Sign sign);
+    // Whether the box's menu offers to undo the last mark.
+    void SetUndoAvailable(bool available) { m_undoAvailable = available; }
     // Keeps the box above `owner` while both are on screen, as an owned window stays above its
     // owner; the box still shows while the owner is hidden.
     void KeepAbove(QWidget* owner);
@@ -37,6 +50,11 @@ public:
     const ShowBoxContent& Content() const { return m_content; }
 
 signals:
+    // The learner asks, from the box's menu or its keys, to mark the word shown, or to undo the
+    // last mark.
+    void MarkKnownRequested();
+    void MarkNewRequested();
+    void UndoMarkRequested();
     // The desktop closed the box (it is hidden then, not destroyed).
     void Closed();
 
@@ -47,6 +65,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -56,6 +75,7 @@ private:
     void ShowAt(const QRect& geometry);
 
     QPointer<QWidget> m_owner;
+    bool m_undoAvailable = false;
     // Wayland places windows itself and gives the keyboard to each window it maps: the box is
     // never mapped again there, and takes no keyboard.
     const bool m_wayland = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));

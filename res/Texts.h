@@ -52,6 +52,8 @@ inline constexpr const char* kChooseLibraryFirst = "请先选择词库";
 inline constexpr const char* kLibraryOpenFailedFormat = "无法打开词库 %1: %2";
 inline constexpr const char* kLibraryEmptyFormat = "词库 %1 中没有单词";
 inline constexpr const char* kLibraryAllKnownFormat = "词库 %1 的单词都已认识";
+inline constexpr const char* kMarkNotSaved = "标记没有保存: 学习记录无法写入";
+inline constexpr const char* kMarkedLibrariesNotWritten = "无法写入词库 生词本.lib 或 熟词本.lib";
 // %1 the position, %2 the library's count.
 inline constexpr const char* kLastPositionFormat = "上次学到第 %1 个, 共 %2 个";
 inline constexpr const char* kExportMenu = "导出为音频...";

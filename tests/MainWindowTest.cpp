@@ -6,11 +6,14 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QWindow>
 #include <csignal>
+#include <functional>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -476,6 +479,59 @@ TEST_F(MainWindow, PlayResumesAndSkipsWhatTheRecordSays) {
     window->GetOptions().LibraryPath = dir.Write("known.lib", "[W]d\n[W]D \n").string();
     EXPECT_TRUE(page.PlayToEnd().empty());
     EXPECT_TRUE(page.allSkipped);
+}
+
+// The word on the box is marked from the box's menu or by the keys, into the record and the two
+// libraries in Lib, with its sign on the box; the last mark can be undone.
+TEST_F(MainWindow, MarksGoIntoTheRecordAndItsLibraries) {
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::create_directories(dir.path() / "work" / "Lib");
+    std::filesystem::current_path(dir.path() / "work");
+    const auto lib = dir.path() / "work" / "Lib";
+    {
+        auto window = Started();
+        CWordShowBox& box = window->ShowBox();
+        EXPECT_FALSE(window->MarkShownWord(WordMark::New)) << "no word on the box";
+
+        box.ShowWord("run", "", *Utf8ToGbk("v. 跑"));
+        // The box's own menu, as a right click opens it.
+        QString seen;
+        std::function<void()> chooseWhenOpen = [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) {
+                QTimer::singleShot(50, chooseWhenOpen);
+                return;
+            }
+            seen = menu->actions().at(1)->text();
+            menu->setActiveAction(menu->actions().at(1));
+            QTest::keyClick(menu, Qt::Key_Return);
+        };
+        QTimer::singleShot(50, chooseWhenOpen);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                     box.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(&box, &rightClick);
+        EXPECT_EQ(seen, QString::fromUtf8("生词"));
+        EXPECT_EQ(box.Content().sign, ShowBoxContent::Sign::New);
+        EXPECT_EQ(test::ReadAll(lib / "生词本.lib"), "[W]run[M]" + *Utf8ToGbk("v. 跑") + "\r\n");
+
+        box.ShowWord("Apple", "", "n.");
+        EXPECT_EQ(box.Content().sign, ShowBoxContent::Sign::None);
+        window->ShowFromTray();
+        QTest::keyClick(window.get(), Qt::Key_K, Qt::ControlModifier);
+        EXPECT_EQ(box.Content().sign, ShowBoxContent::Sign::Known);
+        EXPECT_EQ(test::ReadAll(lib / "熟词本.lib"), "[W]Apple[M]n.\r\n");
+        EXPECT_TRUE(window->UndoMark());
+        EXPECT_EQ(box.Content().sign, ShowBoxContent::Sign::None);
+        EXPECT_EQ(test::ReadAll(lib / "熟词本.lib"), "");
+        EXPECT_FALSE(window->UndoMark()) << "one step back";
+        EXPECT_TRUE(window->MarkShownWord(WordMark::Known));
+        window->OnCancel();
+    }
+    std::filesystem::current_path(previous);
+    auto record = CLearnerRecord::Open(recordFile);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->MarkOf("run"), WordMark::New);
+    EXPECT_EQ(record->MarkOf("apple"), WordMark::Known);
 }
 
 // A record that cannot be used: the trainer says so once in the status line and plays on.
