@@ -90,7 +90,8 @@ choose_another_voice() {
 # The checks' EXIT trap: ends the program, every helper started beside it (`wm`, the array
 # `helpers`) and the X server, and removes the scratch folder. Every step runs whatever the one
 # before it did: the trap matters most when the program has died already, and under `set -e` a
-# failed kill would otherwise end the trap and leave the rest running.
+# failed kill would otherwise end the trap and leave the rest running. KEEP_WORK=1 keeps the
+# scratch folder for a look after a failure.
 clean_up() {
   set +e
   local process
@@ -102,7 +103,7 @@ clean_up() {
     kill "$x_server" 2>/dev/null
     wait "$x_server" 2>/dev/null
   fi
-  [ -n "${work:-}" ] && rm -rf "$work"
+  [ -n "${work:-}" ] && [ -z "${KEEP_WORK:-}" ] && rm -rf "$work"
   return 0
 }
 
