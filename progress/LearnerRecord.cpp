@@ -2,9 +2,9 @@
 
 #include <sqlite3.h>
 
-#include <cstdlib>
 #include <utility>
 
+#include "DesktopHome.h"
 #include "WordKey.h"
 
 namespace verbamatic {
@@ -119,15 +119,7 @@ CLearnerRecord::~CLearnerRecord() {
 }
 
 std::filesystem::path CLearnerRecord::DefaultFile() {
-    std::filesystem::path base;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
-        base = data;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        base = std::filesystem::path(home) / ".local" / "share";
-    } else {
-        base = ".";
-    }
-    return base / "Verbamatic" / "record.sqlite";
+    return DesktopHomeFolder() / "record.sqlite";
 }
 
 std::unique_ptr<CLearnerRecord> CLearnerRecord::Open(const std::filesystem::path& file,

@@ -13,7 +13,9 @@ pid=""
 trap clean_up EXIT
 start_x_server
 
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=disk
+export SDL_DISKAUDIOFILE="$work/sound.raw"
+settings="$work/config/Quillmoss/Verbamatic.reg"
 cd "$work"
 "$program" >"$work/out.log" 2>&1 &
 pid=$!
@@ -52,12 +54,7 @@ case "$ending" in
   *) fail "unknown ending" ;;
 esac
 
-wait_ended "$pid" || fail "still running 10 s after the $ending"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "exit code $status"
-[ -s "$work/config/Quillmoss/Verbamatic.reg" ] || fail "no settings file"
-grep -q '"Read"=dword:' "$work/config/Quillmoss/Verbamatic.reg" || fail "settings incomplete"
+expect_ended_after "the $ending"
+grep -q '"Read"=dword:' "$settings" || fail "settings incomplete"
 [ -d "$work/data/Verbamatic/Lib" ] || fail "started without Lib, but no learner's folder was made"
 echo "whole program: started, ended on $ending, settings saved"

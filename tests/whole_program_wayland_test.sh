@@ -61,12 +61,7 @@ sleep 1
   fail "the show box went away"
 # Alt+E, the Exit button's key, reaches the main window and ends the trainer.
 DISPLAY=$xvfb xdotool key --clearmodifiers alt+e
-wait_ended "$pid" || fail "Alt+E did not reach the main window while the box was on screen"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "exit code $status"
-[ -s "$settings" ] || fail "no settings file"
+expect_ended_after "Alt+E (it did not reach the main window while the box was on screen?)"
 
 # Native Wayland: no window of it is an X window, so only the keys and the process tell.
 rm -f "$settings"
@@ -80,11 +75,6 @@ QT_QPA_PLATFORM=wayland "$program" >"$work/second.log" 2>&1 ||
   fail "the second start on Wayland failed: $(cat "$work/second.log")"
 sleep 1
 DISPLAY=$xvfb xdotool key --clearmodifiers alt+e
-wait_ended "$pid" || fail "on Wayland, Alt+E did not reach the main window beside the box"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "exit code $status on Wayland"
-[ -s "$settings" ] || fail "no settings file on Wayland"
+expect_ended_after "Alt+E on native Wayland (it did not reach the main window beside the box?)"
 echo "wayland: ran through XWayland $xwayland, and natively; keys reached the main window" \
   "beside the box; hidden without a tray it stayed within reach"

@@ -67,6 +67,17 @@ focus_main_buttons() {
   sleep 0.2
 }
 
+# Waits for the program to end after $1 (what ended it) and checks that it ended well, its
+# settings saved.
+expect_ended_after() {
+  wait_ended "$pid" || fail "still running 10 s after $1"
+  local status=0
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "exit code $status after $1"
+  [ -s "$settings" ] || fail "no settings file after $1"
+}
+
 # Ends the trainer with Esc and checks that it ended well.
 leave() {
   xdotool windowactivate --sync "$main" 2>/dev/null || true
