@@ -1,5 +1,6 @@
 // Loads any bytes as a word library, walks it to the end and seeks around in it. Items must stay
-// inside the text (a UTF-8 file is held converted, at most twice its size), and the cursor must
+// inside the text (a UTF-8 file is held converted, at most twice its size, or four times where
+// each bad byte after a byte-order mark became a replacement character), and the cursor must
 // agree with the count.
 
 #include <sys/mman.h>
@@ -23,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();  // a regular file always loads
     }
     const std::uint32_t count = parser.GetCount();
-    const std::size_t held = parser.Encoding() == verbamatic::LibraryEncoding::Gbk ? size : 2 * size;
+    using verbamatic::LibraryEncoding;
+    const std::size_t held = parser.Encoding() == LibraryEncoding::Gbk                      ? size
+                             : parser.Encoding() == LibraryEncoding::Utf8WithBomAndBadBytes ? 4 * size
+                                                                                            : 2 * size;
     std::uint32_t walked = 0;
     std::uint32_t position = 0;
     while (const auto entry = parser.Next(&position)) {
