@@ -178,6 +178,19 @@ void CPlaybackEngine::PlayOneWord(const WordEntry& entry, std::uint32_t position
         return;  // stopped before this word began: nothing of it is played
     }
     SendMessage(WM_PLAY_PROGRESS, count, position);
+    const auto started = std::chrono::steady_clock::now();
+    m_heldPaused = {};
+    // The word is heard when its last step ends with playback still on; a word with no reading
+    // step is heard once shown.
+    const bool spell = m_options.Spell.load() != 0;
+    const bool read = m_options.Read.load() != 0;
+    const bool meaning = m_options.Meaning.load() != 0;
+    bool heard = false;
+    const auto stepEnded = [&](bool lastStep) {
+        if (lastStep && m_playing.load()) {
+            heard = true;
+        }
+    };
 
     if (m_options.ShowWordBox.load() != 0) {
         HoldWhilePaused();
@@ -190,13 +203,16 @@ void CPlaybackEngine::PlayOneWord(const WordEntry& entry, std::uint32_t position
                                std::string(entry.meaning));
         });
     }
-    if (m_options.Spell.load() != 0) {
+    stepEnded(!spell && !read && !meaning);
+    if (spell) {
         HoldWhilePaused();
-        if (m_speaker.SpellWord(entry.word)) {
+        const bool spelt = m_speaker.SpellWord(entry.word);
+        stepEnded(!read && !meaning);
+        if (spelt) {
             Sleep(SpellingPause(entry.word.size(), m_options.SpellPause.load()));
         }
     }
-    if (m_options.Read.load() != 0) {
+    if (read) {
         HoldWhilePaused();
         bool spoken = false;
         try {
@@ -205,17 +221,28 @@ void CPlaybackEngine::PlayOneWord(const WordEntry& entry, std::uint32_t position
         } catch (...) {
             // A failing English engine costs this word its English step, nothing more.
         }
+        stepEnded(!meaning);
         if (spoken) {
             Sleep(EnglishPause(entry.word.size()));
         }
     }
-    if (m_options.Meaning.load() != 0) {
+    if (meaning) {
         HoldWhilePaused();
         // Unticking the part-of-speech box drops the part-of-speech words from the reading.
         m_speaker.ReadMeaning(entry.meaning, m_options.Kind.load() != 0);
+        stepEnded(true);
         Sleep(MeaningPause(entry.meaning.size()));
     }
     Sleep(std::chrono::milliseconds(m_options.WordInterval.load()));
+    if (heard) {
+        const auto listened = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started - m_heldPaused);
+        OnUiThread([&] {
+            if (m_notifyWindow != nullptr) {
+                m_notifyWindow->OnWordHeard(entry.word, position, listened);
+            }
+        });
+    }
 }
 
 void CPlaybackEngine::SendMessage(PlaybackMessage message, std::uint32_t wParam,
@@ -277,7 +304,12 @@ void CPlaybackEngine::WaitDelivering(const std::function<bool()>& done) {
 
 void CPlaybackEngine::HoldWhilePaused() {
     std::unique_lock lock(m_mutex);
+    if (!m_paused) {
+        return;
+    }
+    const auto held = std::chrono::steady_clock::now();
     m_changed.wait(lock, [&] { return !m_paused; });
+    m_heldPaused += std::chrono::steady_clock::now() - held;
 }
 
 void CPlaybackEngine::Sleep(std::chrono::milliseconds duration) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -75,7 +76,7 @@ private:
     // Worker side: runs `work` on the user-interface thread and waits until it has run.
     void OnUiThread(std::function<void()> work);
     void SendMessage(PlaybackMessage message, std::uint32_t wParam, std::uint32_t lParam);
-    // Worker side: waits while paused.
+    // Worker side: waits while paused, adding the time held to m_heldPaused.
     void HoldWhilePaused();
     void Sleep(std::chrono::milliseconds duration);
     // User-interface side: waits for `done`, running hand-overs meanwhile.
@@ -92,6 +93,7 @@ private:
     IUiWaker& m_waker;
     IPlaybackWindow* m_notifyWindow = nullptr;  // user-interface thread only
     std::atomic<const IWordFilter*> m_filter{nullptr};  // taken by the worker when it starts
+    std::chrono::steady_clock::duration m_heldPaused{};  // worker only: paused in this word
 
     std::atomic<bool> m_playing{false};
     int m_waitDepth = 0;  // user-interface thread only: Play and Stop waits under way

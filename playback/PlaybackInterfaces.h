@@ -25,6 +25,15 @@ public:
     virtual ~IPlaybackWindow() = default;
     virtual void OnPlaybackMessage(PlaybackMessage message, std::uint32_t wParam,
                                    std::uint32_t lParam) = 0;
+    // The word at `position` (GBK) was heard: its last reading step finished while playback was
+    // still on. `listened` is the time it took, its pauses included, time held paused not. A word
+    // passed over, or one during which Stop was pressed, is not heard.
+    virtual void OnWordHeard(std::string_view word, std::uint32_t position,
+                             std::chrono::milliseconds listened) {
+        (void)word;
+        (void)position;
+        (void)listened;
+    }
 };
 
 // What the playback asks of the speaker (GBK text). Spelling and meaning return when spoken;

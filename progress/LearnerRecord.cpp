@@ -225,6 +225,20 @@ std::optional<LibraryPosition> CLearnerRecord::Position(std::string_view library
                            static_cast<std::uint32_t>(query.Integer(1))};
 }
 
+std::vector<CLearnerRecord::LibraryProgress> CLearnerRecord::Positions() const {
+    std::vector<LibraryProgress> positions;
+    Statement query(m_database,
+                    "SELECT library, position, item_count, updated FROM library_position "
+                    "ORDER BY updated DESC, library");
+    while (query.Step() == SQLITE_ROW) {
+        positions.push_back({query.Bytes(0),
+                             {static_cast<std::uint32_t>(query.Integer(1)),
+                              static_cast<std::uint32_t>(query.Integer(2))},
+                             query.Integer(3)});
+    }
+    return positions;
+}
+
 bool CLearnerRecord::SetMark(const MarkedWord& word, std::int64_t now) {
     if (word.mark == WordMark::None) {
         return ClearMark(word.word);
@@ -284,6 +298,21 @@ std::int64_t CLearnerRecord::CountMarked(WordMark mark) const {
     Statement query(m_database, "SELECT count(*) FROM word_mark WHERE mark = ?1");
     return query.Bind(1, static_cast<std::int64_t>(mark)).Step() == SQLITE_ROW ? query.Integer(0)
                                                                                 : 0;
+}
+
+std::int64_t CLearnerRecord::CountMarkedBetween(std::int64_t from, std::int64_t to) const {
+    Statement query(m_database,
+                    "SELECT count(*) FROM word_mark WHERE mark IN (1, 2) AND marked_at >= ?1 "
+                    "AND marked_at < ?2");
+    return query.Bind(1, from).Bind(2, to).Step() == SQLITE_ROW ? query.Integer(0) : 0;
+}
+
+std::int64_t CLearnerRecord::CountMarkedBefore(WordMark mark, std::int64_t to) const {
+    Statement query(m_database,
+                    "SELECT count(*) FROM word_mark WHERE mark = ?1 AND marked_at < ?2");
+    return query.Bind(1, static_cast<std::int64_t>(mark)).Bind(2, to).Step() == SQLITE_ROW
+               ? query.Integer(0)
+               : 0;
 }
 
 std::vector<std::string> CLearnerRecord::KnownWordKeys() const {

@@ -56,6 +56,14 @@ public:
     // was before the call.
     bool SavePosition(std::string_view library, LibraryPosition position, std::int64_t now);
     std::optional<LibraryPosition> Position(std::string_view library) const;
+    struct LibraryProgress {
+        std::string library;
+        LibraryPosition position;
+        std::int64_t updated = 0;
+        friend bool operator==(const LibraryProgress&, const LibraryProgress&) = default;
+    };
+    // Every library's position, the last played first.
+    std::vector<LibraryProgress> Positions() const;
 
     bool SetMark(const MarkedWord& word, std::int64_t now);
     // The word's mark removed, as if it had never been marked.
@@ -65,6 +73,10 @@ public:
     // Marked words with `mark`, the last marked first.
     std::vector<MarkedWord> WordsMarked(WordMark mark) const;
     std::int64_t CountMarked(WordMark mark) const;
+    // Words marked (known or new) in [from, to).
+    std::int64_t CountMarkedBetween(std::int64_t from, std::int64_t to) const;
+    // Words that have `mark` now and got it before `to`.
+    std::int64_t CountMarkedBefore(WordMark mark, std::int64_t to) const;
     // The keys of every word marked known, for CKnownWords.
     std::vector<std::string> KnownWordKeys() const;
 

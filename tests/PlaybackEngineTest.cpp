@@ -143,6 +143,49 @@ TEST_F(Playback, ALibraryOfKnownWordsSaysSoAndStops) {
     EXPECT_EQ(Only(events, "stopped"), Events{"stopped 0 0"});
 }
 
+// A word is heard once its last reading step ends with playback still on: not when passed over,
+// not when Stop came before that step ended, and with no reading step once it is shown.
+TEST_F(Playback, AWordIsHeardWhenItsLastStepEnds) {
+    page.logHeard = true;
+    UseLibrary("[W]a[M]x\r\n[W]b[M]y\r\n[W]c[M]z\r\n");
+    const KnownWords known({"b"});
+    engine.SetWordFilter(&known);
+    Events events = PlayToEnd();
+    EXPECT_EQ(Only(events, "heard"), (Events{"heard a 1", "heard c 3"}));
+    // Reported after the word's last pause, before the next word begins.
+    const auto heardA = std::find(events.begin(), events.end(), "heard a 1");
+    EXPECT_EQ(*std::prev(heardA), "sleep 2000");
+    EXPECT_EQ(*std::next(heardA), "progress 3 3");
+
+    for (const auto& [spell, read, meaning] : {std::tuple{0, 0, 0}, std::tuple{1, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(spell) + std::to_string(read) + std::to_string(meaning));
+        options.Spell = spell;
+        options.Read = read;
+        options.Meaning = meaning;
+        log.Clear();
+        EXPECT_EQ(Only(PlayToEnd(), "heard"), (Events{"heard a 1", "heard c 3"}));
+    }
+
+    // Stop during the spelling's pause: the meaning still ends the word, but it is not heard.
+    options.Read = 1;
+    options.Meaning = 1;
+    engine.SetWordFilter(nullptr);
+    log.Clear();
+    clock.Gate();
+    ASSERT_TRUE(Play());
+    clock.WaitUntilHeld();
+    std::thread stopper([&] { Stop(); });
+    while (engine.IsPlaying()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    clock.Open();
+    stopper.join();
+    log.WaitFor("message " + std::string(kStoppedText));
+    ui.Invoke([] {});
+    EXPECT_EQ(Only(log.Events(), "meaning"), Events{"meaning x"});
+    EXPECT_TRUE(Only(log.Events(), "heard").empty());
+}
+
 // Play can start part-way: at the position given, or at 1 when that is beyond the list.
 TEST_F(Playback, PlayStartsWhereItIsAsked) {
     UseLibrary("[W]a\r\n[W]b\r\n[W]c\r\n");

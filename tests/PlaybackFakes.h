@@ -249,7 +249,14 @@ public:
             m_engine->Stop();
         }
     }
+    void OnWordHeard(std::string_view word, std::uint32_t position,
+                     std::chrono::milliseconds) override {
+        if (logHeard) {
+            m_log.Add("heard " + std::string(word) + " " + std::to_string(position));
+        }
+    }
     bool stopOnStopped = true;
+    bool logHeard = false;
 
 private:
     EventLog& m_log;

@@ -1,0 +1,45 @@
+#include "LocalDays.h"
+
+#include <ctime>
+
+namespace verbamatic {
+
+namespace {
+
+// Midnight of the local calendar day `tm` names, `dayOffset` days on. Where the clocks jump over
+// midnight there is none; the day then starts at the first moment it has.
+std::int64_t Midnight(std::tm day, int dayOffset) {
+    day.tm_mday += dayOffset;
+    day.tm_hour = 0;
+    day.tm_min = 0;
+    day.tm_sec = 0;
+    day.tm_isdst = -1;
+    return static_cast<std::int64_t>(std::mktime(&day));
+}
+
+std::tm LocalTime(std::int64_t time) {
+    const std::time_t value = static_cast<std::time_t>(time);
+    std::tm local{};
+    localtime_r(&value, &local);
+    return local;
+}
+
+}  // namespace
+
+std::int64_t LocalDayStart(std::int64_t time) {
+    const std::int64_t start = Midnight(LocalTime(time), 0);
+    // Never after `time`, whatever the C library makes of a skipped midnight.
+    return start <= time ? start : time;
+}
+
+std::int64_t LocalDayAfter(std::int64_t dayStart) {
+    // Noon cannot be skipped by a change of the clocks: the day after is the one after noon.
+    const std::int64_t next = Midnight(LocalTime(dayStart + 12 * 3600), 1);
+    return next > dayStart ? next : dayStart + 24 * 3600;
+}
+
+std::int64_t LocalDayBefore(std::int64_t dayStart) {
+    return LocalDayStart(dayStart - 1);
+}
+
+}  // namespace verbamatic

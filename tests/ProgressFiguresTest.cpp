@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "LearnerRecord.h"
+#include "LocalDays.h"
+#include "ProgressFigures.h"
+#include "TempDir.h"
+
+namespace verbamatic {
+namespace {
+
+// Runs a test in one time zone and puts the old one back.
+class InZone {
+public:
+    explicit InZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) {
+            m_old = old;
+        }
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~InZone() {
+        if (m_old) {
+            setenv("TZ", m_old->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+// Seconds since the epoch of a local time in the zone in force.
+std::int64_t Local(int year, int month, int day, int hour = 0, int minute = 0) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_isdst = -1;
+    return static_cast<std::int64_t>(std::mktime(&tm));
+}
+
+// Days start at local midnight and last what the clocks make them last.
+TEST(LocalDays, StartAtLocalMidnight) {
+    struct Case {
+        const char* zone;
+        int year, month, day;
+        std::int64_t hours;  // the day's length
+    };
+    const Case cases[] = {
+        {"Asia/Shanghai", 2026, 12, 16, 24},
+        {"Europe/Berlin", 2026, 3, 29, 23},   // clocks go forward at 02:00
+        {"Europe/Berlin", 2026, 10, 25, 25},  // and back at 03:00
+        {"America/Sao_Paulo", 2018, 11, 4, 23},  // midnight itself was skipped: the day starts at 01:00
+        {"UTC", 2024, 2, 29, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.month) + "/" +
+                     std::to_string(c.day));
+        InZone zone(c.zone);
+        const std::int64_t start = LocalDayStart(Local(c.year, c.month, c.day, 12));
+        EXPECT_EQ(LocalDayStart(start), start);
+        EXPECT_EQ(LocalDayStart(Local(c.year, c.month, c.day, 23, 59)), start);
+        const std::int64_t next = LocalDayAfter(start);
+        EXPECT_EQ(next - start, c.hours * 3600);
+        EXPECT_EQ(LocalDayStart(next - 1), start) << "the last second belongs to the day";
+        EXPECT_EQ(LocalDayBefore(next), start);
+        EXPECT_EQ(LocalDayAfter(LocalDayBefore(start)), start);
+    }
+}
+
+class Progress : public ::testing::Test {
+protected:
+    Progress() : zone("Asia/Shanghai") {
+        std::string problem;
+        record = CLearnerRecord::Open(dir.path() / "record.sqlite", &problem);
+        EXPECT_TRUE(record) << problem;
+    }
+    InZone zone;
+    test::TempDir dir;
+    std::unique_ptr<CLearnerRecord> record;
+};
+
+// The page's figures: today's, the run of days, the totals, 30 days of bars with no gaps, and
+// the libraries; words just before and after midnight fall on their own days.
+TEST_F(Progress, FiguresComeFromTheRecordByLocalDay) {
+    const std::int64_t now = Local(2026, 12, 16, 9, 30);
+    const auto heard = [&](std::int64_t at, std::int64_t ms = 6000) {
+        ASSERT_TRUE(record->RecordHeard("w", "四级.lib", at, ms));
+    };
+    heard(Local(2026, 12, 16, 0, 0));             // today's first second
+    heard(Local(2026, 12, 16, 9, 0), 84000);
+    heard(Local(2026, 12, 15, 23, 59) + 59);      // yesterday's last
+    heard(Local(2026, 12, 14, 12, 0));
+    heard(Local(2026, 12, 12, 12, 0));            // a gap on the 13th ends the run
+    heard(Local(2026, 11, 1, 12, 0));             // before the chart's 30 days
+    heard(Local(2026, 12, 17, 8, 0));             // tomorrow: a clock set back since
+    ASSERT_TRUE(record->SetMark({"a", "", "", WordMark::Known, 0}, Local(2026, 12, 1, 10)));
+    ASSERT_TRUE(record->SetMark({"b", "", "", WordMark::Known, 0}, Local(2026, 12, 15, 10)));
+    ASSERT_TRUE(record->SetMark({"c", "", "", WordMark::New, 0}, Local(2026, 12, 16, 8)));
+    ASSERT_TRUE(record->SavePosition("六级.lib", {5, 10}, 100));
+    ASSERT_TRUE(record->SavePosition("四级.lib", {2159, 7497}, 200));
+
+    const ProgressFigures figures = ReadProgressFigures(*record, now);
+    EXPECT_EQ(figures.today, (CLearnerRecord::Listening{2, 90000}));
+    EXPECT_EQ(ListenedMinutes(figures.today.listenedMs), 2);
+    EXPECT_EQ(figures.markedToday, 1);
+    EXPECT_EQ(figures.daysInARow, 3);
+    EXPECT_EQ(figures.knownWords, 2);
+    EXPECT_EQ(figures.newWords, 1);
+    ASSERT_EQ(figures.days.size(), 30u);
+    EXPECT_EQ(figures.days.back(), (DayFigures{Local(2026, 12, 16), 2, 2}));
+    EXPECT_EQ(figures.days[28], (DayFigures{Local(2026, 12, 15), 1, 2}));
+    EXPECT_EQ(figures.days[27], (DayFigures{Local(2026, 12, 14), 1, 1}));
+    EXPECT_EQ(figures.days[26], (DayFigures{Local(2026, 12, 13), 0, 1})) << "a zero bar";
+    EXPECT_EQ(figures.days.front(), (DayFigures{Local(2026, 11, 17), 0, 0}));
+    for (std::size_t i = 1; i < figures.days.size(); ++i) {
+        EXPECT_EQ(LocalDayAfter(figures.days[i - 1].dayStart), figures.days[i].dayStart);
+    }
+    ASSERT_EQ(figures.libraries.size(), 2u);
+    EXPECT_EQ(figures.libraries[0].library, "四级.lib") << "the last played first";
+    EXPECT_EQ(figures.libraries[0].position, (LibraryPosition{2159, 7497}));
+
+    // Before a day's first word the run up to the day before still stands; a day later it is over.
+    EXPECT_EQ(ReadProgressFigures(*record, Local(2026, 12, 18, 10)).daysInARow, 4);
+    EXPECT_EQ(ReadProgressFigures(*record, Local(2026, 12, 19, 10)).daysInARow, 0);
+}
+
+TEST(ProgressMinutes, Round) {
+    for (const auto& [ms, minutes] : std::initializer_list<std::pair<std::int64_t, std::int64_t>>{
+             {0, 0}, {29999, 0}, {30000, 1}, {89999, 1}, {90000, 2}, {3600000, 60}}) {
+        EXPECT_EQ(ListenedMinutes(ms), minutes) << ms;
+    }
+}
+
+}  // namespace
+}  // namespace verbamatic
