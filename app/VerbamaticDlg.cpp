@@ -14,6 +14,7 @@
 #include "MarkedLibraries.h"
 #include "StoredSpeechSettings.h"
 #include "Texts.h"
+#include "ProgressDialog.h"
 #include "ReadDialog.h"
 #include "WordBarDialog.h"
 #include "WordLibraryDialog.h"
@@ -35,12 +36,22 @@ CVerbamaticDlg::CVerbamaticDlg(MainWindowParts parts, QWidget* parent)
       m_ui(new Ui::VerbamaticDlg),
       m_messageBoxes(*parts.messageBoxes),
       m_showBox(std::make_unique<CWordShowBox>()),
+      m_markingShowBox(
+          *m_showBox,
+          [this](const std::string& word) {
+              return m_record ? m_record->MarkOf(word) : WordMark::None;
+          },
+          [this] {
+              if (m_progressPage != nullptr) {
+                  m_progressPage->UpdateMarkButtons();
+              }
+          }),
       m_options(parts.settingsFile),
       m_speaker(std::move(parts.chineseVoice), std::move(parts.englishEngine)),
       m_trayIcon(std::move(parts.trayIcon)),
       m_clock(std::move(parts.clock)),
       m_playbackSpeaker(m_speaker),
-      m_engine(m_parser, m_options, m_playbackSpeaker, *m_showBox, *m_clock, m_waker),
+      m_engine(m_parser, m_options, m_playbackSpeaker, m_markingShowBox, *m_clock, m_waker),
       m_colorChooser(parts.colorChooser ? std::move(parts.colorChooser)
                                         : std::make_unique<CQtColorChooser>()),
       m_fontChooser(parts.fontChooser
@@ -95,6 +106,8 @@ void CVerbamaticDlg::Initialize() {
     tabs.AddTab(QString::fromUtf8(texts::kTabReading), m_readPage);
     m_displayPage = new CWordBarDialog(*this, *m_colorChooser, *m_fontChooser);
     tabs.AddTab(QString::fromUtf8(texts::kTabDisplay), m_displayPage);
+    m_progressPage = new CProgressDialog(*this);
+    tabs.AddTab(QString::fromUtf8(texts::kTabProgress), m_progressPage);
     tabs.SetCurrent(0);
 
     m_showBox->KeepAbove(this);
@@ -151,22 +164,6 @@ std::optional<LibraryPosition> CVerbamaticDlg::LastPosition(const std::string& l
     return m_record ? m_record->Position(library) : std::nullopt;
 }
 
-namespace {
-
-ShowBoxContent::Sign SignFor(WordMark mark) {
-    switch (mark) {
-        case WordMark::Known:
-            return ShowBoxContent::Sign::Known;
-        case WordMark::New:
-            return ShowBoxContent::Sign::New;
-        case WordMark::None:
-            break;
-    }
-    return ShowBoxContent::Sign::None;
-}
-
-}  // namespace
-
 bool CVerbamaticDlg::MarkShownWord(WordMark mark) {
     const ShowBoxContent& shown = m_showBox->Content();
     if (!shown.wordMode || shown.word.empty()) {
@@ -217,9 +214,30 @@ void CVerbamaticDlg::AfterMarkChange(const std::string& word, WordMark mark) {
         m_libraryPage->SetStatus(QString::fromUtf8(texts::kMarkedLibrariesNotWritten));
     }
     if (m_showBox->Content().wordMode && m_showBox->Content().word == word) {
-        m_showBox->SetSign(SignFor(mark));
+        m_showBox->SetSign(CMarkingShowBox::SignFor(mark));
     }
     m_showBox->SetUndoAvailable(m_lastMark.has_value());
+    RefreshProgressPage();
+}
+
+std::string CVerbamaticDlg::ShownWord() const {
+    const ShowBoxContent& shown = m_showBox->Content();
+    return shown.wordMode ? shown.word : std::string();
+}
+
+void CVerbamaticDlg::RefreshProgressPage() {
+    if (m_progressPage != nullptr && m_progressPage->isVisible()) {
+        m_progressPage->Refresh();
+    } else if (m_progressPage != nullptr) {
+        m_progressPage->UpdateMarkButtons();
+    }
+}
+
+void CVerbamaticDlg::KeepHeard(std::string_view word, std::chrono::milliseconds listened) {
+    if (m_record) {
+        m_record->RecordHeard(word, LibraryName(m_options.LibraryPath), Now(), listened.count());
+        RefreshProgressPage();
+    }
 }
 
 void CVerbamaticDlg::KeepPosition(std::uint32_t position, std::uint32_t count) {

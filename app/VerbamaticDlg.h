@@ -7,6 +7,7 @@
 #include "KnownWords.h"
 #include "KnownWordsFilter.h"
 #include "LearnerRecord.h"
+#include "MarkingShowBox.h"
 #include "MessageBoxes.h"
 #include "Options.h"
 #include "SleepingClock.h"
@@ -14,6 +15,7 @@
 #include "ColorChooser.h"
 #include "FontChooser.h"
 #include "PlaybackControl.h"
+#include "ProgressControl.h"
 #include "ReadingControl.h"
 #include "PlaybackEngine.h"
 #include "QtUiWaker.h"
@@ -32,6 +34,7 @@ class CTabControl;
 class CWordLibraryDialog;
 class CReadDialog;
 class CWordBarDialog;
+class CProgressDialog;
 
 // What the main window is built from; the program passes the real ones, tests fakes.
 struct MainWindowParts {
@@ -52,7 +55,8 @@ struct MainWindowParts {
 class CVerbamaticDlg : public QDialog,
                        public IPlaybackControl,
                        public IReadingControl,
-                       public IDisplayControl {
+                       public IDisplayControl,
+                       public IProgressControl {
     Q_OBJECT
 
 public:
@@ -76,10 +80,15 @@ public:
     bool Play() override;
     std::optional<LibraryPosition> LastPosition(const std::string& library) override;
     void KeepPosition(std::uint32_t position, std::uint32_t count) override;
+    void KeepHeard(std::string_view word, std::chrono::milliseconds listened) override;
     // The word on the show box marked known or new in the record (and 生词本/熟词本 written
     // again), or the last mark undone. False when nothing was marked or it was not saved.
-    bool MarkShownWord(WordMark mark);
-    bool UndoMark();
+    bool MarkShownWord(WordMark mark) override;
+    bool UndoMark() override;
+    bool CanUndoMark() const override { return m_lastMark.has_value(); }
+    const CLearnerRecord* Record() const override { return m_record.get(); }
+    std::string RecordProblem() const override { return m_recordProblem; }
+    std::string ShownWord() const override;
     int LoadError() const override { return m_engine.LoadError(); }
     void Pause() override { m_engine.Pause(); }
     void Resume() override { m_engine.Resume(); }
@@ -100,6 +109,7 @@ public:
     CWordLibraryDialog& LibraryPage() { return *m_libraryPage; }
     CReadDialog& ReadPage() { return *m_readPage; }
     CWordBarDialog& DisplayPage() { return *m_displayPage; }
+    CProgressDialog& ProgressPage() { return *m_progressPage; }
     CWordShowBox& ShowBox() { return *m_showBox; }
     ITrayIcon& Tray() { return *m_trayIcon; }
 
@@ -117,10 +127,13 @@ private:
     void AfterMarkChange(const std::string& word, WordMark mark);
     void OpenAbout();
     void ShowBoxMessage(const char* utf8);
+    // The progress page follows the record while it is on screen.
+    void RefreshProgressPage();
 
     std::unique_ptr<Ui::VerbamaticDlg> m_ui;
     IMessageBoxes& m_messageBoxes;
     std::unique_ptr<CWordShowBox> m_showBox;
+    CMarkingShowBox m_markingShowBox;  // the show box as playback sees it
     COptions m_options;
     CWordParser m_parser;
     CWordSpeaker m_speaker;
@@ -132,6 +145,7 @@ private:
     CWordLibraryDialog* m_libraryPage = nullptr;  // the pages are owned by the tab control
     CReadDialog* m_readPage = nullptr;
     CWordBarDialog* m_displayPage = nullptr;
+    CProgressDialog* m_progressPage = nullptr;
     std::unique_ptr<IColorChooser> m_colorChooser;
     std::unique_ptr<IFontChooser> m_fontChooser;
     bool m_ended = false;

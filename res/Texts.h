@@ -12,6 +12,7 @@ inline constexpr const char* kHelpAddress = "https://verbamatic.quillmoss.org/he
 inline constexpr const char* kTabLibraries = "词库";
 inline constexpr const char* kTabReading = "朗读";
 inline constexpr const char* kTabDisplay = "显示";
+inline constexpr const char* kTabProgress = "进度";
 inline constexpr const char* kInstructionsButton = "使用说明";
 inline constexpr const char* kHideButton = "(&H)隐藏";
 inline constexpr const char* kExitButton = "(&E)退出";
@@ -73,6 +74,16 @@ inline constexpr const char* kConfirmDeleteBefore = "您真的要删除词库 ";
 inline constexpr const char* kConfirmDeleteAfter = " 吗？\n注意！此操作不可还原！";
 inline constexpr const char* kDeletedBefore = "词库 ";
 inline constexpr const char* kDeletedAfter = " 已删除。";
+
+// The progress page. %1 words heard today, %2 minutes, %3 words marked today.
+inline constexpr const char* kProgressTodayFormat = "今天: 听了 %1 个单词, %2 分钟, 标记 %3 个";
+// %1 days in a row, %2 words known, %3 new words.
+inline constexpr const char* kProgressTotalsFormat = "连续学习 %1 天, 认识 %2 个单词, 生词 %3 个";
+// %1 the word on the show box.
+inline constexpr const char* kProgressShownWordFormat = "当前: %1";
+inline constexpr const char* kChartHeardLegend = "每天听的单词";
+inline constexpr const char* kChartKnownLegend = "认识的单词";
+inline constexpr const char* kChartToday = "今天";
 
 // The library editor.
 inline constexpr const char* kEditorSaveFailed = "保存失败，请确认词库名称中不包含 /\\:*?\"<>";

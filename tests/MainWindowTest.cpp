@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QSlider>
 #include <QWindow>
 #include <csignal>
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include "AboutDlg.h"
+#include "ProgressDialog.h"
 #include "ReadDialog.h"
 #include "WordBarDialog.h"
 #include "FakeMessageBoxes.h"
@@ -277,13 +279,14 @@ TEST_F(MainWindow, NoSoundDeviceIsToldOnce) {
 TEST_F(MainWindow, SelectedPageLiesTenPixelsInside) {
     auto window = Started();
     CTabControl& tabs = window->Tabs();
-    ASSERT_EQ(tabs.Bar()->count(), 3);
+    ASSERT_EQ(tabs.Bar()->count(), 4);
     EXPECT_EQ(tabs.Bar()->tabText(0), QString::fromUtf8("词库"));
     EXPECT_EQ(tabs.Bar()->tabText(1), QString::fromUtf8("朗读"));
     EXPECT_EQ(tabs.Bar()->tabText(2), QString::fromUtf8("显示"));
-    for (int index : {1, 2, 0}) {
+    EXPECT_EQ(tabs.Bar()->tabText(3), QString::fromUtf8("进度"));
+    for (int index : {1, 2, 3, 0}) {
         tabs.Bar()->setCurrentIndex(index);
-        for (int other = 0; other < 3; ++other) {
+        for (int other = 0; other < 4; ++other) {
             EXPECT_EQ(tabs.Page(other)->isVisible(), other == index) << index << " " << other;
         }
         const QRect page = tabs.Page(index)->geometry();
@@ -435,6 +438,10 @@ public:
             stopped = true;
         }
     }
+    void OnWordHeard(std::string_view word, std::uint32_t, std::chrono::milliseconds listened) override {
+        signsWhenHeard.push_back(m_window.ShowBox().Content().sign);
+        m_window.KeepHeard(word, listened);
+    }
     // Plays the window's library to its end; the positions played.
     std::vector<std::uint32_t> PlayToEnd() {
         positions.clear();
@@ -446,6 +453,7 @@ public:
     std::vector<std::uint32_t> positions;
     bool stopped = false;
     bool allSkipped = false;
+    std::vector<ShowBoxContent::Sign> signsWhenHeard;
 
 private:
     CVerbamaticDlg& m_window;
@@ -532,6 +540,71 @@ TEST_F(MainWindow, MarksGoIntoTheRecordAndItsLibraries) {
     ASSERT_TRUE(record);
     EXPECT_EQ(record->MarkOf("run"), WordMark::New);
     EXPECT_EQ(record->MarkOf("apple"), WordMark::Known);
+}
+
+// The progress tab: the words heard and marked come from the record; a word marked before shows
+// its sign when played; the page's options and buttons act on the trainer.
+TEST_F(MainWindow, TheProgressTabFollowsTheRecord) {
+    const auto previous = std::filesystem::current_path();
+    const auto work = dir.path() / "work";
+    std::filesystem::create_directories(work / "Lib");
+    std::filesystem::current_path(work);
+    {
+        auto record = CLearnerRecord::Open(recordFile);
+        ASSERT_TRUE(record);
+        record->SetMark({"b", "", "", WordMark::New, 0}, 1);
+        record->SavePosition("gone.lib", {1, 2}, 1);
+    }
+    {
+        auto window = Started();
+        FollowingPage page(*window);
+        window->SetNotifyWindow(&page);
+        window->GetOptions().LibraryPath =
+            test::TempDir::WriteTo(work / "Lib" / "three.lib", "[W]a\n[W]b\n[W]c\n").string();
+        window->Tabs().SetCurrent(3);
+        CProgressDialog& progress = window->ProgressPage();
+        ASSERT_TRUE(progress.isVisible());
+        EXPECT_EQ(progress.Figures().today.words, 0);
+        page.PlayToEnd();
+        EXPECT_EQ(page.signsWhenHeard,
+                  (std::vector{ShowBoxContent::Sign::None, ShowBoxContent::Sign::New,
+                               ShowBoxContent::Sign::None}));
+        EXPECT_EQ(progress.Figures().today.words, 3) << "the page follows while shown";
+        EXPECT_EQ(progress.Figures().days.back().wordsHeard, 3);
+        auto* today = progress.findChild<QLabel*>(QStringLiteral("labelToday"));
+        EXPECT_TRUE(today->text().startsWith(QString::fromUtf8("今天: 听了 3 个单词")))
+            << today->text().toStdString();
+        auto* libraries = progress.findChild<QTreeWidget*>(QStringLiteral("libraries"));
+        ASSERT_EQ(libraries->topLevelItemCount(), 1) << "only libraries still in Lib";
+        EXPECT_EQ(libraries->topLevelItem(0)->text(0), QStringLiteral("three.lib"));
+        EXPECT_EQ(libraries->topLevelItem(0)->text(1), QStringLiteral("3 / 3"));
+
+        auto* resume = progress.findChild<QCheckBox*>(QStringLiteral("checkResume"));
+        auto* skip = progress.findChild<QCheckBox*>(QStringLiteral("checkSkipKnown"));
+        ASSERT_TRUE(resume->isChecked() && skip->isChecked());
+        QTest::mouseClick(resume, Qt::LeftButton, {}, QPoint(5, 8));
+        QTest::mouseClick(skip, Qt::LeftButton, {}, QPoint(5, 8));
+        EXPECT_EQ(window->GetOptions().ResumePosition.load(), 0);
+        EXPECT_EQ(window->GetOptions().SkipKnown.load(), 0);
+
+        auto* known = progress.findChild<QPushButton*>(QStringLiteral("buttonKnown"));
+        auto* undo = progress.findChild<QPushButton*>(QStringLiteral("buttonUndo"));
+        EXPECT_FALSE(known->isEnabled()) << "the box shows a message";
+        window->ShowBox().ShowWord("apple", "", "n.");
+        progress.UpdateMarkButtons();
+        ASSERT_TRUE(known->isEnabled());
+        EXPECT_FALSE(undo->isEnabled());
+        QTest::mouseClick(known, Qt::LeftButton);
+        EXPECT_EQ(progress.Figures().knownWords, 1);
+        EXPECT_EQ(progress.Figures().markedToday, 1);
+        EXPECT_TRUE(undo->isEnabled());
+        QTest::mouseClick(undo, Qt::LeftButton);
+        EXPECT_EQ(progress.Figures().knownWords, 0);
+        window->OnCancel();
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_NE(test::ReadAll(settingsFile).find("\"ResumePosition\"=dword:00000000"),
+              std::string::npos);
 }
 
 // A record that cannot be used: the trainer says so once in the status line and plays on.

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "LearnerRecord.h"
 #include "Options.h"
@@ -34,6 +36,11 @@ public:
     virtual void KeepPosition(std::uint32_t position, std::uint32_t count) {
         (void)position;
         (void)count;
+    }
+    // A word of the library playing was heard to its end (GBK), in `listened` of listening.
+    virtual void KeepHeard(std::string_view word, std::chrono::milliseconds listened) {
+        (void)word;
+        (void)listened;
     }
 };
 

@@ -234,6 +234,11 @@ void CWordLibraryDialog::OnPlaybackMessage(PlaybackMessage message, std::uint32_
     }
 }
 
+void CWordLibraryDialog::OnWordHeard(std::string_view word, std::uint32_t,
+                                     std::chrono::milliseconds listened) {
+    m_playback.KeepHeard(word, listened);
+}
+
 void CWordLibraryDialog::OnLibrarySelected(int row) {
     if (row < 0 || row >= m_model.rowCount() || !m_ui->buttonPlay->isEnabled()) {
         return;  // while a library plays, the line shows its position

@@ -53,6 +53,8 @@ public:
 
     void OnPlaybackMessage(PlaybackMessage message, std::uint32_t wParam,
                            std::uint32_t lParam) override;
+    void OnWordHeard(std::string_view word, std::uint32_t position,
+                     std::chrono::milliseconds listened) override;
 
     // The buttons' actions, as clicks run them.
     void OnAdd();

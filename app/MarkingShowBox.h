@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "LearnerRecord.h"
+#include "WordShowBox.h"
+
+namespace verbamatic {
+
+// The show box as playback sees it: each word shown carries the sign of its mark in the
+// learner's record, so a word marked earlier, in this library or another, shows it too.
+class CMarkingShowBox : public IShowBox {
+public:
+    using MarkLookup = std::function<WordMark(const std::string& word)>;
+
+    CMarkingShowBox(CWordShowBox& box, MarkLookup markOf, std::function<void()> afterShow)
+        : m_box(box), m_markOf(std::move(markOf)), m_afterShow(std::move(afterShow)) {}
+
+    void SetStyle(const ShowBoxStyle& style) override { m_box.SetStyle(style); }
+    void ShowWord(std::string word, std::string phonetic, std::string meaning) override {
+        const WordMark mark = m_markOf(word);
+        m_box.ShowWord(std::move(word), std::move(phonetic), std::move(meaning));
+        if (mark != WordMark::None) {
+            m_box.SetSign(SignFor(mark));
+        }
+        m_afterShow();
+    }
+    void ShowMessage(std::string text) override {
+        m_box.ShowMessage(std::move(text));
+        m_afterShow();
+    }
+
+    static ShowBoxContent::Sign SignFor(WordMark mark) {
+        switch (mark) {
+            case WordMark::Known:
+                return ShowBoxContent::Sign::Known;
+            case WordMark::New:
+                return ShowBoxContent::Sign::New;
+            case WordMark::None:
+                break;
+        }
+        return ShowBoxContent::Sign::None;
+    }
+
+private:
+    CWordShowBox& m_box;
+    MarkLookup m_markOf;
+    std::function<void()> m_afterShow;
+};
+
+}  // namespace verbamatic

@@ -1,0 +1,153 @@
+#include "ProgressDialog.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <chrono>
+#include <set>
+
+#include "GbkCodec.h"
+#include "LibraryFolder.h"
+#include "LibraryListModel.h"
+#include "Texts.h"
+#include "WordShowBox.h"
+#include "ui_ProgressDialog.h"
+
+namespace verbamatic {
+
+namespace {
+
+QString Utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+constexpr int kPositionRole = Qt::UserRole;
+constexpr int kCountRole = Qt::UserRole + 1;
+
+// The progress column: a bar filled to position of count, with "position / count" on it.
+class CLibraryProgressDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionProgressBar bar;
+        bar.rect = option.rect.adjusted(2, 2, -2, -2);
+        bar.minimum = 0;
+        bar.maximum = std::max(1, index.data(kCountRole).toInt());
+        bar.progress = std::min(bar.maximum, index.data(kPositionRole).toInt());
+        bar.text = index.data(Qt::DisplayRole).toString();
+        bar.textVisible = true;
+        bar.textAlignment = Qt::AlignCenter;
+        bar.state = option.state | QStyle::State_Horizontal;
+        bar.palette = option.palette;
+        bar.fontMetrics = option.fontMetrics;
+        QApplication::style()->drawControl(QStyle::CE_ProgressBar, &bar, painter);
+    }
+};
+
+std::int64_t SecondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+CProgressDialog::CProgressDialog(IProgressControl& control, QWidget* parent)
+    : QWidget(parent), m_ui(new Ui::ProgressDialog), m_control(control) {
+    m_ui->setupUi(this);
+    m_ui->libraries->setItemDelegateForColumn(1, new CLibraryProgressDelegate(m_ui->libraries));
+    m_ui->libraries->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_ui->libraries->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    m_ui->libraries->header()->setStretchLastSection(false);
+    m_ui->libraries->header()->resizeSection(1, 150);
+    m_ui->libraries->header()->setSectionsClickable(false);
+    m_ui->buttonKnown->setToolTip(QKeySequence(kMarkKnownKey).toString(QKeySequence::NativeText));
+    m_ui->buttonNew->setToolTip(QKeySequence(kMarkNewKey).toString(QKeySequence::NativeText));
+    m_ui->buttonUndo->setToolTip(QKeySequence(kUndoMarkKey).toString(QKeySequence::NativeText));
+
+    COptions& options = m_control.GetOptions();
+    m_ui->checkResume->setChecked(options.ResumePosition.load() != 0);
+    m_ui->checkSkipKnown->setChecked(options.SkipKnown.load() != 0);
+    connect(m_ui->checkResume, &QCheckBox::toggled, this,
+            [&options](bool on) { options.ResumePosition = on ? 1 : 0; });
+    connect(m_ui->checkSkipKnown, &QCheckBox::toggled, this,
+            [&options](bool on) { options.SkipKnown = on ? 1 : 0; });
+    connect(m_ui->buttonKnown, &QPushButton::clicked, this,
+            [this] { m_control.MarkShownWord(WordMark::Known); });
+    connect(m_ui->buttonNew, &QPushButton::clicked, this,
+            [this] { m_control.MarkShownWord(WordMark::New); });
+    connect(m_ui->buttonUndo, &QPushButton::clicked, this, [this] { m_control.UndoMark(); });
+    Refresh();
+}
+
+CProgressDialog::~CProgressDialog() = default;
+
+void CProgressDialog::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Refresh();
+}
+
+void CProgressDialog::Refresh(std::int64_t now) {
+    UpdateMarkButtons();
+    const CLearnerRecord* record = m_control.Record();
+    m_ui->chart->setEnabled(record != nullptr);
+    m_ui->libraries->setEnabled(record != nullptr);
+    m_ui->checkResume->setEnabled(record != nullptr);
+    m_ui->checkSkipKnown->setEnabled(record != nullptr);
+    if (record == nullptr) {
+        m_figures = {};
+        m_ui->labelToday->setText(QString::fromStdString(m_control.RecordProblem()));
+        m_ui->labelToday->setToolTip(m_ui->labelToday->text());
+        m_ui->labelTotals->clear();
+        m_ui->chart->SetDays({});
+        m_ui->libraries->clear();
+        return;
+    }
+    m_figures = ReadProgressFigures(*record, now != 0 ? now : SecondsNow());
+    m_ui->labelToday->setToolTip({});
+    m_ui->labelToday->setText(Utf8(texts::kProgressTodayFormat)
+                                  .arg(m_figures.today.words)
+                                  .arg(ListenedMinutes(m_figures.today.listenedMs))
+                                  .arg(m_figures.markedToday));
+    m_ui->labelTotals->setText(Utf8(texts::kProgressTotalsFormat)
+                                   .arg(m_figures.daysInARow)
+                                   .arg(m_figures.knownWords)
+                                   .arg(m_figures.newWords));
+    m_ui->chart->SetDays(m_figures.days);
+
+    // Only the libraries still in Lib.
+    std::error_code noFolder;
+    std::set<std::string> present;
+    for (const LibraryRow& row :
+         ListLibraryFolder(LibraryFolder(std::filesystem::current_path(noFolder)))) {
+        present.insert(row.name);
+    }
+    m_ui->libraries->clear();
+    for (const auto& library : m_figures.libraries) {
+        if (!present.contains(library.library)) {
+            continue;
+        }
+        auto* item = new QTreeWidgetItem(m_ui->libraries);
+        item->setText(0, LibraryDisplayName(library.library));
+        item->setText(1, QStringLiteral("%1 / %2")
+                             .arg(library.position.position)
+                             .arg(library.position.count));
+        item->setData(1, kPositionRole, static_cast<int>(library.position.position));
+        item->setData(1, kCountRole, static_cast<int>(library.position.count));
+    }
+}
+
+void CProgressDialog::UpdateMarkButtons() {
+    const std::string word = m_control.ShownWord();
+    const bool canMark = !word.empty() && m_control.Record() != nullptr;
+    m_ui->labelWord->setText(word.empty() ? QString()
+                                          : Utf8(texts::kProgressShownWordFormat)
+                                                .arg(QString::fromStdString(GbkToUtf8(word))));
+    m_ui->buttonKnown->setEnabled(canMark);
+    m_ui->buttonNew->setEnabled(canMark);
+    m_ui->buttonUndo->setEnabled(m_control.CanUndoMark());
+}
+
+}  // namespace verbamatic
