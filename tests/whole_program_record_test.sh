@@ -2,7 +2,8 @@
 # The learner's record as a learner meets it, under openbox and trayer with the real engines: play
 # a library of five words, mark word 2 new and word 3 known from the show box's menu with the
 # mouse, stop after word 4, leave with Esc; start again: the library page shows where it stopped,
-# Play goes on from there, 生词本 holds word 2, and playing from the start never plays word 3.
+# Play goes on from there, 生词本 holds word 2, and playing from the start never plays word 3;
+# the progress tab shows the words heard today (a screenshot in the artefacts).
 #   whole_program_record_test.sh PROGRAM ARTEFACTS
 set -euo pipefail
 source "$(dirname "$0")/x11_helpers.sh"
@@ -81,5 +82,14 @@ wait_status "^播放已停止$"
 import -window root "$artefacts/record_second_day.png" 2>/dev/null || true
 ! grep -q "正在播放: 3 / 5" "$work/status.log" || fail "the known word 3 was played"
 grep -q "正在播放: 2 / 5" "$work/status.log" || fail "the new word 2 was not played"
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool mousemove --window "$main" 165 22 click 1   # the 进度 tab
+sleep 1
+import -window "$main" "$artefacts/record_progress.png" 2>/dev/null || true
 leave
-echo "record: marked from the box's menu, resumed at 4, 生词本 and 熟词本 written, word 3 passed over"
+# Words 1 to 3 the first time (4 was stopped), 4 and 5 the second, 1, 2, 4, 5 the third.
+heard=$(python3 -c 'import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute("select count(*) from heard").fetchone()[0])' \
+  "$work/data/Verbamatic/record.sqlite")
+[ "$heard" = 9 ] || fail "the record holds $heard words heard, not 9"
+
+echo "record: marked from the box's menu, resumed at 4, 生词本 and 熟词本 written, word 3 passed over, 9 words heard"
