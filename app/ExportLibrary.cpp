@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "LearnerRecord.h"
 #include "LibraryExporter.h"
 #include "LibraryFolder.h"
 #include "Options.h"
+#include "RecordKnownWords.h"
 #include "SoundFileWriter.h"
 
 using namespace verbamatic;
@@ -38,6 +40,7 @@ void PrintUsage(std::FILE* out) {
                  "选项:\n"
                  "  --from N         从第 N 个单词开始 (默认 1)\n"
                  "  --to M           到第 M 个单词为止 (默认到词库末尾)\n"
+                 "  --all            也录已认识的单词 (默认和训练时一样跳过它们)\n"
                  "  --settings 文件  用另一个设置文件 (默认 %s)\n"
                  "  --help           显示这段说明\n"
                  "\n"
@@ -128,6 +131,7 @@ private:
 int main(int argc, char** argv) {
     ExportRange range;
     std::string settingsFile;
+    bool all = false;
     std::vector<std::string> names;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -154,6 +158,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "--to 要一个从 1 开始的单词序号.\n");
                 return 2;
             }
+        } else if (argument == "--all") {
+            all = true;
         } else if (isOption("--settings")) {
             const char* file = value("--settings");
             if (file == nullptr || *file == '\0') {
@@ -202,7 +208,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    CRecordKnownWords known;
+    std::string problem;
+    if (!known.Load(library, options, all, CLearnerRecord::DefaultFile(), &problem)) {
+        std::fprintf(stderr, "%s\n", problem.c_str());  // every word is recorded then
+    }
     CLibraryExporter exporter;
+    exporter.SetWordFilter(known.Filter());
     g_exporter = &exporter;
     struct sigaction action {};
     action.sa_handler = &OnTerminationSignal;
@@ -221,7 +233,7 @@ int main(int argc, char** argv) {
             const double elapsed = Seconds(result.elapsed);
             const double audio = static_cast<double>(result.audioMs) / 1000.0;
             std::printf("已导出 %u 个单词, 音频 %s, 用时 %s (%.0fx 实时).\n音频: %s\n字幕: %s\n",
-                        result.done, Clock(audio).c_str(), Clock(elapsed).c_str(),
+                        result.recorded, Clock(audio).c_str(), Clock(elapsed).c_str(),
                         elapsed > 0 ? audio / elapsed : 0.0, output.c_str(),
                         exporter.CuePath().c_str());
             return 0;

@@ -4,13 +4,16 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <string_view>
 
 #include "EspeakChineseVoice.h"
 #include "FliteEnglishEngine.h"
 #include "Options.h"
 #include "SleepingClock.h"
 #include "SpeakerForPlayback.h"
+#include "LearnerRecord.h"
 #include "PlaybackEngine.h"
+#include "RecordKnownWords.h"
 #include "PlatformChoice.h"
 #include "QtUiWaker.h"
 #include "StoredSpeechSettings.h"
@@ -39,7 +42,7 @@ public:
         } else if (message == WM_PLAY_STOPPED) {
             m_engine->Stop();
             QApplication::quit();
-        } else if (count > 0) {
+        } else if (message == WM_PLAY_PROGRESS) {
             std::printf("正在播放: %u / %u\n", position, count);
             std::fflush(stdout);
         }
@@ -54,16 +57,26 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "用法: %s 词库文件\n", argv[0]);
+    const bool all = argc == 3 && std::string_view(argv[1]) == "--all";
+    if (argc != 2 + (all ? 1 : 0) || std::string_view(argv[argc - 1]).starts_with("-")) {
+        std::fprintf(stderr,
+                     "用法: %s [--all] 词库文件\n"
+                     "  --all  也播放已认识的单词 (默认和训练时一样跳过它们)\n",
+                     argv[0]);
         return 2;
     }
+    const char* libraryFile = argv[argc - 1];
     PreferXWayland();
     QApplication application(argc, argv);
     // Before the sound system starts, so that Ctrl+C, kill and logout reach us.
     CTerminationSignals terminationSignals;
     COptions options;  // the trainer's stored settings
-    options.LibraryPath = argv[1];
+    options.LibraryPath = libraryFile;
+    CRecordKnownWords known;
+    std::string problem;
+    if (!known.Load(libraryFile, options, all, CLearnerRecord::DefaultFile(), &problem)) {
+        std::fprintf(stderr, "%s\n", problem.c_str());  // every word is played then
+    }
     CWordSpeaker speaker(std::make_unique<CEspeakChineseVoice>(),
                          std::make_unique<CFliteEnglishEngine>());
     if (!speaker.IsSoundAvailable()) {
@@ -88,6 +101,7 @@ int main(int argc, char** argv) {
     waker.SetEngine(&engine);
     ConsolePage page(enginePointer);
     engine.SetNotifyWindow(&page);
+    engine.SetWordFilter(known.Filter());
     // Closing the box or a signal ends the run; the word under way finishes first.
     QObject::connect(&showBox, &CWordShowBox::Closed, &application, &QApplication::quit);
     QObject::connect(&terminationSignals, &CTerminationSignals::Received, &application,
@@ -100,7 +114,7 @@ int main(int argc, char** argv) {
         if (page.Loaded()) {
             return;  // an empty library: its worker ended at once
         }
-        std::fprintf(stderr, "无法打开词库: %s\n", argv[1]);
+        std::fprintf(stderr, "无法打开词库: %s\n", libraryFile);
         result = 1;
         QApplication::quit();
     });

@@ -142,11 +142,14 @@ std::int64_t Now() {
 
 }  // namespace
 
-bool CVerbamaticDlg::Play() {
+const IWordFilter* CVerbamaticDlg::WordsToPassOver(const std::string& library) {
     // 熟词本 holds nothing but known words: it is never passed over.
-    const bool skip = m_record && m_options.SkipKnown.load() != 0 &&
-                      LibraryName(m_options.LibraryPath) != kKnownWordsLibrary;
-    m_engine.SetWordFilter(skip ? &m_knownFilter : nullptr);
+    const bool skip = m_record && m_options.SkipKnown.load() != 0 && library != kKnownWordsLibrary;
+    return skip ? &m_knownFilter : nullptr;
+}
+
+bool CVerbamaticDlg::Play() {
+    m_engine.SetWordFilter(WordsToPassOver(LibraryName(m_options.LibraryPath)));
     std::uint32_t start = 1;
     std::uint32_t expectedCount = 0;
     if (m_options.ResumePosition.load() != 0) {

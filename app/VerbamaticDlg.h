@@ -81,6 +81,7 @@ public:
     std::optional<LibraryPosition> LastPosition(const std::string& library) override;
     void KeepPosition(std::uint32_t position, std::uint32_t count) override;
     void KeepHeard(std::string_view word, std::chrono::milliseconds listened) override;
+    const IWordFilter* WordsToPassOver(const std::string& library) override;
     // The word on the show box marked known or new in the record (and 生词本/熟词本 written
     // again), or the last mark undone. False when nothing was marked or it was not saved.
     bool MarkShownWord(WordMark mark) override;

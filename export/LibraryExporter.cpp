@@ -120,6 +120,7 @@ private:
             EndRange();
         }
         m_progress.done = position - m_range.first;
+        ++m_progress.recorded;
         m_progress.audioMs = startMs;
     }
     // The range is over where this item would start; what the worker still does is not kept.
@@ -249,6 +250,7 @@ CLibraryExporter::Outcome CLibraryExporter::Run(const std::filesystem::path& lib
     CPlaybackEngine engine(parser, options, playbackSpeaker, page, clock, waker);
     page.SetEngine(&engine);
     engine.SetNotifyWindow(&page);
+    engine.SetWordFilter(m_filter);
 
     const auto started = std::chrono::steady_clock::now();
     engine.Play();

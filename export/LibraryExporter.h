@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Options.h"
+#include "PlaybackInterfaces.h"
 #include "SoundSink.h"
 #include "SpeechEngines.h"
 
@@ -23,6 +24,7 @@ struct ExportRange {
 struct ExportProgress {
     std::uint32_t done = 0;    // items finished
     std::uint32_t total = 0;   // items in the range (0 until the library is loaded)
+    std::uint32_t recorded = 0;  // items recorded: those finished less those passed over
     std::int64_t audioMs = 0;  // audio recorded so far
     std::chrono::steady_clock::duration elapsed{};
 };
@@ -59,6 +61,9 @@ public:
     // Blocks until done, cancelled or failed; the observer hears progress meanwhile.
     Outcome Run(const std::filesystem::path& library, const std::filesystem::path& output,
                 const COptions& settings, ExportRange range, IExportObserver* observer);
+    // The words to pass over, as playback passes them over; none when null. Set before Run; it
+    // must outlive the Run.
+    void SetWordFilter(const IWordFilter* filter) { m_filter = filter; }
     // Ends a Run under way from any thread, also from a signal handler; it returns Cancelled
     // within a tenth of a second or so and leaves nothing behind.
     void Cancel() { m_cancelled.store(true); }
@@ -71,6 +76,7 @@ public:
 
 private:
     ExportVoices m_voices;
+    const IWordFilter* m_filter = nullptr;
     std::atomic<bool> m_cancelled{false};
     static_assert(std::atomic<bool>::is_always_lock_free, "Cancel is called from signal handlers");
     std::string m_error;

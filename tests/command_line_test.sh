@@ -47,6 +47,7 @@ check "a missing library fails (got $status)" test "$status" -eq 1
 check "a missing library is reported" grep -q "无法打开词库" "$work/missing.err"
 
 printf '[W]apple[M]n. apple\r\n[W]pear[M]n. pear\r\n[W]plum[M]n. plum\r\n' >"$work/three.lib"
+
 for signal in TERM INT HUP; do
   out="$work/play-$signal.out"
   "$player" "$work/three.lib" >"$out" 2>&1 &
@@ -67,6 +68,23 @@ for signal in TERM INT HUP; do
   check "verbamatic-play does not go on to the last word after SIG$signal" \
     bash -c "! grep -q '3 / 3' '$out'"
 done
+
+# The learner's known words are passed over as the trainer passes them over; --all plays them.
+export XDG_DATA_HOME="$work/data"
+printf '[W]Apple[M]n.\r\n' >"$work/known.lib"
+"$player" --bogus "$work/known.lib" >/dev/null 2>&1
+status=$?
+check "verbamatic-play: an unknown option is a usage error (got $status)" test "$status" -eq 2
+"$player" "$work/known.lib" >"$work/known.out" 2>&1  # makes the record
+python3 -c 'import sqlite3,sys; d=sqlite3.connect(sys.argv[1]); d.execute("insert into word_mark values (?,?,?,?,1,0)", ("apple", b"apple", b"", b"")); d.commit()' \
+  "$work/data/Verbamatic/record.sqlite"
+"$player" "$work/known.lib" >"$work/known.out" 2>&1
+status=$?
+check "a library of known words ends at once (got $status)" test "$status" -eq 0
+check "a library of known words says so" grep -q "所有单词都已认识" "$work/known.out"
+check "a library of known words plays none" bash -c "! grep -q '正在播放' '$work/known.out'"
+"$player" --all "$work/known.lib" >"$work/known-all.out" 2>&1
+check "--all plays the known word" grep -q "正在播放: 1 / 1" "$work/known-all.out"
 
 # verbamatic-list writes each item whole, a NUL byte inside it included, and fails when its
 # output cannot be written.

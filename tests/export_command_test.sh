@@ -37,6 +37,20 @@ check "the cue list holds items 2 and 3 only" \
   bash -c "grep -xE '[0-9]+' part.vtt | tr '\n' ' ' | grep -qx '2 3 '"
 check "the summary names both files" grep -q "part.vtt" part.out
 
+# Known words are passed over, as the trainer passes them over; cue numbers stay positions.
+export XDG_DATA_HOME="$work/data"
+"$exporter" --to 1 three.lib first.wav >/dev/null 2>&1  # makes the record
+python3 -c 'import sqlite3,sys; d=sqlite3.connect(sys.argv[1]); d.execute("insert into word_mark values (?,?,?,?,1,0)", ("pear", b"Pear", b"", b"")); d.commit()' \
+  "$work/data/Verbamatic/record.sqlite"
+"$exporter" three.lib known.wav >known.out 2>known.err
+check "known words: the export succeeds (got $?)" test -s known.wav
+check "known words: the cue list skips item 2" \
+  bash -c "grep -xE '[0-9]+' known.vtt | tr '\n' ' ' | grep -qx '1 3 '"
+check "known words: the summary counts the words recorded" grep -q "已导出 2 个单词" known.out
+"$exporter" --all three.lib all.wav >/dev/null 2>&1
+check "--all records every word" bash -c "grep -xE '[0-9]+' all.vtt | tr '\n' ' ' | grep -qx '1 2 3 '"
+rm -f first.wav first.vtt known.wav known.vtt all.wav all.vtt
+
 for bad in "three.lib out.aac:不支持的音频格式" "missing.lib out.mp3:无法打开词库" \
            "three.lib nowhere/out.mp3:文件夹不存在" "--settings=$work/none.reg three.lib out.mp3:设置文件"; do
   arguments=${bad%%:*}

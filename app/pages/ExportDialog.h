@@ -25,6 +25,8 @@ public:
                   const COptions& settings, ExportVoices voices, QWidget* parent = nullptr);
     ~CExportDialog() override;
 
+    // The words to pass over, as playback passes them over; set before exec.
+    void SetWordFilter(const IWordFilter* filter) { m_exporter.SetWordFilter(filter); }
     // Starts the export and returns once it has ended: accepted when the file is written.
     int exec() override;
     // The export's outcome, its result and its notices, once exec has returned.

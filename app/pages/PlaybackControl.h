@@ -37,6 +37,12 @@ public:
         (void)position;
         (void)count;
     }
+    // The words that playing or recording the library of that name in Lib passes over (the
+    // known ones, while the learner skips them); null for none. Safe to use from any thread.
+    virtual const IWordFilter* WordsToPassOver(const std::string& library) {
+        (void)library;
+        return nullptr;
+    }
     // A word of the library playing was heard to its end (GBK), in `listened` of listening.
     virtual void KeepHeard(std::string_view word, std::chrono::milliseconds listened) {
         (void)word;

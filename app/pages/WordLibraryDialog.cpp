@@ -330,12 +330,13 @@ void CWordLibraryDialog::OnExport(int row) {
     }
     const std::filesystem::path output(QFile::encodeName(chosen).toStdString());
     CExportDialog dialog(library, output, m_playback.GetOptions(), m_exportVoices, this);
+    dialog.SetWordFilter(m_playback.WordsToPassOver(m_model.Row(row).name));
     dialog.exec();
     const CLibraryExporter& exporter = dialog.Exporter();
     switch (dialog.Outcome()) {
         case CLibraryExporter::Outcome::Done: {
             QString text = Utf8(texts::kExportDoneFormat)
-                               .arg(exporter.Result().done)
+                               .arg(exporter.Result().recorded)
                                .arg(CExportDialog::ClockText(exporter.Result().audioMs / 1000.0))
                                .arg(ShownPath(output), ShownPath(exporter.CuePath()));
             for (const std::string& notice : dialog.Notices()) {
