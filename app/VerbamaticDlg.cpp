@@ -59,9 +59,6 @@ CVerbamaticDlg::CVerbamaticDlg(MainWindowParts parts, QWidget* parent)
                         : std::make_unique<CFontChooserDialog>(*m_colorChooser, this)) {
     m_waker.SetEngine(&m_engine);
     m_record = CLearnerRecord::Open(parts.recordFile, &m_recordProblem);
-    if (m_record) {
-        m_knownWords.Assign(m_record->KnownWordKeys());
-    }
     m_ui->setupUi(this);
     setFixedSize(size());
     setWindowIcon(artwork::AppIcon());
@@ -145,7 +142,16 @@ std::int64_t Now() {
 const IWordFilter* CVerbamaticDlg::WordsToPassOver(const std::string& library) {
     // 熟词本 holds nothing but known words: it is never passed over.
     const bool skip = m_record && m_options.SkipKnown.load() != 0 && library != kKnownWordsLibrary;
-    return skip ? &m_knownFilter : nullptr;
+    if (!skip) {
+        return nullptr;
+    }
+    // Read when first needed rather than at start-up: a long-kept record holds tens of
+    // thousands of them.
+    if (!m_knownWordsRead) {
+        m_knownWords.Assign(m_record->KnownWordKeys());
+        m_knownWordsRead = true;
+    }
+    return &m_knownFilter;
 }
 
 bool CVerbamaticDlg::Play() {
@@ -206,7 +212,9 @@ bool CVerbamaticDlg::UndoMark() {
 }
 
 void CVerbamaticDlg::AfterMarkChange(const std::string& word, WordMark mark) {
-    if (mark == WordMark::Known) {
+    if (!m_knownWordsRead) {
+        // Nothing to follow: the words are read from the record when first needed.
+    } else if (mark == WordMark::Known) {
         m_knownWords.Add(word);
     } else {
         m_knownWords.Remove(word);

@@ -155,6 +155,7 @@ private:
     std::unique_ptr<CLearnerRecord> m_record;
     std::string m_recordProblem;
     CKnownWords m_knownWords;
+    bool m_knownWordsRead = false;
     CKnownWordsFilter m_knownFilter{m_knownWords};
     // What the last mark replaced, for its undo: the word and its mark before.
     std::optional<std::pair<MarkedWord, std::optional<MarkedWord>>> m_lastMark;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <fstream>
 #include <utility>
 
 #include "DesktopHome.h"
@@ -70,6 +71,7 @@ public:
     int Step() { return m_statement != nullptr ? sqlite3_step(m_statement) : SQLITE_ERROR; }
     bool Run() { return Step() == SQLITE_DONE; }
     std::int64_t Integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    bool IsNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
     std::string Bytes(int column) const {
         const void* data = sqlite3_column_blob(m_statement, column);
         const int size = sqlite3_column_bytes(m_statement, column);
@@ -81,6 +83,32 @@ public:
 private:
     sqlite3_stmt* m_statement = nullptr;
 };
+
+// Whether the file is shorter than its own header says: a record cut short by a copy or a full
+// disk. Read from the header, so that a start-up never pays for a scan of the whole record; damage
+// inside the file shows when the damaged part is reached, and that change then fails.
+bool IsCutShort(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[100] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) {
+        return false;  // new, empty, or too short to be a database: SQLite tells
+    }
+    const auto big32 = [&](std::size_t at) {
+        return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
+               (std::uint32_t{header[at + 2]} << 8) | std::uint32_t{header[at + 3]};
+    };
+    std::uint64_t pageSize = (std::uint32_t{header[16]} << 8) | header[17];
+    if (pageSize == 1) {
+        pageSize = 65536;
+    }
+    // The page count is only to be trusted when written by the same change as the counter.
+    if (big32(92) != big32(24) || pageSize < 512) {
+        return false;
+    }
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    return !error && size < pageSize * big32(28);
+}
 
 // A key stored as text: the bytes as they are (a GBK phrase stays GBK).
 Statement& BindKey(Statement& statement, int index, std::string_view word) {
@@ -162,15 +190,8 @@ std::unique_ptr<CLearnerRecord> CLearnerRecord::Open(const std::filesystem::path
         return refuse("学习记录 " + file.string() +
                       " 来自更新版本的 Verbamatic, 本次不记录学习进度 (记录保持不变).");
     }
-    {
-        Statement check(database, "PRAGMA quick_check(1)");
-        if (!check.Ok() || check.Step() != SQLITE_ROW || check.Bytes(0) != "ok") {
-            const int checkCode = sqlite3_errcode(database);
-            return refuse(Describe(checkCode == SQLITE_OK || checkCode == SQLITE_ROW
-                                       ? SQLITE_CORRUPT
-                                       : checkCode,
-                                   file));
-        }
+    if (IsCutShort(file)) {
+        return refuse(Describe(SQLITE_CORRUPT, file));
     }
     {
         Statement wal(database, "PRAGMA journal_mode=WAL");
@@ -178,8 +199,13 @@ std::unique_ptr<CLearnerRecord> CLearnerRecord::Open(const std::filesystem::path
             return refuse(Describe(sqlite3_errcode(database), file));
         }
     }
-    if (!record->Execute("PRAGMA synchronous=NORMAL") ||
-        !record->Execute("BEGIN IMMEDIATE")) {
+    if (!record->Execute("PRAGMA synchronous=NORMAL")) {
+        return refuse(Describe(sqlite3_errcode(database), file));
+    }
+    if (version == kSchemaVersion) {
+        return record;
+    }
+    if (!record->Execute("BEGIN IMMEDIATE")) {
         return refuse(Describe(sqlite3_errcode(database), file));
     }
     // Each version's step, in order, from the one the record has.
@@ -283,6 +309,8 @@ WordMark CLearnerRecord::MarkOf(std::string_view word) const {
 
 std::vector<MarkedWord> CLearnerRecord::WordsMarked(WordMark mark) const {
     std::vector<MarkedWord> words;
+    // Grown once: growing a list of tens of thousands step by step costs more than the query.
+    words.reserve(static_cast<std::size_t>(CountMarked(mark)));
     Statement query(m_database,
                     "SELECT word, phonetic, meaning, mark, marked_at FROM word_mark "
                     "WHERE mark = ?1 ORDER BY marked_at DESC, rowid DESC");
@@ -315,6 +343,19 @@ std::int64_t CLearnerRecord::CountMarkedBefore(WordMark mark, std::int64_t to) c
                : 0;
 }
 
+std::vector<std::int64_t> CLearnerRecord::MarkTimesBetween(WordMark mark, std::int64_t from,
+                                                           std::int64_t to) const {
+    std::vector<std::int64_t> times;
+    Statement query(m_database,
+                    "SELECT marked_at FROM word_mark WHERE mark = ?1 AND marked_at >= ?2 "
+                    "AND marked_at < ?3 ORDER BY marked_at");
+    query.Bind(1, static_cast<std::int64_t>(mark)).Bind(2, from).Bind(3, to);
+    while (query.Step() == SQLITE_ROW) {
+        times.push_back(query.Integer(0));
+    }
+    return times;
+}
+
 std::vector<std::string> CLearnerRecord::KnownWordKeys() const {
     std::vector<std::string> keys;
     Statement query(m_database, "SELECT word_key FROM word_mark WHERE mark = ?1");
@@ -341,6 +382,18 @@ CLearnerRecord::Listening CLearnerRecord::HeardBetween(std::int64_t from, std::i
         return {};
     }
     return {query.Integer(0), query.Integer(1)};
+}
+
+}  // namespace verbamatic
+
+namespace verbamatic {
+
+std::optional<std::int64_t> CLearnerRecord::LastHeardBefore(std::int64_t time) const {
+    Statement query(m_database, "SELECT max(at) FROM heard WHERE at < ?1");
+    if (query.Bind(1, time).Step() != SQLITE_ROW || query.IsNull(0)) {
+        return std::nullopt;
+    }
+    return query.Integer(0);
 }
 
 }  // namespace verbamatic

@@ -77,6 +77,9 @@ public:
     std::int64_t CountMarkedBetween(std::int64_t from, std::int64_t to) const;
     // Words that have `mark` now and got it before `to`.
     std::int64_t CountMarkedBefore(WordMark mark, std::int64_t to) const;
+    // When the words that have `mark` now got it, for those that got it in [from, to), in order.
+    std::vector<std::int64_t> MarkTimesBetween(WordMark mark, std::int64_t from,
+                                               std::int64_t to) const;
     // The keys of every word marked known, for CKnownWords.
     std::vector<std::string> KnownWordKeys() const;
 
@@ -90,6 +93,8 @@ public:
         friend bool operator==(const Listening&, const Listening&) = default;
     };
     Listening HeardBetween(std::int64_t from, std::int64_t to) const;
+    // The time of the last word heard before `time`, if any.
+    std::optional<std::int64_t> LastHeardBefore(std::int64_t time) const;
 
     const std::filesystem::path& File() const { return m_file; }
 

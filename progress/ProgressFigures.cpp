@@ -11,7 +11,8 @@ namespace {
 constexpr int kLongestRun = 100000;
 
 bool ListenedOn(const CLearnerRecord& record, std::int64_t dayStart) {
-    return record.HeardBetween(dayStart, LocalDayAfter(dayStart)).words > 0;
+    const auto last = record.LastHeardBefore(LocalDayAfter(dayStart));
+    return last && *last >= dayStart;
 }
 
 }  // namespace
@@ -35,10 +36,18 @@ ProgressFigures ReadProgressFigures(const CLearnerRecord& record, std::int64_t n
     for (int i = 1; i < days; ++i) {
         starts.push_back(LocalDayBefore(starts.back()));
     }
+    // The known words at each day's end: those before the chart, then the chart's own, one query
+    // each rather than a count over all known words for every day.
+    std::int64_t known = record.CountMarkedBefore(WordMark::Known, starts.back());
+    const std::vector<std::int64_t> markTimes =
+        record.MarkTimesBetween(WordMark::Known, starts.back(), tomorrow);
+    auto nextMark = markTimes.begin();
     for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
         const std::int64_t end = LocalDayAfter(*start);
-        figures.days.push_back({*start, record.HeardBetween(*start, end).words,
-                                record.CountMarkedBefore(WordMark::Known, end)});
+        for (; nextMark != markTimes.end() && *nextMark < end; ++nextMark) {
+            ++known;
+        }
+        figures.days.push_back({*start, record.HeardBetween(*start, end).words, known});
     }
     figures.libraries = record.Positions();
     return figures;

@@ -79,7 +79,7 @@ CProgressDialog::CProgressDialog(IProgressControl& control, QWidget* parent)
     connect(m_ui->buttonNew, &QPushButton::clicked, this,
             [this] { m_control.MarkShownWord(WordMark::New); });
     connect(m_ui->buttonUndo, &QPushButton::clicked, this, [this] { m_control.UndoMark(); });
-    Refresh();
+    // Read when shown, not at start-up.
 }
 
 CProgressDialog::~CProgressDialog() = default;
