@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <utility>
 
@@ -42,6 +44,34 @@ CREATE TABLE heard (
 CREATE INDEX heard_by_time ON heard (at);
 )sql";
 
+// Version 2: dictation's reviews, kept for good, and each word's place in the schedule.
+constexpr const char* kReviews = R"sql(
+CREATE TABLE review (
+    id INTEGER PRIMARY KEY,
+    word_key TEXT NOT NULL,
+    at INTEGER NOT NULL,
+    grade INTEGER NOT NULL,
+    stability_before REAL,
+    difficulty_before REAL,
+    stability REAL NOT NULL,
+    difficulty REAL NOT NULL,
+    interval_days INTEGER NOT NULL
+);
+CREATE INDEX review_by_time ON review (at);
+CREATE INDEX review_by_word ON review (word_key, at);
+CREATE TABLE schedule (
+    word_key TEXT PRIMARY KEY,
+    word BLOB NOT NULL,
+    phonetic BLOB NOT NULL,
+    meaning BLOB NOT NULL,
+    stability REAL NOT NULL,
+    difficulty REAL NOT NULL,
+    last_review INTEGER NOT NULL,
+    due_day INTEGER NOT NULL
+);
+CREATE INDEX schedule_by_due ON schedule (due_day);
+)sql";
+
 // One prepared statement, finalised when it goes out of scope.
 class Statement {
 public:
@@ -67,10 +97,23 @@ public:
         }
         return *this;
     }
+    Statement& Bind(int index, double value) {
+        if (m_statement != nullptr) {
+            sqlite3_bind_double(m_statement, index, value);
+        }
+        return *this;
+    }
+    Statement& BindNull(int index) {
+        if (m_statement != nullptr) {
+            sqlite3_bind_null(m_statement, index);
+        }
+        return *this;
+    }
     // SQLITE_ROW, SQLITE_DONE or an error.
     int Step() { return m_statement != nullptr ? sqlite3_step(m_statement) : SQLITE_ERROR; }
     bool Run() { return Step() == SQLITE_DONE; }
     std::int64_t Integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    double Real(int column) const { return sqlite3_column_double(m_statement, column); }
     bool IsNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
     std::string Bytes(int column) const {
         const void* data = sqlite3_column_blob(m_statement, column);
@@ -212,6 +255,9 @@ std::unique_ptr<CLearnerRecord> CLearnerRecord::Open(const std::filesystem::path
     bool migrated = true;
     if (version < 1) {
         migrated = record->Execute(kSchema);
+    }
+    if (version < 2) {
+        migrated = migrated && record->Execute(kReviews);
     }
     migrated = migrated && record->Execute(("PRAGMA user_version=" +
                                             std::to_string(kSchemaVersion)).c_str());
@@ -394,6 +440,127 @@ std::optional<std::int64_t> CLearnerRecord::LastHeardBefore(std::int64_t time) c
         return std::nullopt;
     }
     return query.Integer(0);
+}
+
+}  // namespace verbamatic
+
+namespace verbamatic {
+
+namespace {
+
+ScheduledWord ReadScheduled(const Statement& row) {
+    ScheduledWord word{row.Bytes(0), row.Bytes(1), row.Bytes(2), std::nullopt, 0, 0};
+    if (!row.IsNull(3)) {
+        word.state = MemoryState{row.Real(3), row.Real(4)};
+        word.lastReview = row.Integer(5);
+        word.dueDay = row.Integer(6);
+    }
+    return word;
+}
+
+}  // namespace
+
+bool CLearnerRecord::SaveReview(const ReviewEntry& review) {
+    if (!Execute("BEGIN IMMEDIATE")) {
+        return false;
+    }
+    Statement keep(m_database,
+                   "INSERT INTO review (word_key, at, grade, stability_before, difficulty_before, "
+                   "stability, difficulty, interval_days) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    BindKey(keep, 1, review.word);
+    keep.Bind(2, review.at).Bind(3, static_cast<std::int64_t>(review.grade));
+    if (review.before) {
+        keep.Bind(4, review.before->stability).Bind(5, review.before->difficulty);
+    } else {
+        keep.BindNull(4).BindNull(5);
+    }
+    keep.Bind(6, review.after.stability)
+        .Bind(7, review.after.difficulty)
+        .Bind(8, std::int64_t{review.intervalDays});
+    Statement place(m_database,
+                    "INSERT INTO schedule (word_key, word, phonetic, meaning, stability, "
+                    "difficulty, last_review, due_day) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) "
+                    "ON CONFLICT (word_key) DO UPDATE SET word = excluded.word, "
+                    "phonetic = excluded.phonetic, meaning = excluded.meaning, "
+                    "stability = excluded.stability, difficulty = excluded.difficulty, "
+                    "last_review = excluded.last_review, due_day = excluded.due_day");
+    BindKey(place, 1, review.word);
+    place.Bind(2, review.word)
+        .Bind(3, review.phonetic)
+        .Bind(4, review.meaning)
+        .Bind(5, review.after.stability)
+        .Bind(6, review.after.difficulty)
+        .Bind(7, review.at)
+        .Bind(8, review.dueDay);
+    bool saved = keep.Run() && place.Run();
+    if (saved && review.grade == Grade::Again) {
+        saved = SetMark({review.word, review.phonetic, review.meaning, WordMark::New, 0}, review.at);
+    }
+    if (!saved || !Execute("COMMIT")) {
+        Execute("ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+std::optional<ScheduledWord> CLearnerRecord::Scheduled(std::string_view word) const {
+    Statement query(m_database,
+                    "SELECT word, phonetic, meaning, stability, difficulty, last_review, due_day "
+                    "FROM schedule WHERE word_key = ?1");
+    BindKey(query, 1, word);
+    if (query.Step() != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return ReadScheduled(query);
+}
+
+std::vector<ScheduledWord> CLearnerRecord::DueWords(std::int64_t dayStart,
+                                                    std::size_t limit) const {
+    std::vector<ScheduledWord> words;
+    const auto cap = static_cast<std::int64_t>(std::min<std::size_t>(limit, INT64_MAX));
+    Statement due(m_database,
+                  "SELECT word, phonetic, meaning, stability, difficulty, last_review, due_day "
+                  "FROM schedule WHERE due_day <= ?1 ORDER BY due_day, last_review LIMIT ?2");
+    due.Bind(1, dayStart).Bind(2, cap);
+    while (due.Step() == SQLITE_ROW) {
+        words.push_back(ReadScheduled(due));
+    }
+    if (words.size() >= limit) {
+        return words;
+    }
+    Statement fresh(m_database,
+                    "SELECT word, phonetic, meaning, NULL, NULL, NULL, NULL FROM word_mark "
+                    "WHERE mark = ?1 AND word_key NOT IN (SELECT word_key FROM schedule) "
+                    "ORDER BY marked_at DESC, rowid DESC LIMIT ?2");
+    fresh.Bind(1, static_cast<std::int64_t>(WordMark::New))
+        .Bind(2, cap - static_cast<std::int64_t>(words.size()));
+    while (fresh.Step() == SQLITE_ROW) {
+        words.push_back(ReadScheduled(fresh));
+    }
+    return words;
+}
+
+std::int64_t CLearnerRecord::CountDue(std::int64_t dayStart) const {
+    Statement scheduled(m_database, "SELECT count(*) FROM schedule WHERE due_day <= ?1");
+    Statement fresh(m_database,
+                    "SELECT count(*) FROM word_mark WHERE mark = ?1 AND word_key NOT IN "
+                    "(SELECT word_key FROM schedule)");
+    const std::int64_t due =
+        scheduled.Bind(1, dayStart).Step() == SQLITE_ROW ? scheduled.Integer(0) : 0;
+    return due + (fresh.Bind(1, static_cast<std::int64_t>(WordMark::New)).Step() == SQLITE_ROW
+                      ? fresh.Integer(0)
+                      : 0);
+}
+
+std::int64_t CLearnerRecord::CountDueBetween(std::int64_t fromDay, std::int64_t toDay) const {
+    Statement query(m_database,
+                    "SELECT count(*) FROM schedule WHERE due_day >= ?1 AND due_day < ?2");
+    return query.Bind(1, fromDay).Bind(2, toDay).Step() == SQLITE_ROW ? query.Integer(0) : 0;
+}
+
+std::int64_t CLearnerRecord::CountReviewsBetween(std::int64_t from, std::int64_t to) const {
+    Statement query(m_database, "SELECT count(*) FROM review WHERE at >= ?1 AND at < ?2");
+    return query.Bind(1, from).Bind(2, to).Step() == SQLITE_ROW ? query.Integer(0) : 0;
 }
 
 }  // namespace verbamatic

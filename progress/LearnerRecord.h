@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ReviewScheduler.h"
+
 struct sqlite3;
 
 namespace verbamatic {
@@ -25,6 +27,30 @@ struct MarkedWord {
     friend bool operator==(const MarkedWord&, const MarkedWord&) = default;
 };
 
+// A word's place in the review schedule. Texts are GBK, as the word was last reviewed (or marked).
+struct ScheduledWord {
+    std::string word;
+    std::string phonetic;
+    std::string meaning;
+    // None for a word marked new and never reviewed: due at once.
+    std::optional<MemoryState> state;
+    std::int64_t lastReview = 0;  // seconds since the epoch; 0 when never reviewed
+    std::int64_t dueDay = 0;      // the start of the local day it falls due; 0 when never reviewed
+};
+
+// One review, as kept for good: what was asked, when, how it went, the state before and after.
+struct ReviewEntry {
+    std::string word;
+    std::string phonetic;
+    std::string meaning;
+    std::int64_t at = 0;
+    Grade grade = Grade::Again;
+    std::optional<MemoryState> before;
+    MemoryState after{};
+    int intervalDays = 0;
+    std::int64_t dueDay = 0;
+};
+
 // Where a library stopped, and how many items it had then.
 struct LibraryPosition {
     std::uint32_t position = 0;
@@ -39,7 +65,7 @@ struct LibraryPosition {
 // trainer runs without one. Times are seconds since the epoch; words go by their WordKey.
 class CLearnerRecord {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     // Opens the record at `file`, creating it (and its folder) when there is none. Null, with the
     // reason in the program's words in `problem`, when it cannot be used.
@@ -95,6 +121,18 @@ public:
     Listening HeardBetween(std::int64_t from, std::int64_t to) const;
     // The time of the last word heard before `time`, if any.
     std::optional<std::int64_t> LastHeardBefore(std::int64_t time) const;
+
+    // Keeps a review and the word's new place in the schedule, in one change; a word answered
+    // Again is marked new as well (it goes into 生词本).
+    bool SaveReview(const ReviewEntry& review);
+    std::optional<ScheduledWord> Scheduled(std::string_view word) const;
+    // The words due on or before the local day starting at `dayStart`: the most overdue first,
+    // then the words marked new and never reviewed, the last marked first. At most `limit`.
+    std::vector<ScheduledWord> DueWords(std::int64_t dayStart, std::size_t limit) const;
+    std::int64_t CountDue(std::int64_t dayStart) const;
+    // Scheduled words falling due in [fromDay, toDay).
+    std::int64_t CountDueBetween(std::int64_t fromDay, std::int64_t toDay) const;
+    std::int64_t CountReviewsBetween(std::int64_t from, std::int64_t to) const;
 
     const std::filesystem::path& File() const { return m_file; }
 

@@ -42,4 +42,18 @@ std::int64_t LocalDayBefore(std::int64_t dayStart) {
     return LocalDayStart(dayStart - 1);
 }
 
+std::int64_t LocalDayPlus(std::int64_t dayStart, int days) {
+    if (days <= 0) {
+        return dayStart;
+    }
+    const std::int64_t later = Midnight(LocalTime(dayStart + 12 * 3600), days);
+    return later > dayStart ? later : dayStart + static_cast<std::int64_t>(days) * 24 * 3600;
+}
+
+int LocalDaysBetween(std::int64_t from, std::int64_t to) {
+    const std::int64_t seconds = LocalDayStart(to) - LocalDayStart(from);
+    // Days of 23 or 25 hours: the nearest whole number of days.
+    return seconds <= 0 ? 0 : static_cast<int>((seconds + 12 * 3600) / (24 * 3600));
+}
+
 }  // namespace verbamatic

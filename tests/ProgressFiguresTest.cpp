@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -7,6 +8,7 @@
 #include "LearnerRecord.h"
 #include "LocalDays.h"
 #include "ProgressFigures.h"
+#include "ReviewBook.h"
 #include "TempDir.h"
 
 namespace verbamatic {
@@ -138,6 +140,74 @@ TEST(ProgressMinutes, Round) {
              {0, 0}, {29999, 0}, {30000, 1}, {89999, 1}, {90000, 2}, {3600000, 60}}) {
         EXPECT_EQ(ListenedMinutes(ms), minutes) << ms;
     }
+}
+
+}  // namespace
+}  // namespace verbamatic
+
+namespace verbamatic {
+namespace {
+
+// Reviews go into the record with their states and the word's due day in local days; Again puts
+// the word into 生词本; words marked new are due at once; the forecast counts the days ahead.
+TEST_F(Progress, ReviewsScheduleWordsByLocalDay) {
+    const CReviewScheduler scheduler(0.9);
+    CReviewBook book(*record, scheduler);
+    const std::int64_t evening = Local(2026, 12, 16, 23, 30);
+    ASSERT_TRUE(record->SetMark({"fresh", "", "new", WordMark::New, 0}, evening - 100));
+    EXPECT_EQ(book.CountDueToday(evening), 1) << "marked new: due at once";
+
+    ASSERT_TRUE(book.Review({"Apple", "'aepl", "n. apple"}, Grade::Good, evening));
+    ASSERT_TRUE(book.Review({"pear", "", "n. pear"}, Grade::Again, evening));
+    const auto apple = record->Scheduled("apple");
+    ASSERT_TRUE(apple && apple->state);
+    EXPECT_DOUBLE_EQ(apple->state->stability, CReviewScheduler::kDefaultParameters[2]);
+    EXPECT_EQ(apple->dueDay, Local(2026, 12, 18)) << "two days after the evening's day";
+    EXPECT_EQ(record->Scheduled("pear")->dueDay, Local(2026, 12, 17)) << "the next morning";
+    EXPECT_EQ(record->MarkOf("pear"), WordMark::New) << "Again goes into 生词本";
+    EXPECT_EQ(book.Forecast(evening, 7), (std::vector<std::int64_t>{1, 1, 0, 0, 0, 0, 0}));
+
+    // The next morning: pear is due, then the word marked new.
+    const std::int64_t morning = Local(2026, 12, 17, 8);
+    std::vector<std::string> due;
+    for (const auto& word : book.DueToday(morning, 20)) {
+        due.push_back(word.word);
+    }
+    EXPECT_EQ(due, (std::vector<std::string>{"pear", "fresh"}));
+    EXPECT_EQ(book.DueToday(morning, 1).size(), 1u);
+    // A review the next morning counts one day, not the eight and a half hours.
+    ASSERT_TRUE(book.Review({"pear", "", "n. pear"}, Grade::Good, morning));
+    EXPECT_EQ(record->CountReviewsBetween(evening, morning + 1), 3);
+    // A clock set back a day: no negative days, the review still counts.
+    ASSERT_TRUE(book.Review({"apple", "", ""}, Grade::Good, evening - 86400));
+    EXPECT_GE(record->Scheduled("apple")->state->stability, apple->state->stability);
+}
+
+// A record of the first version gains the schedule and keeps everything it had.
+TEST_F(Progress, AFirstVersionRecordIsMigrated) {
+    ASSERT_TRUE(record->SavePosition("四级.lib", {5, 10}, 1));
+    const auto file = record->File();
+    record.reset();
+    {
+        sqlite3* database = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &database), SQLITE_OK);
+        sqlite3_exec(database, "DROP TABLE review; DROP TABLE schedule; PRAGMA user_version=1",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(database);
+    }
+    record = CLearnerRecord::Open(file);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->Position("四级.lib"), (LibraryPosition{5, 10}));
+    const CReviewScheduler scheduler(0.9);
+    EXPECT_TRUE(CReviewBook(*record, scheduler).Review({"a", "", ""}, Grade::Good, 100));
+    sqlite3* database = nullptr;
+    sqlite3_open(file.c_str(), &database);
+    sqlite3_stmt* version = nullptr;
+    sqlite3_prepare_v2(database, "PRAGMA user_version", -1, &version, nullptr);
+    sqlite3_step(version);
+    EXPECT_EQ(sqlite3_column_int(version, 0), CLearnerRecord::kSchemaVersion);
+    sqlite3_finalize(version);
+    sqlite3_close(database);
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#include "ReviewBook.h"
+
+#include "LocalDays.h"
+
+namespace verbamatic {
+
+bool CReviewBook::Review(const DictationWord& word, Grade grade, std::int64_t now) {
+    const std::optional<ScheduledWord> scheduled = m_record.Scheduled(word.word);
+    std::optional<MemoryState> before;
+    double elapsedDays = 0;
+    if (scheduled && scheduled->state) {
+        before = scheduled->state;
+        elapsedDays = LocalDaysBetween(scheduled->lastReview, now);
+    }
+    const ReviewOutcome outcome = m_scheduler.Next(before, elapsedDays, grade);
+    ReviewEntry entry{word.word,    word.phonetic,        word.meaning,
+                      now,          grade,                before,
+                      outcome.state, outcome.intervalDays,
+                      LocalDayPlus(LocalDayStart(now), outcome.intervalDays)};
+    return m_record.SaveReview(entry);
+}
+
+std::vector<DictationWord> CReviewBook::DueToday(std::int64_t now, std::size_t limit) const {
+    std::vector<DictationWord> words;
+    for (ScheduledWord& due : m_record.DueWords(LocalDayStart(now), limit)) {
+        words.push_back({std::move(due.word), std::move(due.phonetic), std::move(due.meaning)});
+    }
+    return words;
+}
+
+std::int64_t CReviewBook::CountDueToday(std::int64_t now) const {
+    return m_record.CountDue(LocalDayStart(now));
+}
+
+std::vector<std::int64_t> CReviewBook::Forecast(std::int64_t now, int days) const {
+    std::vector<std::int64_t> counts;
+    std::int64_t day = LocalDayAfter(LocalDayStart(now));
+    for (int i = 0; i < days; ++i) {
+        const std::int64_t next = LocalDayAfter(day);
+        counts.push_back(m_record.CountDueBetween(day, next));
+        day = next;
+    }
+    return counts;
+}
+
+}  // namespace verbamatic

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "DictationWord.h"
+#include "LearnerRecord.h"
+#include "ReviewScheduler.h"
+
+namespace verbamatic {
+
+// The schedule kept in the learner's record: a review's grade goes in, the word's next due day
+// comes out, by local days (a word reviewed late in the evening and due in one day is due the
+// next morning).
+class CReviewBook {
+public:
+    CReviewBook(CLearnerRecord& record, const CReviewScheduler& scheduler)
+        : m_record(record), m_scheduler(scheduler) {}
+
+    // Keeps the review of `word` at `now` and schedules it; false when the record could not
+    // keep it (nothing changed then).
+    bool Review(const DictationWord& word, Grade grade, std::int64_t now);
+    // The words due today, the most overdue first, then those marked new; at most `limit`.
+    std::vector<DictationWord> DueToday(std::int64_t now, std::size_t limit) const;
+    std::int64_t CountDueToday(std::int64_t now) const;
+    // Words falling due on each of the `days` days after today.
+    std::vector<std::int64_t> Forecast(std::int64_t now, int days) const;
+
+private:
+    CLearnerRecord& m_record;
+    const CReviewScheduler& m_scheduler;
+};
+
+}  // namespace verbamatic
