@@ -8,6 +8,10 @@
 #include <cstdio>
 
 #include "AboutDlg.h"
+#include "DictationDialog.h"
+#include "LibraryListModel.h"
+#include "ReviewBook.h"
+#include "SystemErrorText.h"
 #include "Artwork.h"
 #include "GbkCodec.h"
 #include "LibraryFolder.h"
@@ -242,6 +246,85 @@ void CVerbamaticDlg::RefreshProgressPage() {
     } else if (m_progressPage != nullptr) {
         m_progressPage->UpdateMarkButtons();
     }
+}
+
+namespace {
+
+// Dictation times answers by the monotonic clock.
+class CSteadyDictationClock : public IDictationClock {
+public:
+    std::chrono::milliseconds Now() const override {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+    }
+};
+
+}  // namespace
+
+double CVerbamaticDlg::DesiredRetention() const {
+    return static_cast<double>(m_options.DesiredRetention.load()) / 100.0;
+}
+
+void CVerbamaticDlg::Dictate(const std::string& library) {
+    std::error_code noFolder;
+    std::uint32_t start = 1;
+    if (const auto last = LastPosition(library); last && last->position < last->count) {
+        start = last->position;
+    }
+    CLibraryDictation source(LibraryFolder(std::filesystem::current_path(noFolder)) / library, start);
+    if (!source.Load()) {
+        m_messageBoxes.Show(this,
+                            QString::fromUtf8(texts::kLibraryOpenFailedFormat)
+                                .arg(LibraryDisplayName(library),
+                                     QString::fromStdString(SystemErrorText(source.LoadError()))),
+                            QString::fromUtf8(texts::kAppName), IMessageBoxes::Icon::Warning);
+        return;
+    }
+    RunDictation(LibraryDisplayName(library), source);
+}
+
+void CVerbamaticDlg::ReviewDueWords() {
+    if (!m_record) {
+        return;
+    }
+    const CReviewScheduler scheduler(DesiredRetention());
+    const CReviewBook book(*m_record, scheduler);
+    CDueDictation source(book, [] { return Now(); });
+    RunDictation(QString::fromUtf8(texts::kDictationReviewTitle), source);
+}
+
+bool CVerbamaticDlg::RunDictation(const QString& title, IDictationSource& source) {
+    if (!m_speaker.HasEnglishEngine()) {
+        m_messageBoxes.Show(this, QString::fromUtf8(texts::kDictationNoEnglish),
+                            QString::fromUtf8(texts::kAppName), IMessageBoxes::Icon::Information);
+        return false;
+    }
+    if (m_engine.IsPlaying() && m_libraryPage != nullptr) {
+        m_libraryPage->OnStop();  // the page's buttons follow
+    }
+    const CSteadyDictationClock clock;
+    CDictationDialog dialog(title, source, *this, m_playbackSpeaker, clock,
+                            static_cast<int>(m_options.DictationRoundSize.load()), this);
+    dialog.exec();
+    m_options.DictationRoundSize = dialog.RoundSize();
+    RefreshProgressPage();
+    return true;
+}
+
+bool CVerbamaticDlg::KeepReview(const DictationWord& word, Grade grade) {
+    if (!m_record) {
+        return false;
+    }
+    const CReviewScheduler scheduler(DesiredRetention());
+    CReviewBook book(*m_record, scheduler);
+    if (!book.Review(word, grade, Now())) {
+        return false;
+    }
+    if (grade == Grade::Again) {
+        // Into 生词本: no longer known.
+        AfterMarkChange(word.word, WordMark::New);
+    }
+    return true;
 }
 
 void CVerbamaticDlg::KeepHeard(std::string_view word, std::chrono::milliseconds listened) {

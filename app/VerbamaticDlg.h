@@ -13,6 +13,8 @@
 #include "SleepingClock.h"
 #include "SpeakerForPlayback.h"
 #include "ColorChooser.h"
+#include "DictationHost.h"
+#include "DictationSource.h"
 #include "FontChooser.h"
 #include "PlaybackControl.h"
 #include "ProgressControl.h"
@@ -56,7 +58,8 @@ class CVerbamaticDlg : public QDialog,
                        public IPlaybackControl,
                        public IReadingControl,
                        public IDisplayControl,
-                       public IProgressControl {
+                       public IProgressControl,
+                       public IDictationHost {
     Q_OBJECT
 
 public:
@@ -90,6 +93,12 @@ public:
     const CLearnerRecord* Record() const override { return m_record.get(); }
     std::string RecordProblem() const override { return m_recordProblem; }
     std::string ShownWord() const override;
+    void Dictate(const std::string& library) override;
+    void ReviewDueWords() override;
+    double DesiredRetention() const override;
+    bool KeepReview(const DictationWord& word, Grade grade) override;
+    bool ReadsMeaning() const override { return m_options.Meaning.load() != 0; }
+    bool ReadsKinds() const override { return m_options.Kind.load() != 0; }
     int LoadError() const override { return m_engine.LoadError(); }
     void Pause() override { m_engine.Pause(); }
     void Resume() override { m_engine.Resume(); }
@@ -128,6 +137,9 @@ private:
     void AfterMarkChange(const std::string& word, WordMark mark);
     void OpenAbout();
     void ShowBoxMessage(const char* utf8);
+    // Stops playback and runs the dictation dialog over `source`; false without an English
+    // voice (said in a message box).
+    bool RunDictation(const QString& title, IDictationSource& source);
     // The progress page follows the record while it is on screen.
     void RefreshProgressPage();
 

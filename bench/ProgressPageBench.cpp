@@ -30,6 +30,8 @@ public:
     bool CanUndoMark() const override { return false; }
     bool MarkShownWord(WordMark) override { return false; }
     bool UndoMark() override { return false; }
+    void ReviewDueWords() override {}
+    double DesiredRetention() const override { return 0.9; }
 
 private:
     COptions& m_options;

@@ -9,6 +9,7 @@ namespace {
 // A run of listening days longer than any learner's: ends the count on a record whose every day
 // has listening (a clock set far back could make it so).
 constexpr int kLongestRun = 100000;
+constexpr std::size_t kDaysAhead = 7;
 
 bool ListenedOn(const CLearnerRecord& record, std::int64_t dayStart) {
     const auto last = record.LastHeardBefore(LocalDayAfter(dayStart));
@@ -47,7 +48,14 @@ ProgressFigures ReadProgressFigures(const CLearnerRecord& record, std::int64_t n
         for (; nextMark != markTimes.end() && *nextMark < end; ++nextMark) {
             ++known;
         }
-        figures.days.push_back({*start, record.HeardBetween(*start, end).words, known});
+        figures.days.push_back({*start, record.HeardBetween(*start, end).words,
+                                record.CountReviewsBetween(*start, end), known});
+    }
+    figures.dueToday = record.CountDue(today);
+    for (std::int64_t ahead = tomorrow; figures.dueAhead.size() < kDaysAhead;) {
+        const std::int64_t next = LocalDayAfter(ahead);
+        figures.dueAhead.push_back(record.CountDueBetween(ahead, next));
+        ahead = next;
     }
     figures.libraries = record.Positions();
     return figures;

@@ -11,6 +11,7 @@ namespace verbamatic {
 struct DayFigures {
     std::int64_t dayStart = 0;
     std::int64_t wordsHeard = 0;
+    std::int64_t reviews = 0;  // dictation answers
     // Words known at the day's end (those still marked known).
     std::int64_t knownTotal = 0;
     friend bool operator==(const DayFigures&, const DayFigures&) = default;
@@ -29,6 +30,10 @@ struct ProgressFigures {
     // with no words.
     std::vector<DayFigures> days;
     std::vector<CLearnerRecord::LibraryProgress> libraries;
+    // Words due for review today (those marked new and never reviewed included), and on each of
+    // the next seven days.
+    std::int64_t dueToday = 0;
+    std::vector<std::int64_t> dueAhead;
 };
 
 ProgressFigures ReadProgressFigures(const CLearnerRecord& record, std::int64_t now, int days = 30);

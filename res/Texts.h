@@ -81,9 +81,43 @@ inline constexpr const char* kProgressTodayFormat = "今天: 听了 %1 个单词
 inline constexpr const char* kProgressTotalsFormat = "连续学习 %1 天, 认识 %2 个单词, 生词 %3 个";
 // %1 the word on the show box.
 inline constexpr const char* kProgressShownWordFormat = "当前: %1";
-inline constexpr const char* kChartHeardLegend = "每天听的单词";
+// %1 words due today, %2 those due on each of the next seven days.
+inline constexpr const char* kProgressDueFormat = "今天复习 %1 个; 之后七天: %2";
+inline constexpr const char* kChartHeardLegend = "听的单词";
+inline constexpr const char* kChartReviewLegend = "复习";
 inline constexpr const char* kChartKnownLegend = "认识的单词";
 inline constexpr const char* kChartToday = "今天";
+
+// Dictation. %1 the library, or 复习.
+inline constexpr const char* kDictationMenu = "听写...";
+inline constexpr const char* kDictationTitleFormat = "听写 - %1";
+inline constexpr const char* kDictationReviewTitle = "复习";
+// %1 words due today.
+inline constexpr const char* kReviewButtonFormat = "复习 (%1)";
+inline constexpr const char* kDictationRoundSize = "每轮单词数:";
+inline constexpr const char* kDictationStart = "开始";
+inline constexpr const char* kDictationHowTo =
+    "听到单词后输入它的拼写, 按 Enter 确认. 写错了要再输入一次正确的拼写.";
+// %1 the word asked, %2 the words in the round.
+inline constexpr const char* kDictationProgressFormat = "第 %1 / %2 个";
+// %1 the word.
+inline constexpr const char* kDictationRightFormat = "â 正确: %1";
+inline constexpr const char* kDictationWrong = "â 正确的拼写:";
+inline constexpr const char* kDictationTypeItRight = "请输入一次正确的拼写再继续.";
+inline constexpr const char* kDictationReplay = "重听(&R)";
+inline constexpr const char* kDictationHint = "提示(&T)";
+inline constexpr const char* kDictationSkip = "跳过(&S)";
+// %1 the meaning, %2 the first letter.
+inline constexpr const char* kDictationHintFormat = "%1  (首字母 %2)";
+// %1 right at the first try, %2 words in the round, %3 the time.
+inline constexpr const char* kDictationSummaryFormat = "第一次就写对 %1 / %2 个, 用时 %3.";
+inline constexpr const char* kDictationPractise = "要练习的单词:";
+inline constexpr const char* kDictationNothingToPractise = "全部写对了!";
+inline constexpr const char* kDictationAgain = "再来一轮";
+inline constexpr const char* kDictationClose = "关闭";
+inline constexpr const char* kDictationNoWords = "没有可以听写的单词了.";
+inline constexpr const char* kDictationUnscheduled = "学习记录无法写入, 这次听写不安排复习.";
+inline constexpr const char* kDictationNoEnglish = "没有英文朗读引擎, 无法听写.";
 
 // The library editor.
 inline constexpr const char* kEditorSaveFailed = "保存失败，请确认词库名称中不包含 /\\:*?\"<>";

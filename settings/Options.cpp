@@ -12,7 +12,7 @@ namespace verbamatic {
 namespace {
 
 // The persisted words, in the order in which they are read and written.
-constexpr std::array<std::pair<const char*, SettingWord COptions::*>, 17> kStoredWords{{
+constexpr std::array<std::pair<const char*, SettingWord COptions::*>, 19> kStoredWords{{
     {"ShowWordBox", &COptions::ShowWordBox},
     {"ShowWordBoxTopMost", &COptions::ShowWordBoxTopMost},
     {"Spell", &COptions::Spell},
@@ -30,6 +30,8 @@ constexpr std::array<std::pair<const char*, SettingWord COptions::*>, 17> kStore
     {"Quality", &COptions::Quality},
     {"ResumePosition", &COptions::ResumePosition},
     {"SkipKnown", &COptions::SkipKnown},
+    {"DictationRoundSize", &COptions::DictationRoundSize},
+    {"DesiredRetention", &COptions::DesiredRetention},
 }};
 
 constexpr const char* kFontValue = "Font";

@@ -63,6 +63,10 @@ public:
     // The learner's record: Play goes on where the library stopped; known words are passed over.
     SettingWord ResumePosition{1};
     SettingWord SkipKnown{1};
+    // Dictation: words in a round (10, 20 or 50), and the retention the review schedule aims at,
+    // in percent.
+    SettingWord DictationRoundSize{20};
+    SettingWord DesiredRetention{90};
     CSettingsFont Font;
     CChainedList<const char> EnglishVoiceNames;
 

@@ -52,6 +52,7 @@ public:
     void KeepPosition(std::uint32_t position, std::uint32_t count) override {
         kept.push_back({position, count});
     }
+    void Dictate(const std::string& library) override { calls.push_back("dictate " + library); }
     std::map<std::string, LibraryPosition> positions;
     std::vector<LibraryPosition> kept;
     void Pause() override { calls.push_back("pause"); }
@@ -371,17 +372,30 @@ TEST_F(LibraryPage, ButtonPicturesFollowTheState) {
 }
 
 // Chooses the first entry of the context menu once it is open.
-void ChooseFromMenuWhenOpen(QString* seen) {
-    QTimer::singleShot(50, [seen] {
+// The list's menu: 0 听写..., 1 导出为音频...
+void ChooseFromMenuWhenOpen(QString* seen, int item = 1) {
+    QTimer::singleShot(50, [seen, item] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu == nullptr) {
-            ChooseFromMenuWhenOpen(seen);
+            ChooseFromMenuWhenOpen(seen, item);
             return;
         }
-        *seen = menu->actions().front()->text();
-        menu->setActiveAction(menu->actions().front());
+        *seen = menu->actions().at(item)->text();
+        menu->setActiveAction(menu->actions().at(item));
         QTest::keyClick(menu, Qt::Key_Return);
     });
+}
+
+// 听写... in the list's menu asks the trainer for a dictation of the library under the mouse.
+TEST_F(LibraryPage, DictationFromTheListsContextMenu) {
+    auto page = Make();
+    auto* list = Child<QTreeView>(*page, "m_list");
+    ASSERT_EQ(page->Model().Row(1).name, "b.lib");
+    QString menuText;
+    ChooseFromMenuWhenOpen(&menuText, 0);
+    emit list->customContextMenuRequested(list->visualRect(list->model()->index(1, 1)).center());
+    EXPECT_EQ(menuText, QString::fromUtf8("听写..."));
+    EXPECT_EQ(playback.calls, std::vector<std::string>{"dictate b.lib"});
 }
 
 // The list's context menu records the library under the mouse where the save dialog says, and

@@ -118,11 +118,11 @@ TEST_F(Progress, FiguresComeFromTheRecordByLocalDay) {
     EXPECT_EQ(figures.knownWords, 2);
     EXPECT_EQ(figures.newWords, 1);
     ASSERT_EQ(figures.days.size(), 30u);
-    EXPECT_EQ(figures.days.back(), (DayFigures{Local(2026, 12, 16), 2, 2}));
-    EXPECT_EQ(figures.days[28], (DayFigures{Local(2026, 12, 15), 1, 2}));
-    EXPECT_EQ(figures.days[27], (DayFigures{Local(2026, 12, 14), 1, 1}));
-    EXPECT_EQ(figures.days[26], (DayFigures{Local(2026, 12, 13), 0, 1})) << "a zero bar";
-    EXPECT_EQ(figures.days.front(), (DayFigures{Local(2026, 11, 17), 0, 0}));
+    EXPECT_EQ(figures.days.back(), (DayFigures{Local(2026, 12, 16), 2, 0, 2}));
+    EXPECT_EQ(figures.days[28], (DayFigures{Local(2026, 12, 15), 1, 0, 2}));
+    EXPECT_EQ(figures.days[27], (DayFigures{Local(2026, 12, 14), 1, 0, 1}));
+    EXPECT_EQ(figures.days[26], (DayFigures{Local(2026, 12, 13), 0, 0, 1})) << "a zero bar";
+    EXPECT_EQ(figures.days.front(), (DayFigures{Local(2026, 11, 17), 0, 0, 0}));
     for (std::size_t i = 1; i < figures.days.size(); ++i) {
         EXPECT_EQ(LocalDayAfter(figures.days[i - 1].dayStart), figures.days[i].dayStart);
     }
@@ -166,6 +166,10 @@ TEST_F(Progress, ReviewsScheduleWordsByLocalDay) {
     EXPECT_EQ(record->Scheduled("pear")->dueDay, Local(2026, 12, 17)) << "the next morning";
     EXPECT_EQ(record->MarkOf("pear"), WordMark::New) << "Again goes into 生词本";
     EXPECT_EQ(book.Forecast(evening, 7), (std::vector<std::int64_t>{1, 1, 0, 0, 0, 0, 0}));
+    const ProgressFigures figures = ReadProgressFigures(*record, evening);
+    EXPECT_EQ(figures.dueToday, 1) << "the word marked new";
+    EXPECT_EQ(figures.dueAhead, book.Forecast(evening, 7));
+    EXPECT_EQ(figures.days.back().reviews, 2);
 
     // The next morning: pear is due, then the word marked new.
     const std::int64_t morning = Local(2026, 12, 17, 8);

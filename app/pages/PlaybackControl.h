@@ -43,6 +43,8 @@ public:
         (void)library;
         return nullptr;
     }
+    // 听写 for the library of that name in Lib, from where it stopped.
+    virtual void Dictate(const std::string& library) { (void)library; }
     // A word of the library playing was heard to its end (GBK), in `listened` of listening.
     virtual void KeepHeard(std::string_view word, std::chrono::milliseconds listened) {
         (void)word;

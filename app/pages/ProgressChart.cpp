@@ -12,6 +12,7 @@ namespace verbamatic {
 namespace {
 
 const QColor kBarColor(70, 130, 200);
+const QColor kReviewColor(90, 170, 90);
 const QColor kLineColor(230, 120, 30);
 const QColor kGridColor(220, 220, 220);
 
@@ -54,7 +55,7 @@ void CProgressChart::paintEvent(QPaintEvent*) {
     std::int64_t mostHeard = 0;
     std::int64_t mostKnown = 0;
     for (const DayFigures& day : m_days) {
-        mostHeard = std::max(mostHeard, day.wordsHeard);
+        mostHeard = std::max({mostHeard, day.wordsHeard, day.reviews});
         mostKnown = std::max(mostKnown, day.knownTotal);
     }
     const std::int64_t heardTop = ScaleTop(mostHeard);
@@ -79,6 +80,12 @@ void CProgressChart::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(x, legendY, metrics.horizontalAdvance(heardLegend), lineHeight),
                      Qt::AlignVCenter, heardLegend);
     x += metrics.horizontalAdvance(heardLegend) + 14;
+    painter.fillRect(QRect(x, legendY + lineHeight / 2 - 4, 8, 8), kReviewColor);
+    x += 12;
+    const QString reviewLegend = QString::fromUtf8(texts::kChartReviewLegend);
+    painter.drawText(QRect(x, legendY, metrics.horizontalAdvance(reviewLegend), lineHeight),
+                     Qt::AlignVCenter, reviewLegend);
+    x += metrics.horizontalAdvance(reviewLegend) + 14;
     painter.setPen(QPen(kLineColor, 2));
     painter.drawLine(x, legendY + lineHeight / 2, x + 12, legendY + lineHeight / 2);
     x += 16;
@@ -111,13 +118,21 @@ void CProgressChart::paintEvent(QPaintEvent*) {
     for (std::size_t i = 0; i < m_days.size(); ++i) {
         const DayFigures& day = m_days[i];
         const double slotLeft = plot.left() + slot * static_cast<double>(i);
-        const double barHeight = static_cast<double>(plot.height()) *
-                                 static_cast<double>(day.wordsHeard) /
-                                 static_cast<double>(heardTop);
-        if (day.wordsHeard > 0) {
-            painter.fillRect(QRectF(slotLeft + (slot - barWidth) / 2, plot.bottom() - barHeight,
-                                    barWidth, barHeight),
-                             kBarColor);
+        // Heard and reviewed side by side; a day with one of them gives it the whole width.
+        const auto bar = [&](std::int64_t value, double left, double width, const QColor& color) {
+            const double height = static_cast<double>(plot.height()) *
+                                  static_cast<double>(value) / static_cast<double>(heardTop);
+            if (value > 0) {
+                painter.fillRect(QRectF(left, plot.bottom() - height, width, height), color);
+            }
+        };
+        const double barsLeft = slotLeft + (slot - barWidth) / 2;
+        if (day.reviews > 0 && day.wordsHeard > 0) {
+            bar(day.wordsHeard, barsLeft, barWidth / 2, kBarColor);
+            bar(day.reviews, barsLeft + barWidth / 2, barWidth / 2, kReviewColor);
+        } else {
+            bar(day.wordsHeard, barsLeft, barWidth, kBarColor);
+            bar(day.reviews, barsLeft, barWidth, kReviewColor);
         }
         const QPointF point(slotLeft + slot / 2,
                             plot.bottom() - static_cast<double>(plot.height()) *

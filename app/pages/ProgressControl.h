@@ -21,6 +21,10 @@ public:
     virtual bool CanUndoMark() const = 0;
     virtual bool MarkShownWord(WordMark mark) = 0;
     virtual bool UndoMark() = 0;
+    // 复习: a dictation of the words due today.
+    virtual void ReviewDueWords() = 0;
+    // The retention the review schedule aims at.
+    virtual double DesiredRetention() const = 0;
 };
 
 }  // namespace verbamatic

@@ -79,6 +79,7 @@ CProgressDialog::CProgressDialog(IProgressControl& control, QWidget* parent)
     connect(m_ui->buttonNew, &QPushButton::clicked, this,
             [this] { m_control.MarkShownWord(WordMark::New); });
     connect(m_ui->buttonUndo, &QPushButton::clicked, this, [this] { m_control.UndoMark(); });
+    connect(m_ui->buttonReview, &QPushButton::clicked, this, [this] { m_control.ReviewDueWords(); });
     // Read when shown, not at start-up.
 }
 
@@ -96,6 +97,9 @@ void CProgressDialog::Refresh(std::int64_t now) {
     m_ui->libraries->setEnabled(record != nullptr);
     m_ui->checkResume->setEnabled(record != nullptr);
     m_ui->checkSkipKnown->setEnabled(record != nullptr);
+    m_ui->buttonReview->setText(Utf8(texts::kReviewButtonFormat).arg(0));
+    m_ui->buttonReview->setEnabled(false);
+    m_ui->labelDue->clear();
     if (record == nullptr) {
         m_figures = {};
         m_ui->labelToday->setText(QString::fromStdString(m_control.RecordProblem()));
@@ -116,6 +120,15 @@ void CProgressDialog::Refresh(std::int64_t now) {
                                    .arg(m_figures.knownWords)
                                    .arg(m_figures.newWords));
     m_ui->chart->SetDays(m_figures.days);
+    QStringList ahead;
+    for (const std::int64_t count : m_figures.dueAhead) {
+        ahead << QString::number(count);
+    }
+    m_ui->labelDue->setText(Utf8(texts::kProgressDueFormat)
+                                .arg(m_figures.dueToday)
+                                .arg(ahead.join(QLatin1Char(' '))));
+    m_ui->buttonReview->setText(Utf8(texts::kReviewButtonFormat).arg(m_figures.dueToday));
+    m_ui->buttonReview->setEnabled(m_figures.dueToday > 0);
 
     // Only the libraries still in Lib.
     std::error_code noFolder;

@@ -307,9 +307,13 @@ void CWordLibraryDialog::ShowListMenu(const QPoint& where) {
     }
     m_ui->m_list->setCurrentIndex(index);
     QMenu menu(this);
+    QAction* dictateAction = menu.addAction(Utf8(texts::kDictationMenu));
     QAction* exportAction = menu.addAction(Utf8(texts::kExportMenu));
-    if (menu.exec(m_ui->m_list->viewport()->mapToGlobal(where)) == exportAction) {
+    QAction* chosen = menu.exec(m_ui->m_list->viewport()->mapToGlobal(where));
+    if (chosen == exportAction) {
         OnExport(index.row());
+    } else if (chosen == dictateAction) {
+        m_playback.Dictate(m_model.Row(index.row()).name);
     }
 }
 

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "DictationDialog.h"
+#include "PlaybackFakes.h"
+
+namespace verbamatic {
+namespace {
+
+using test::EventLog;
+using test::FakePlaybackSpeaker;
+
+class FixedClock : public IDictationClock {
+public:
+    std::chrono::milliseconds Now() const override { return std::chrono::milliseconds(1000); }
+};
+
+class ListSource : public IDictationSource {
+public:
+    explicit ListSource(std::vector<DictationWord> words) : m_words(std::move(words)) {}
+    std::vector<DictationWord> Next(std::size_t count) override {
+        std::vector<DictationWord> round;
+        while (round.size() < count && m_next < m_words.size()) {
+            round.push_back(m_words[m_next++]);
+        }
+        return round;
+    }
+
+private:
+    std::vector<DictationWord> m_words;
+    std::size_t m_next = 0;
+};
+
+class FakeHost : public IDictationHost {
+public:
+    bool KeepReview(const DictationWord& word, Grade grade) override {
+        reviews.emplace_back(word.word, grade);
+        return keeps;
+    }
+    bool ReadsMeaning() const override { return true; }
+    bool ReadsKinds() const override { return true; }
+    std::vector<std::pair<std::string, Grade>> reviews;
+    bool keeps = true;
+};
+
+class Dictation : public ::testing::Test {
+protected:
+    Dictation()
+        : speaker(log),
+          source({{"apple", "", "n. apple"}, {"look after", "", "phr. care"}, {"pear", "", "n. pear"}}),
+          dialog(QStringLiteral("three.lib"), source, host, speaker, clock, 10) {
+        dialog.show();
+    }
+    template <typename T>
+    T* Child(const char* name) {
+        auto* child = dialog.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    void Type(const char* text) {
+        auto* answer = Child<QLineEdit>("answer");
+        answer->clear();
+        QTest::keyClicks(answer, QString::fromUtf8(text));
+        QTest::keyClick(answer, Qt::Key_Return);
+    }
+    std::vector<std::string> Said() {
+        dialog.WaitUntilQuiet();
+        auto events = log.Events();
+        log.Clear();
+        return events;
+    }
+
+    EventLog log;
+    FakePlaybackSpeaker speaker;
+    FixedClock clock;
+    ListSource source;
+    FakeHost host;
+    CDictationDialog dialog;
+};
+
+// A round as the learner goes through it: right at once, wrong then right, a replay; the end
+// names the words to practise, and another round asks them again, with a hint.
+TEST_F(Dictation, ARoundFromStartToEnd) {
+    EXPECT_EQ(Child<QComboBox>("roundSize")->currentText(), QStringLiteral("10"));
+    QTest::mouseClick(Child<QPushButton>("start"), Qt::LeftButton);
+    auto* answer = Child<QLineEdit>("answer");
+    EXPECT_TRUE(answer->inputMethodHints().testFlag(Qt::ImhLatinOnly))
+        << "input methods are asked for Latin letters";
+    EXPECT_EQ(Said(), (std::vector<std::string>{"english apple", "meaning n. apple"}));
+    EXPECT_EQ(Child<QLabel>("progress")->text(), QString::fromUtf8("第 1 / 3 个"));
+
+    Type("Apple ");
+    EXPECT_TRUE(Child<QLabel>("feedback")->text().contains(QString::fromUtf8("正确")));
+    EXPECT_EQ(Said(), (std::vector<std::string>{"english look after", "meaning phr. care"}));
+
+    Type("look-after");
+    const QString marked = Child<QLabel>("feedback")->text();
+    EXPECT_TRUE(marked.contains(QStringLiteral("color:#d01010"))) << marked.toStdString();
+    EXPECT_EQ(Said(), (std::vector<std::string>{"refuse spelling look after",
+                                                "english look after"}))
+        << "a phrase is said again rather than spelled";
+    EXPECT_EQ(Child<QLabel>("progress")->text(), QString::fromUtf8("第 2 / 3 个"))
+        << "typed once right before going on";
+    Type("look after");
+    Said();
+
+    QTest::mouseClick(Child<QPushButton>("replay"), Qt::LeftButton);
+    EXPECT_EQ(Said(), (std::vector<std::string>{"english pear", "meaning n. pear"}));
+    Type("pear");
+
+    EXPECT_EQ(host.reviews, (std::vector<std::pair<std::string, Grade>>{
+                                {"apple", Grade::Easy}, {"look after", Grade::Again},
+                                {"pear", Grade::Hard}}));
+    EXPECT_TRUE(Child<QLabel>("summary")->text().startsWith(
+        QString::fromUtf8("第一次就写对 2 / 3 个, 用时 0:00.")))
+        << Child<QLabel>("summary")->text().toStdString();
+    EXPECT_EQ(Child<QListWidget>("practise")->count(), 2);
+
+    QTest::mouseClick(Child<QPushButton>("again"), Qt::LeftButton);
+    ASSERT_NE(dialog.Round(), nullptr);
+    EXPECT_EQ(dialog.Round()->Size(), 2u) << "the words to practise";
+    QTest::mouseClick(Child<QPushButton>("hintButton"), Qt::LeftButton);
+    EXPECT_EQ(Child<QLabel>("hint")->text(), QString::fromUtf8("phr. care  (首字母 l)"));
+    QTest::mouseClick(Child<QPushButton>("skip"), Qt::LeftButton);
+    EXPECT_EQ(host.reviews.back(), (std::pair<std::string, Grade>{"look after", Grade::Again}));
+}
+
+// A record that cannot keep the answers: the dictation goes on and says so once.
+TEST_F(Dictation, WithoutARecordItRunsUnscheduled) {
+    host.keeps = false;
+    QTest::mouseClick(Child<QPushButton>("start"), Qt::LeftButton);
+    Type("apple");
+    EXPECT_EQ(Child<QLabel>("notice")->text(), QString::fromUtf8("学习记录无法写入, 这次听写不安排复习."));
+    EXPECT_EQ(dialog.Round()->Index(), 1u);
+    Said();
+}
+
+// Nothing left to ask: the end page says so, with nothing to go on with.
+TEST(DictationEmpty, AnEmptyRoundSaysSo) {
+    EventLog log;
+    FakePlaybackSpeaker speaker(log);
+    FixedClock clock;
+    ListSource source({{"123", "", "a number"}});
+    FakeHost host;
+    CDictationDialog dialog(QStringLiteral("x"), source, host, speaker, clock, 20);
+    dialog.StartRound();
+    auto* summary = dialog.findChild<QLabel*>(QStringLiteral("summary"));
+    EXPECT_EQ(summary->text(), QString::fromUtf8("没有可以听写的单词了."));
+    EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("again"))->isEnabled());
+}
+
+}  // namespace
+}  // namespace verbamatic
