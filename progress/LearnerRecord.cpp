@@ -75,6 +75,7 @@ CREATE INDEX schedule_by_due ON schedule (due_day);
 // One prepared statement, finalised when it goes out of scope.
 class Statement {
 public:
+    Statement(sqlite3* database, const std::string& sql) : Statement(database, sql.c_str()) {}
     Statement(sqlite3* database, const char* sql) {
         if (sqlite3_prepare_v2(database, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
             m_statement = nullptr;
@@ -448,6 +449,12 @@ namespace verbamatic {
 
 namespace {
 
+// A word marked new since its last review (or never reviewed) is due at once, unless its
+// schedule has it due already (?3: today's start), so that it is not counted twice.
+constexpr const char* kMarkedSinceReview =
+    "NOT EXISTS (SELECT 1 FROM schedule AS s WHERE s.word_key = m.word_key AND "
+    "(s.last_review >= m.marked_at OR s.due_day <= ?3))";
+
 ScheduledWord ReadScheduled(const Statement& row) {
     ScheduledWord word{row.Bytes(0), row.Bytes(1), row.Bytes(2), std::nullopt, 0, 0};
     if (!row.IsNull(3)) {
@@ -529,11 +536,12 @@ std::vector<ScheduledWord> CLearnerRecord::DueWords(std::int64_t dayStart,
         return words;
     }
     Statement fresh(m_database,
-                    "SELECT word, phonetic, meaning, NULL, NULL, NULL, NULL FROM word_mark "
-                    "WHERE mark = ?1 AND word_key NOT IN (SELECT word_key FROM schedule) "
-                    "ORDER BY marked_at DESC, rowid DESC LIMIT ?2");
+                    "SELECT word, phonetic, meaning, NULL, NULL, NULL, NULL FROM word_mark AS m "
+                    "WHERE mark = ?1 AND " + std::string(kMarkedSinceReview) +
+                        " ORDER BY marked_at DESC, rowid DESC LIMIT ?2");
     fresh.Bind(1, static_cast<std::int64_t>(WordMark::New))
-        .Bind(2, cap - static_cast<std::int64_t>(words.size()));
+        .Bind(2, cap - static_cast<std::int64_t>(words.size()))
+        .Bind(3, dayStart);
     while (fresh.Step() == SQLITE_ROW) {
         words.push_back(ReadScheduled(fresh));
     }
@@ -542,14 +550,12 @@ std::vector<ScheduledWord> CLearnerRecord::DueWords(std::int64_t dayStart,
 
 std::int64_t CLearnerRecord::CountDue(std::int64_t dayStart) const {
     Statement scheduled(m_database, "SELECT count(*) FROM schedule WHERE due_day <= ?1");
-    Statement fresh(m_database,
-                    "SELECT count(*) FROM word_mark WHERE mark = ?1 AND word_key NOT IN "
-                    "(SELECT word_key FROM schedule)");
+    Statement fresh(m_database, "SELECT count(*) FROM word_mark AS m WHERE mark = ?1 AND " +
+                                    std::string(kMarkedSinceReview));
     const std::int64_t due =
         scheduled.Bind(1, dayStart).Step() == SQLITE_ROW ? scheduled.Integer(0) : 0;
-    return due + (fresh.Bind(1, static_cast<std::int64_t>(WordMark::New)).Step() == SQLITE_ROW
-                      ? fresh.Integer(0)
-                      : 0);
+    fresh.Bind(1, static_cast<std::int64_t>(WordMark::New)).Bind(3, dayStart);
+    return due + (fresh.Step() == SQLITE_ROW ? fresh.Integer(0) : 0);
 }
 
 std::int64_t CLearnerRecord::CountDueBetween(std::int64_t fromDay, std::int64_t toDay) const {

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "AboutDlg.h"
+#include "DictationDialog.h"
 #include "ProgressDialog.h"
 #include "ReadDialog.h"
 #include "WordBarDialog.h"
@@ -605,6 +606,68 @@ TEST_F(MainWindow, TheProgressTabFollowsTheRecord) {
     std::filesystem::current_path(previous);
     EXPECT_NE(test::ReadAll(settingsFile).find("\"ResumePosition\"=dword:00000000"),
               std::string::npos);
+}
+
+// 听写 from a library: playback stops, the dialog asks the words from where the library stopped,
+// the answers go into the record's schedule, a word answered wrong into 生词本, and the progress
+// tab counts what falls due. Without an English voice there is no dictation.
+TEST_F(MainWindow, DictationAnswersGoIntoTheSchedule) {
+    const auto previous = std::filesystem::current_path();
+    const auto work = dir.path() / "work";
+    std::filesystem::create_directories(work / "Lib");
+    std::filesystem::current_path(work);
+    test::TempDir::WriteTo(work / "Lib" / "four.lib", "[W]one[M]1\n[W]two[M]2\n[W]three[M]3\n[W]four[M]4\n");
+    {
+        auto record = CLearnerRecord::Open(recordFile);
+        ASSERT_TRUE(record);
+        record->SavePosition("four.lib", {3, 4}, 1);
+    }
+    {
+        auto window = Started();
+        std::vector<std::string> asked;
+        std::function<void()> answerWhenOpen = [&] {
+            auto* dialog = qobject_cast<CDictationDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                QTimer::singleShot(20, answerWhenOpen);
+                return;
+            }
+            dialog->StartRound();
+            while (dialog->Round() != nullptr && !dialog->Round()->Finished()) {
+                const std::string word = dialog->Round()->Current().word;
+                asked.push_back(word);
+                auto* answer = dialog->findChild<QLineEdit*>(QStringLiteral("answer"));
+                answer->setText(QString::fromStdString(word == "three" ? "tree" : word));
+                dialog->Answer();
+                if (word == "three") {
+                    answer->setText(QStringLiteral("three"));
+                    dialog->Answer();
+                }
+            }
+            dialog->WaitUntilQuiet();
+            dialog->accept();
+        };
+        QTimer::singleShot(0, answerWhenOpen);
+        window->Dictate("four.lib");
+        EXPECT_EQ(asked, (std::vector<std::string>{"three", "four"})) << "from where it stopped";
+        const CLearnerRecord* record = window->Record();
+        ASSERT_NE(record, nullptr);
+        EXPECT_TRUE(record->Scheduled("four").has_value());
+        EXPECT_EQ(record->MarkOf("three"), WordMark::New);
+        EXPECT_NE(test::ReadAll(work / "Lib" / "生词本.lib").find("three"), std::string::npos);
+        window->Tabs().SetCurrent(3);
+        EXPECT_EQ(window->ProgressPage().Figures().days.back().reviews, 2);
+        EXPECT_EQ(window->ProgressPage().Figures().dueToday, 0) << "both are due on later days";
+        window->OnCancel();
+    }
+    {
+        boxes.shown.clear();
+        auto window = Started({}, false);
+        window->Dictate("four.lib");
+        ASSERT_FALSE(boxes.shown.empty());
+        EXPECT_EQ(boxes.shown.back().text, QString::fromUtf8("没有英文朗读引擎, 无法听写."));
+        window->OnCancel();
+    }
+    std::filesystem::current_path(previous);
 }
 
 // A record that cannot be used: the trainer says so once in the status line and plays on.

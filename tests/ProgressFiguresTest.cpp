@@ -182,6 +182,12 @@ TEST_F(Progress, ReviewsScheduleWordsByLocalDay) {
     // A review the next morning counts one day, not the eight and a half hours.
     ASSERT_TRUE(book.Review({"pear", "", "n. pear"}, Grade::Good, morning));
     EXPECT_EQ(record->CountReviewsBetween(evening, morning + 1), 3);
+    // Marked 生词 again after its review: due at once, and counted once.
+    ASSERT_TRUE(record->SetMark({"Apple", "", "", WordMark::New, 0}, morning + 60));
+    EXPECT_EQ(book.CountDueToday(morning + 120), 2) << "fresh and apple";
+    EXPECT_EQ(book.DueToday(morning + 120, 20).size(), 2u);
+    EXPECT_EQ(record->CountDue(LocalDayStart(Local(2026, 12, 18, 9))), 2)
+        << "fresh, and apple on its own due day: once, not twice";
     // A clock set back a day: no negative days, the review still counts.
     ASSERT_TRUE(book.Review({"apple", "", ""}, Grade::Good, evening - 86400));
     EXPECT_GE(record->Scheduled("apple")->state->stability, apple->state->stability);
