@@ -63,3 +63,50 @@ inline bool WriteBigRecord(const std::filesystem::path& file, int words, int day
 }
 
 }  // namespace verbamatic::bench
+
+namespace verbamatic::bench {
+
+// `words` words in the review schedule, due over the days around `now`, with `reviews` reviews
+// between them.
+inline bool WriteBigSchedule(const std::filesystem::path& file, int words, int reviews,
+                             std::int64_t now) {
+    { CLearnerRecord::Open(file); }  // the schema
+    sqlite3* database = nullptr;
+    if (sqlite3_open(file.c_str(), &database) != SQLITE_OK) {
+        return false;
+    }
+    sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* place = nullptr;
+    sqlite3_prepare_v2(database,
+                       "INSERT INTO schedule VALUES (?1, ?1, 'p', 'n. meaning', 12.5, 5.5, ?2, ?3)",
+                       -1, &place, nullptr);
+    for (int i = 0; i < words; ++i) {
+        const std::string word = "word" + std::to_string(i);
+        sqlite3_bind_text(place, 1, word.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(place, 2, now - 86400 * (i % 300));
+        // Spread over a year either side of today.
+        sqlite3_bind_int64(place, 3, now + 86400 * ((i % 730) - 365));
+        sqlite3_step(place);
+        sqlite3_reset(place);
+    }
+    sqlite3_finalize(place);
+    sqlite3_stmt* review = nullptr;
+    sqlite3_prepare_v2(database,
+                       "INSERT INTO review (word_key, at, grade, stability_before, "
+                       "difficulty_before, stability, difficulty, interval_days) "
+                       "VALUES (?1, ?2, 3, 10.0, 5.0, 12.5, 5.5, 12)",
+                       -1, &review, nullptr);
+    for (int i = 0; i < reviews; ++i) {
+        const std::string word = "word" + std::to_string(i % words);
+        sqlite3_bind_text(review, 1, word.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(review, 2, now - (reviews - i) * 30);
+        sqlite3_step(review);
+        sqlite3_reset(review);
+    }
+    sqlite3_finalize(review);
+    const bool committed = sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(database);
+    return committed;
+}
+
+}  // namespace verbamatic::bench
