@@ -101,8 +101,8 @@ inline constexpr const char* kDictationHowTo =
 // %1 the word asked, %2 the words in the round.
 inline constexpr const char* kDictationProgressFormat = "第 %1 / %2 个";
 // %1 the word.
-inline constexpr const char* kDictationRightFormat = "â 正确: %1";
-inline constexpr const char* kDictationWrong = "â 正确的拼写:";
+inline constexpr const char* kDictationRightFormat = "✔ 正确: %1";
+inline constexpr const char* kDictationWrong = "✘ 正确的拼写:";
 inline constexpr const char* kDictationTypeItRight = "请输入一次正确的拼写再继续.";
 inline constexpr const char* kDictationReplay = "重听(&R)";
 inline constexpr const char* kDictationHint = "提示(&T)";

@@ -56,6 +56,8 @@ protected:
           source({{"apple", "", "n. apple"}, {"look after", "", "phr. care"}, {"pear", "", "n. pear"}}),
           dialog(QStringLiteral("three.lib"), source, host, speaker, clock, 10) {
         dialog.show();
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
     }
     template <typename T>
     T* Child(const char* name) {
@@ -113,6 +115,7 @@ TEST_F(Dictation, ARoundFromStartToEnd) {
     QTest::mouseClick(Child<QPushButton>("replay"), Qt::LeftButton);
     EXPECT_EQ(Said(), (std::vector<std::string>{"english pear", "meaning n. pear"}));
     Type("pear");
+    EXPECT_TRUE(dialog.Round()->Finished()) << "Enter on the last answer starts no other round";
 
     EXPECT_EQ(host.reviews, (std::vector<std::pair<std::string, Grade>>{
                                 {"apple", Grade::Easy}, {"look after", Grade::Again},

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,21 @@ QString ClockText(std::chrono::milliseconds elapsed) {
 constexpr int kRoundSizes[] = {10, 20, 50};
 
 }  // namespace
+
+// The answer's line: Enter answers and ends there, so that it never also presses the button
+// that is the dialog's default once the round has moved on (再来一轮 on the last page).
+class CAnswerEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        QLineEdit::keyPressEvent(event);
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            event->accept();
+        }
+    }
+};
 
 CDictationDialog::CDictationDialog(const QString& title, IDictationSource& source,
                                    IDictationHost& host, IPlaybackSpeaker& speaker,
@@ -138,7 +154,7 @@ void CDictationDialog::BuildQuestionPage() {
     m_hint->setObjectName(QStringLiteral("hint"));
     m_hint->setWordWrap(true);
     layout->addWidget(m_hint);
-    m_answer = new QLineEdit(page);
+    m_answer = new CAnswerEdit(page);
     m_answer->setObjectName(QStringLiteral("answer"));
     QFont typed = m_answer->font();
     typed.setPointSize(typed.pointSize() + 4);

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Dictation as a learner meets it, under openbox and trayer with the real engines: 听写... from
+# the library list's menu with the mouse, a round of three words typed at the keyboard with one
+# typed wrong (then right); 生词本 then holds it, the record schedules all three, and the progress
+# tab's forecast counts the word due tomorrow (screenshots in the artefacts).
+#   whole_program_dictation_test.sh PROGRAM ARTEFACTS
+set -euo pipefail
+source "$(dirname "$0")/x11_helpers.sh"
+program=$1
+artefacts=$2
+work=$(mktemp -d)
+pid=""
+helpers=()
+trap clean_up EXIT
+fail_details() { import -window root "$artefacts/dictation_failure.png" 2>/dev/null || true; ls -la "$work/Lib"; }
+start_x_server
+mkdir -p "$work/Lib" "$artefacts"
+printf '[W]apple[M]n. \xC6\xBB\xB9\xFB\r\n[W]pear[M]n. \xC0\xE6\r\n[W]plum[M]n. \xC0\xEE\xD7\xD3\r\n' \
+  >"$work/Lib/three.lib"
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=disk
+export VERBAMATIC_CHINESE_SOUND_DEVICE="$work/chinese.raw"
+export VERBAMATIC_ENGLISH_SOUND_DEVICE="$work/english.raw"
+export VERBAMATIC_STATUS_LOG="$work/status.log"
+start_window_manager
+helpers+=("$wm")
+trayer --edge bottom --align right --widthtype pixel --width 100 --height 24 >/dev/null 2>&1 &
+helpers+=($!)
+sleep 0.5
+cd "$work"
+
+"$program" >>"$work/out.log" 2>&1 &
+pid=$!
+main=$(find_window '^Verbamatic$') || fail "no main window"
+sleep 0.5
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool mousemove --window "$main" 120 76 click 3   # the only row's menu
+sleep 0.5
+xdotool mousemove_relative -- 20 12 click 1          # its first line: 听写...
+dialog=$(find_window '^听写 - three.lib$') || fail "no dictation dialog"
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+xdotool key --clearmodifiers Return                  # 开始
+sleep 1
+answer() {
+  xdotool type --delay 30 "$1"
+  xdotool key --clearmodifiers Return
+  sleep 0.7
+}
+answer apple
+answer peer
+import -window "$dialog" "$artefacts/dictation_wrong.png" 2>/dev/null || true
+answer pear
+answer plum
+import -window "$dialog" "$artefacts/dictation_end.png" 2>/dev/null || true
+xdotool key --clearmodifiers Escape
+sleep 0.5
+ended=yes
+xdotool search --onlyvisible --name '^听写 - ' >/dev/null 2>&1 && ended=no
+[ "$ended" = yes ] || fail "the dictation dialog is still open"
+
+grep -aq 'pear' "$work/Lib/生词本.lib" || fail "生词本 does not hold the word typed wrong"
+! grep -aq 'apple' "$work/Lib/生词本.lib" || fail "生词本 holds a word typed right"
+record="$work/data/Verbamatic/record.sqlite"
+read -r scheduled reviews grade <<<"$(python3 -c '
+import sqlite3, sys
+d = sqlite3.connect(sys.argv[1])
+print(d.execute("select count(*) from schedule").fetchone()[0],
+      d.execute("select count(*) from review").fetchone()[0],
+      d.execute("select grade from review where cast(word_key as text) = ?", ("pear",)).fetchone()[0])' "$record")"
+[ "$scheduled" = 3 ] && [ "$reviews" = 3 ] || fail "the record schedules $scheduled words after $reviews reviews"
+[ "$grade" = 1 ] || fail "the word typed wrong was graded $grade, not Again"
+
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool mousemove --window "$main" 165 22 click 1   # the 进度 tab
+sleep 1
+import -window "$main" "$artefacts/dictation_progress.png" 2>/dev/null || true
+leave
+echo "dictation: three words asked, one typed wrong then right; 生词本 holds it; all three scheduled"
