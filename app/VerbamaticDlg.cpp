@@ -432,7 +432,9 @@ void CVerbamaticDlg::OnCancel() {
     SaveSettings();
     m_trayIcon->Remove();
     if (m_engine.IsPlaying()) {
-        m_engine.Stop();
+        // Ending does not wait for the word under way: a session manager gives a program only
+        // some seconds.
+        m_engine.StopNow();
     }
     m_ended = true;
     m_showBox->hide();

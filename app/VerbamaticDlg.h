@@ -104,6 +104,9 @@ public:
     void Resume() override { m_engine.Resume(); }
     void Stop() override { m_engine.Stop(); }
     bool SeekTo(std::uint32_t position) override { return m_engine.SeekTo(position); }
+    // The next word, or the one before, at once (show box menu, keys).
+    bool NextWord() { return m_engine.Next(); }
+    bool PreviousWord() { return m_engine.Previous(); }
     bool IsPlaying() const { return m_engine.IsPlaying(); }
 
     // Saves the settings; the first failure is told in the status line and on standard error.

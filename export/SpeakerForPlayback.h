@@ -17,6 +17,8 @@ public:
     void ReadMeaning(std::string_view meaning, bool expandKinds) override {
         m_speaker.ReadMeaning(meaning, expandKinds);
     }
+    void StopSpeaking() override { m_speaker.StopSpeaking(); }
+    void ResumeSpeaking() override { m_speaker.ResumeSpeaking(); }
 
 private:
     CWordSpeaker& m_speaker;

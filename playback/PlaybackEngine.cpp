@@ -1,6 +1,7 @@
 #include "PlaybackEngine.h"
 
 #include <string>
+#include <utility>
 
 namespace verbamatic {
 
@@ -117,6 +118,63 @@ void CPlaybackEngine::Stop() {
     m_parser.Unload();
 }
 
+bool CPlaybackEngine::Next() {
+    return JumpTo(Jump::Next);
+}
+
+bool CPlaybackEngine::Previous() {
+    return JumpTo(Jump::Previous);
+}
+
+bool CPlaybackEngine::JumpTo(Jump jump) {
+    std::lock_guard lock(m_mutex);
+    if (!m_playing.load()) {
+        return false;
+    }
+    CutWordShort();
+    m_jump = jump;
+    return true;
+}
+
+void CPlaybackEngine::StopNow() {
+    {
+        std::lock_guard lock(m_mutex);
+        // No other word may begin: the flag goes before the cut.
+        if (m_playing.exchange(false)) {
+            m_paused = false;
+            CutWordShort();
+            m_jump = Jump::None;
+        }
+    }
+    Stop();
+}
+
+void CPlaybackEngine::CutWordShort() {
+    // Under m_mutex, as the worker's start of a word is: the voices told to drop what they say
+    // and the pause cut belong to the word under way, never to the one after it. Neither call
+    // waits for anything.
+    ++m_cuts;
+    m_speaker.StopSpeaking();
+    m_clock.Interrupt();
+    m_changed.notify_all();  // a paused worker leaves the word it holds in
+}
+
+bool CPlaybackEngine::CutShort() const {
+    std::lock_guard lock(m_mutex);
+    return m_cuts != m_wordCuts;
+}
+
+std::uint32_t CPlaybackEngine::PositionBefore(std::uint32_t position, const IWordFilter* filter) {
+    for (std::uint32_t before = position - 1; before >= 1; --before) {
+        m_parser.Seek(before);
+        const auto entry = m_parser.Next();
+        if (entry && (filter == nullptr || !filter->Skip(entry->word))) {
+            return before;
+        }
+    }
+    return position;
+}
+
 bool CPlaybackEngine::SeekTo(std::uint32_t position) {
     return m_parser.Seek(position);
 }
@@ -131,8 +189,11 @@ void CPlaybackEngine::PlaybackLoop(std::uint64_t run) {
     const IWordFilter* filter = m_filter.load();
     bool anyPlayed = false;
     bool anySkipped = false;
+    bool jumped = false;
     while (m_playing.load()) {
-        HoldWhilePaused();
+        if (!jumped) {
+            HoldWhilePaused();
+        }
         // A Stop that released the hold between two words must not start another one.
         if (!m_playing.load()) {
             break;
@@ -147,8 +208,22 @@ void CPlaybackEngine::PlaybackLoop(std::uint64_t run) {
             continue;  // no message, no show, no speech, no pause
         }
         anyPlayed = true;
-        PlayOneWord(*entry, position, m_parser.GetCount());
+        if (PlayOneWord(*entry, position, m_parser.GetCount(), jumped)) {
+            jumped = false;
+            continue;
+        }
+        Jump jump = Jump::None;
+        {
+            std::lock_guard lock(m_mutex);
+            jump = std::exchange(m_jump, Jump::None);
+        }
+        jumped = jump != Jump::None;
+        if (jump == Jump::Previous) {
+            m_parser.Seek(PositionBefore(position, filter));
+        }
     }
+    // What the voices were told to drop no longer applies once this run is over.
+    m_speaker.ResumeSpeaking();
     if (anySkipped && !anyPlayed && m_playing.load()) {
         // Not a silent run to the end: the page says why nothing was played.
         SendMessage(WM_PLAY_ALL_SKIPPED, m_parser.GetCount(), 0);
@@ -171,11 +246,19 @@ void CPlaybackEngine::PlaybackLoop(std::uint64_t run) {
     m_waker.Wake();
 }
 
-void CPlaybackEngine::PlayOneWord(const WordEntry& entry, std::uint32_t position,
-                                  std::uint32_t count) {
-    HoldWhilePaused();
+bool CPlaybackEngine::PlayOneWord(const WordEntry& entry, std::uint32_t position,
+                                  std::uint32_t count, bool arrivedByJump) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_wordCuts = m_cuts;
+        m_clock.ClearInterrupt();
+        m_speaker.ResumeSpeaking();
+    }
+    if (!arrivedByJump) {
+        HoldWhilePaused();
+    }
     if (!m_playing.load()) {
-        return;  // stopped before this word began: nothing of it is played
+        return true;  // stopped before this word began: nothing of it is played
     }
     SendMessage(WM_PLAY_PROGRESS, count, position);
     const auto started = std::chrono::steady_clock::now();
@@ -193,7 +276,6 @@ void CPlaybackEngine::PlayOneWord(const WordEntry& entry, std::uint32_t position
     };
 
     if (m_options.ShowWordBox.load() != 0) {
-        HoldWhilePaused();
         const ShowBoxStyle style{m_options.BGColor.load(), m_options.FrontColor.load(),
                                  m_options.BorderColor.load(), m_options.BorderWidth.load(),
                                  m_options.Font.Get()};
@@ -206,6 +288,9 @@ void CPlaybackEngine::PlayOneWord(const WordEntry& entry, std::uint32_t position
     stepEnded(!spell && !read && !meaning);
     if (spell) {
         HoldWhilePaused();
+        if (CutShort()) {
+            return false;
+        }
         const bool spelt = m_speaker.SpellWord(entry.word);
         stepEnded(!read && !meaning);
         if (spelt) {
@@ -214,6 +299,9 @@ void CPlaybackEngine::PlayOneWord(const WordEntry& entry, std::uint32_t position
     }
     if (read) {
         HoldWhilePaused();
+        if (CutShort()) {
+            return false;
+        }
         bool spoken = false;
         try {
             m_speaker.SpeakEnglish(entry.word);
@@ -228,12 +316,18 @@ void CPlaybackEngine::PlayOneWord(const WordEntry& entry, std::uint32_t position
     }
     if (meaning) {
         HoldWhilePaused();
+        if (CutShort()) {
+            return false;
+        }
         // Unticking the part-of-speech box drops the part-of-speech words from the reading.
         m_speaker.ReadMeaning(entry.meaning, m_options.Kind.load() != 0);
         stepEnded(true);
         Sleep(MeaningPause(entry.meaning.size()));
     }
     Sleep(std::chrono::milliseconds(m_options.WordInterval.load()));
+    if (CutShort()) {
+        return false;  // the word was left before its end: not heard
+    }
     if (heard) {
         const auto listened = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - started - m_heldPaused);
@@ -243,6 +337,7 @@ void CPlaybackEngine::PlayOneWord(const WordEntry& entry, std::uint32_t position
             }
         });
     }
+    return true;
 }
 
 void CPlaybackEngine::SendMessage(PlaybackMessage message, std::uint32_t wParam,
@@ -308,13 +403,14 @@ void CPlaybackEngine::HoldWhilePaused() {
         return;
     }
     const auto held = std::chrono::steady_clock::now();
-    m_changed.wait(lock, [&] { return !m_paused; });
+    // A jump releases the hold of the word it leaves; the next word holds again.
+    m_changed.wait(lock, [&] { return !m_paused || m_cuts != m_wordCuts; });
     m_heldPaused += std::chrono::steady_clock::now() - held;
 }
 
 void CPlaybackEngine::Sleep(std::chrono::milliseconds duration) {
     HoldWhilePaused();
-    if (duration.count() > 0) {
+    if (duration.count() > 0 && !CutShort()) {
         m_clock.Sleep(duration);
     }
 }

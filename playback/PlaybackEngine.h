@@ -49,6 +49,14 @@ public:
     void Resume();
     // Ends playback once the worker has finished its current word, and unloads the list.
     void Stop();
+    // Cuts the word under way short at once, speech and pause included, and goes on with the
+    // following word (Next) or the one before it (Previous; at the first word, that word again).
+    // Known words are passed over as in playing; a paused playback stays paused, on the new word.
+    // False, doing nothing, when nothing plays.
+    bool Next();
+    bool Previous();
+    // Stop for the program's end: the word under way is cut short at once rather than finished.
+    void StopNow();
     bool SeekTo(std::uint32_t position);
     // Why the last Play could not load its library; 0 when it could.
     int LoadError() const { return m_parser.LoadError(); }
@@ -72,7 +80,17 @@ private:
     };
 
     void PlaybackLoop(std::uint64_t run);
-    void PlayOneWord(const WordEntry& entry, std::uint32_t position, std::uint32_t count);
+    // False when the word was cut short by Next, Previous or StopNow.
+    bool PlayOneWord(const WordEntry& entry, std::uint32_t position, std::uint32_t count,
+                     bool arrivedByJump);
+    enum class Jump { None, Next, Previous };
+    bool JumpTo(Jump jump);
+    // Under m_mutex: ends the word under way at once.
+    void CutWordShort();
+    // Worker side: whether the word under way has been cut short.
+    bool CutShort() const;
+    // Worker side: the position to go on from after a jump back from `position`.
+    std::uint32_t PositionBefore(std::uint32_t position, const IWordFilter* filter);
     // Worker side: runs `work` on the user-interface thread and waits until it has run.
     void OnUiThread(std::function<void()> work);
     void SendMessage(PlaybackMessage message, std::uint32_t wParam, std::uint32_t lParam);
@@ -94,6 +112,7 @@ private:
     IPlaybackWindow* m_notifyWindow = nullptr;  // user-interface thread only
     std::atomic<const IWordFilter*> m_filter{nullptr};  // taken by the worker when it starts
     std::chrono::steady_clock::duration m_heldPaused{};  // worker only: paused in this word
+    std::uint64_t m_wordCuts = 0;  // worker only: m_cuts when the word under way began
 
     std::atomic<bool> m_playing{false};
     int m_waitDepth = 0;  // user-interface thread only: Play and Stop waits under way
@@ -106,6 +125,8 @@ private:
     std::uint64_t m_endedRun = 0;    // ... and its end
     bool m_workerExited = true;
     bool m_paused = false;
+    std::uint64_t m_cuts = 0;  // raised by each Next, Previous and StopNow
+    Jump m_jump = Jump::None;
     std::deque<HandOver> m_handOvers;
     std::uint64_t m_nextHandOver = 1;
     std::uint64_t m_doneHandOver = 0;  // hand-overs run, in order

@@ -45,6 +45,10 @@ public:
     virtual bool SpellWord(std::string_view word) = 0;
     virtual void SpeakEnglish(std::string_view word) = 0;
     virtual void ReadMeaning(std::string_view meaning, bool expandKinds) = 0;
+    // Cuts short what is being said, at once, from another thread than the one speaking; nothing
+    // more is said until ResumeSpeaking.
+    virtual void StopSpeaking() {}
+    virtual void ResumeSpeaking() {}
 };
 
 // The words playback passes over, without showing, speaking or pausing for them: the words the
@@ -60,6 +64,10 @@ class IPlaybackClock {
 public:
     virtual ~IPlaybackClock() = default;
     virtual void Sleep(std::chrono::milliseconds duration) = 0;
+    // Cuts short the pause under way, or the next one when none is; from any thread.
+    virtual void Interrupt() {}
+    // Forgets an Interrupt that found no pause to cut.
+    virtual void ClearInterrupt() {}
 };
 
 // Wakes the user-interface thread: soon after Wake, that thread must call

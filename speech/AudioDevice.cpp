@@ -145,6 +145,7 @@ void CAudioDevice::Play(const std::vector<std::int16_t>& samples, std::int32_t s
 void CAudioDevice::WaitUntilPlayed() {
     std::unique_lock lock(m_mutex);
     const std::uint64_t target = m_queuedTotal;
+    const std::uint64_t flushes = m_flushes;
     // Allow the queue's own length, one device buffer and a generous margin, counted afresh
     // whenever the device makes progress.
     for (;;) {
@@ -152,13 +153,25 @@ void CAudioDevice::WaitUntilPlayed() {
         const auto remaining = std::chrono::milliseconds(
             (target - std::min(target, m_playedTotal)) * 1000 / m_format.bytesPerSecond);
         const auto limit = remaining + std::chrono::seconds(2);
-        if (m_played.wait_for(lock, limit, [&] { return m_playedTotal >= target; })) {
+        if (m_played.wait_for(lock, limit,
+                              [&] { return m_playedTotal >= target || m_flushes != flushes; })) {
             return;
         }
         if (m_playedTotal == before) {
             return;  // stalled
         }
     }
+}
+
+void CAudioDevice::Flush() {
+    std::lock_guard lock(m_mutex);
+    m_queue.clear();
+    m_readOffset = 0;
+    ++m_flushes;
+    m_queuedTotal = m_handedTotal;
+    // What the device already holds is a buffer's length at most; waiting for it is no wait.
+    m_playedTotal = m_handedTotal;
+    m_played.notify_all();
 }
 
 bool CAudioDevice::IsDrained() {

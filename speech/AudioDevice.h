@@ -32,6 +32,9 @@ public:
     // progress for much longer than the queue lasts (a stalled sound server must not hang us).
     void WaitUntilPlayed();
 
+    // Drops what is queued and not yet handed to the device; a WaitUntilPlayed returns.
+    void Flush();
+
     // True when everything queued has been played.
     bool IsDrained();
 
@@ -61,6 +64,7 @@ private:
     std::uint64_t m_queuedTotal = 0;  // bytes ever queued
     std::uint64_t m_playedTotal = 0;  // bytes handed over and then pushed out by a later buffer
     std::uint64_t m_handedTotal = 0;  // bytes handed to the device
+    std::uint64_t m_flushes = 0;      // a wait for what was queued ends with a flush
     bool m_awaitingStart = false;
     std::chrono::steady_clock::time_point m_startTime;
 };

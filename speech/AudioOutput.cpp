@@ -90,7 +90,7 @@ void CAudioOutput::Release(Clock::time_point busyUntil) {
 
 void CAudioOutput::Play(const std::vector<std::int16_t>& samples, std::int32_t sampleRate,
                         bool wait) {
-    if (samples.empty() || sampleRate <= 0) {
+    if (samples.empty() || sampleRate <= 0 || Interrupted()) {
         return;
     }
     const auto device = Acquire();
@@ -98,6 +98,13 @@ void CAudioOutput::Play(const std::vector<std::int16_t>& samples, std::int32_t s
         return;
     }
     device->Play(samples, sampleRate);
+    // An interruption between the check above and the queueing found nothing to drop: the clip
+    // goes now.
+    if (Interrupted()) {
+        device->Flush();
+        Release(Clock::now());
+        return;
+    }
     if (wait) {
         device->WaitUntilPlayed();
         Release(Clock::now());
@@ -106,6 +113,28 @@ void CAudioOutput::Play(const std::vector<std::int16_t>& samples, std::int32_t s
                                                       1000 / sampleRate);
         Release(Clock::now() + length);
     }
+}
+
+void CAudioOutput::Interrupt() {
+    std::shared_ptr<CAudioDevice> device;
+    {
+        std::lock_guard lock(m_mutex);
+        m_interrupted = true;
+        device = m_device;
+    }
+    if (device) {
+        device->Flush();
+    }
+}
+
+void CAudioOutput::Resume() {
+    std::lock_guard lock(m_mutex);
+    m_interrupted = false;
+}
+
+bool CAudioOutput::Interrupted() {
+    std::lock_guard lock(m_mutex);
+    return m_interrupted;
 }
 
 void CAudioOutput::CloseWhenIdle() {

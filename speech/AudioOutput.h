@@ -37,9 +37,12 @@ public:
     // Queues a clip of 16-bit mono samples; with `wait`, returns once it has been played.
     void Play(const std::vector<std::int16_t>& samples, std::int32_t sampleRate,
               bool wait) override;
+    void Interrupt() override;
+    void Resume() override;
 
 private:
     std::shared_ptr<CAudioDevice> Acquire();
+    bool Interrupted();
     void Release(std::chrono::steady_clock::time_point busyUntil);
     void CloseWhenIdle();
 
@@ -53,6 +56,7 @@ private:
     int m_users = 0;
     std::chrono::steady_clock::time_point m_quietSince;
     bool m_stopping = false;
+    bool m_interrupted = false;  // clips are dropped until Resume
     std::thread m_closer;
 };
 

@@ -32,6 +32,8 @@ public:
     std::int32_t GetRate() override;
     bool SetOutputFormat(const WaveFormat& format) override;
     bool HasSound() override;
+    void Interrupt() override { m_output->Interrupt(); }
+    void Resume() override { m_output->Resume(); }
 
     // Synthesises without playing: 16-bit mono samples at kNativeRate.
     std::vector<std::int16_t> Synthesize(const std::string& text);

@@ -32,6 +32,8 @@ public:
     std::int32_t MaxSpeed() override { return kMaxSpeed; }
     void SetSpeed(std::int32_t speed) override;
     bool HasSound() override { return m_output->IsAvailable(); }
+    void Interrupt() override { m_output->Interrupt(); }
+    void Resume() override { m_output->Resume(); }
 
     struct Clip {
         std::vector<std::int16_t> samples;

@@ -18,6 +18,11 @@ public:
     // A clip of 16-bit mono samples; with `wait`, returns once it has been heard out.
     virtual void Play(const std::vector<std::int16_t>& samples, std::int32_t sampleRate,
                       bool wait) = 0;
+
+    // Cuts short what is being heard and drops what is queued, at once (a Play waiting for its
+    // clip returns), and drops every clip that comes until Resume.
+    virtual void Interrupt() {}
+    virtual void Resume() {}
 };
 
 }  // namespace verbamatic

@@ -43,6 +43,10 @@ public:
     // Sends the voice to a new output in exactly this format; false leaves the old output.
     virtual bool SetOutputFormat(const WaveFormat& format) = 0;
     virtual bool HasSound() = 0;
+    // Cuts short what is being said, at once (a Speak under way returns), and says nothing more
+    // until Resume.
+    virtual void Interrupt() {}
+    virtual void Resume() {}
 };
 
 // The engine that speaks English words. Voices are numbered from 1. Failures raise EngineError.
@@ -60,6 +64,9 @@ public:
     virtual std::int32_t MaxSpeed() = 0;
     virtual void SetSpeed(std::int32_t speed) = 0;
     virtual bool HasSound() = 0;
+    // Cuts short what is being said, at once, and says nothing more until Resume.
+    virtual void Interrupt() {}
+    virtual void Resume() {}
 };
 
 }  // namespace verbamatic

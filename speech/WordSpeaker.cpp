@@ -78,6 +78,20 @@ void CWordSpeaker::ReadMeaning(std::string_view meaning, bool expandKinds) {
     SpeakChinese(RewriteMeaning(meaning, expandKinds));
 }
 
+void CWordSpeaker::StopSpeaking() {
+    m_chinese->Interrupt();
+    if (m_english) {
+        m_english->Interrupt();
+    }
+}
+
+void CWordSpeaker::ResumeSpeaking() {
+    m_chinese->Resume();
+    if (m_english) {
+        m_english->Resume();
+    }
+}
+
 IEnglishEngine& CWordSpeaker::English() {
     if (!m_english) {
         throw EngineError(kErrorPointer, "没有英文朗读引擎");

@@ -41,6 +41,10 @@ public:
     bool SpellWord(std::string_view word);
     void SpeakEnglish(std::string_view text);
     void ReadMeaning(std::string_view meaning, bool expandKinds);
+    // Cuts short whatever both voices are saying, at once, from any thread; both stay silent
+    // until ResumeSpeaking.
+    void StopSpeaking();
+    void ResumeSpeaking();
 
     void SetChineseRate(std::int32_t rate);
     RateRange GetChineseRateRange();

@@ -186,6 +186,86 @@ TEST_F(Playback, AWordIsHeardWhenItsLastStepEnds) {
     EXPECT_TRUE(Only(log.Events(), "heard").empty());
 }
 
+// Next and Previous cut the word under way short wherever it is (its speech stopped, its pause
+// cut) and go on with the word after it or before it; known words are passed over either way.
+TEST_F(Playback, NextAndPreviousCutTheWordShort) {
+    struct Case {
+        const char* name;
+        int releases;  // pauses let through before the jump; the next one is held
+        bool previous;
+        std::set<std::string> known;
+        std::vector<std::string> progress;
+    };
+    // Each word: the spelling's pause, the English pause, the meaning's pause, the interval.
+    const std::vector<Case> cases = {
+        {"next in the spelling's pause", 0, false, {}, {"progress 4 1", "progress 4 2"}},
+        {"next in the meaning's pause", 2, false, {}, {"progress 4 1", "progress 4 2"}},
+        {"next over a known word", 0, false, {"b"}, {"progress 4 1", "progress 4 3"}},
+        {"previous at the first word", 1, true, {}, {"progress 4 1", "progress 4 1"}},
+        {"previous from the third word", 9, true, {},
+         {"progress 4 1", "progress 4 2", "progress 4 3", "progress 4 2"}},
+        {"previous over a known word", 5, true, {"b"},
+         {"progress 4 1", "progress 4 3", "progress 4 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseLibrary("[W]a[M]x\n[W]b[M]y\n[W]c[M]z\n[W]d[M]w\n");
+        const KnownWords known(c.known);
+        engine.SetWordFilter(&known);
+        log.Clear();
+        clock.Gate();
+        ASSERT_TRUE(Play());
+        for (int i = 0; i < c.releases; ++i) {
+            clock.WaitUntilHeld();
+            clock.Release();
+        }
+        clock.WaitUntilHeld();
+        const std::size_t before = log.Events().size();
+        EXPECT_TRUE(ui.Invoke([&] { return c.previous ? engine.Previous() : engine.Next(); }));
+        // The jump's word: its progress message, then its first pause held again.
+        log.WaitUntil([&](const std::vector<std::string>& events) {
+            return Only(Events(events.begin() + static_cast<std::ptrdiff_t>(before), events.end()),
+                        "progress")
+                       .size() == 1;
+        });
+        clock.WaitUntilHeld();
+        const Events events = log.Events();
+        const Events after(events.begin() + static_cast<std::ptrdiff_t>(before), events.end());
+        EXPECT_EQ(Only(after, "stop speaking"), Events{"stop speaking"});
+        EXPECT_EQ(Only(after, "pause cut"), Events{"pause cut"});
+        EXPECT_EQ(Only(events, "progress"), c.progress);
+        EXPECT_TRUE(Only(events, "heard").empty());
+        clock.Open();
+        Stop();
+        log.WaitFor("stopped 0 0");
+        ui.Invoke([] {});
+    }
+}
+
+// A jump while paused moves to the new word and shows it, and stays paused there; after Stop, or
+// with nothing playing, there is nothing to jump to.
+TEST_F(Playback, AJumpWhilePausedStaysPausedAndNothingJumpsAfterStop) {
+    EXPECT_FALSE(ui.Invoke([&] { return engine.Next(); }));
+    UseLibrary("[W]a[M]x\n[W]b[M]y\n");
+    clock.Gate();
+    ASSERT_TRUE(Play());
+    clock.WaitUntilHeld();  // a's spelling pause
+    ui.Invoke([&] { engine.Pause(); });
+    ASSERT_TRUE(ui.Invoke([&] { return engine.Next(); }));
+    log.WaitFor("show b||y");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(log.Events().back(), "show b||y") << "held before b's spelling";
+    EXPECT_TRUE(engine.IsPaused());
+    ui.Invoke([&] { engine.Resume(); });
+    log.WaitFor("spell b");
+
+    clock.Open();
+    Stop();
+    log.WaitFor("stopped 0 0");
+    ui.Invoke([] {});
+    EXPECT_FALSE(ui.Invoke([&] { return engine.Previous(); }));
+}
+
 // Play can start part-way: at the position given, or at 1 when that is beyond the list.
 TEST_F(Playback, PlayStartsWhereItIsAsked) {
     UseLibrary("[W]a\r\n[W]b\r\n[W]c\r\n");

@@ -163,6 +163,7 @@ public:
         m_log.Add(std::string(expandKinds ? "meaning " : "meaning without kinds ") +
                   std::string(meaning));
     }
+    void StopSpeaking() override { m_log.Add("stop speaking"); }
     std::atomic<bool> englishFails{false};
 
 private:
@@ -197,12 +198,24 @@ public:
         if (m_gated) {
             ++m_waiting;
             m_changed.notify_all();
-            m_changed.wait(lock, [&] { return m_releases > 0 || !m_gated; });
-            if (m_releases > 0) {
+            m_changed.wait(lock, [&] { return m_releases > 0 || !m_gated || m_interrupted; });
+            if (m_interrupted) {
+                m_log.Add("pause cut");
+            } else if (m_releases > 0) {
                 --m_releases;
             }
             --m_waiting;
         }
+        m_interrupted = false;
+    }
+    void Interrupt() override {
+        std::lock_guard lock(m_mutex);
+        m_interrupted = true;
+        m_changed.notify_all();
+    }
+    void ClearInterrupt() override {
+        std::lock_guard lock(m_mutex);
+        m_interrupted = false;
     }
     void Gate() {
         std::lock_guard lock(m_mutex);
@@ -230,6 +243,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_gated = false;
+    bool m_interrupted = false;
     int m_waiting = 0;
     int m_releases = 0;
 };
