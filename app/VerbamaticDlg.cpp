@@ -86,6 +86,17 @@ CVerbamaticDlg::CVerbamaticDlg(MainWindowParts parts, QWidget* parent)
             [this] { MarkShownWord(WordMark::New); });
     connect(new QShortcut(QKeySequence(kUndoMarkKey), this), &QShortcut::activated, this,
             [this] { UndoMark(); });
+    connect(m_showBox.get(), &CWordShowBox::NextWordRequested, this, [this] { NextWord(); });
+    connect(m_showBox.get(), &CWordShowBox::PreviousWordRequested, this,
+            [this] { PreviousWord(); });
+    // The arrows with Ctrl, and a keyboard's media keys while the window has the focus.
+    for (const QKeySequence& key : {QKeySequence(kNextWordKey), QKeySequence(Qt::Key_MediaNext)}) {
+        connect(new QShortcut(key, this), &QShortcut::activated, this, [this] { NextWord(); });
+    }
+    for (const QKeySequence& key :
+         {QKeySequence(kPreviousWordKey), QKeySequence(Qt::Key_MediaPrevious)}) {
+        connect(new QShortcut(key, this), &QShortcut::activated, this, [this] { PreviousWord(); });
+    }
 }
 
 CVerbamaticDlg::~CVerbamaticDlg() {

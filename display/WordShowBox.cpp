@@ -47,6 +47,8 @@ CWordShowBox::CWordShowBox(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Fra
     shortcut(kMarkKnownKey, &CWordShowBox::MarkKnownRequested);
     shortcut(kMarkNewKey, &CWordShowBox::MarkNewRequested);
     shortcut(kUndoMarkKey, &CWordShowBox::UndoMarkRequested);
+    shortcut(kNextWordKey, &CWordShowBox::NextWordRequested);
+    shortcut(kPreviousWordKey, &CWordShowBox::PreviousWordRequested);
     resize(kInitialWidth, kInitialHeight);
     // A place of its own from the start: the box is mapped again now and then (a new owner on
     // screen, top-most switched), and it must come back where it was, not where a window
@@ -104,9 +106,16 @@ void CWordShowBox::contextMenuEvent(QContextMenuEvent* event) {
     menu.addSeparator();
     QAction* undo = menu.addAction(QString::fromUtf8(kUndoMarkText));
     undo->setShortcut(QKeySequence(kUndoMarkKey));
+    menu.addSeparator();
+    QAction* previous = menu.addAction(QString::fromUtf8(kPreviousWordText));
+    previous->setShortcut(QKeySequence(kPreviousWordKey));
+    QAction* next = menu.addAction(QString::fromUtf8(kNextWordText));
+    next->setShortcut(QKeySequence(kNextWordKey));
     known->setEnabled(m_content.wordMode);
     fresh->setEnabled(m_content.wordMode);
     undo->setEnabled(m_undoAvailable);
+    previous->setEnabled(m_content.wordMode);
+    next->setEnabled(m_content.wordMode);
     QAction* chosen = menu.exec(event->globalPos());
     if (chosen == known) {
         emit MarkKnownRequested();
@@ -114,6 +123,10 @@ void CWordShowBox::contextMenuEvent(QContextMenuEvent* event) {
         emit MarkNewRequested();
     } else if (chosen == undo) {
         emit UndoMarkRequested();
+    } else if (chosen == next) {
+        emit NextWordRequested();
+    } else if (chosen == previous) {
+        emit PreviousWordRequested();
     }
 }
 

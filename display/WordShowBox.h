@@ -23,6 +23,12 @@ inline constexpr const char* kUndoMarkText = "撤销标记";
 inline constexpr const char* kMarkKnownKey = "Ctrl+K";
 inline constexpr const char* kMarkNewKey = "Ctrl+N";
 inline constexpr const char* kUndoMarkKey = "Ctrl+Z";
+// The word after or before the one shown, at once (Ctrl with an arrow: the lists move with the
+// arrows alone).
+inline constexpr const char* kPreviousWordText = "上一个";
+inline constexpr const char* kNextWordText = "下一个";
+inline constexpr const char* kPreviousWordKey = "Ctrl+Left";
+inline constexpr const char* kNextWordKey = "Ctrl+Right";
 
 class CWordShowBox : public QWidget, public IShowBox {
     Q_OBJECT
@@ -55,6 +61,9 @@ signals:
     void MarkKnownRequested();
     void MarkNewRequested();
     void UndoMarkRequested();
+    // The learner asks for the next word, or the one before, at once.
+    void NextWordRequested();
+    void PreviousWordRequested();
     // The desktop closed the box (it is hidden then, not destroyed).
     void Closed();
 

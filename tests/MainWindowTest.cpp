@@ -684,6 +684,29 @@ TEST_F(MainWindow, WithoutARecordTheTrainerSaysSoAndPlays) {
     EXPECT_FALSE(window->LastPosition("two.lib"));
 }
 
+// Ctrl+Right and Ctrl+Left go to the next word and back at once, pauses of seconds cut short;
+// ending the program does not wait for the word either.
+TEST_F(MainWindow, NextAndPreviousWordFromTheKeys) {
+    auto window = Make({"kal"}, true, std::make_unique<CSleepingClock>());
+    window->Initialize();
+    window->ShowFromTray();
+    window->GetOptions().LibraryPath = dir.Write("lib", "[W]a[M]x\n[W]b[M]y\n[W]c[M]z\n").string();
+    ASSERT_TRUE(window->Play());
+    const auto shows = [&](const char* word) {
+        return QTest::qWaitFor([&] { return window->ShowBox().Content().word == word; }, 1000);
+    };
+    ASSERT_TRUE(shows("a"));
+    QTest::keyClick(window.get(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_TRUE(shows("b")) << "the next word within a second, its pauses being seconds long";
+    QTest::keyClick(window.get(), Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_TRUE(shows("a"));
+    const auto ending = std::chrono::steady_clock::now();
+    window->OnCancel();
+    EXPECT_LT(std::chrono::steady_clock::now() - ending, std::chrono::seconds(1))
+        << "ending cuts the word short";
+    EXPECT_FALSE(window->IsPlaying());
+}
+
 TEST_F(MainWindow, StopKeepsTheWindowAnsweringWhileItWaits) {
     auto clock = std::make_unique<GateClock>();
     GateClock& gate = *clock;
