@@ -49,6 +49,13 @@ CVerbamaticDlg::CVerbamaticDlg(MainWindowParts parts, QWidget* parent)
               if (m_progressPage != nullptr) {
                   m_progressPage->UpdateMarkButtons();
               }
+              const ShowBoxContent& shown = m_showBox->Content();
+              if (m_media && shown.wordMode) {
+                  m_media->SetTrack(m_shownPosition, QString::fromStdString(GbkToUtf8(shown.word)),
+                                    QString::fromStdString(GbkToUtf8(shown.meaning)),
+                                    QString::fromStdString(
+                                        std::filesystem::path(m_options.LibraryPath).filename().string()));
+              }
           }),
       m_options(parts.settingsFile),
       m_speaker(std::move(parts.chineseVoice), std::move(parts.englishEngine)),
@@ -135,6 +142,7 @@ void CVerbamaticDlg::Initialize() {
         // Said once, where the learner looks: the trainer goes on without a record.
         m_libraryPage->SetStatus(QString::fromStdString(m_recordProblem));
     }
+    m_media = std::make_unique<CMediaPlayerService>(*this);
     HideToTray();
     ApplyDisplaySettings();
 }
@@ -181,7 +189,11 @@ bool CVerbamaticDlg::Play() {
             expectedCount = last->count;
         }
     }
-    return m_engine.Play(start, expectedCount);
+    const bool playing = m_engine.Play(start, expectedCount);
+    if (m_media && playing) {
+        m_media->SetStatus(CMediaPlayerService::Status::Playing);
+    }
+    return playing;
 }
 
 std::optional<LibraryPosition> CVerbamaticDlg::LastPosition(const std::string& library) {
@@ -345,7 +357,54 @@ void CVerbamaticDlg::KeepHeard(std::string_view word, std::chrono::milliseconds 
     }
 }
 
+void CVerbamaticDlg::Pause() {
+    m_engine.Pause();
+    if (m_media && m_engine.IsPlaying()) {
+        m_media->SetStatus(CMediaPlayerService::Status::Paused);
+    }
+}
+
+void CVerbamaticDlg::Resume() {
+    m_engine.Resume();
+    if (m_media && m_engine.IsPlaying()) {
+        m_media->SetStatus(CMediaPlayerService::Status::Playing);
+    }
+}
+
+void CVerbamaticDlg::Stop() {
+    m_engine.Stop();
+    if (m_media) {
+        m_media->SetStatus(CMediaPlayerService::Status::Stopped);
+    }
+}
+
+void CVerbamaticDlg::MediaPlay() {
+    if (m_libraryPage == nullptr) {
+        return;
+    }
+    if (m_engine.IsPlaying()) {
+        if (m_engine.IsPaused()) {
+            m_libraryPage->OnResume();  // the page's buttons follow
+        }
+        return;
+    }
+    m_libraryPage->OnPlay();
+}
+
+void CVerbamaticDlg::MediaPause() {
+    if (m_libraryPage != nullptr && m_engine.IsPlaying() && !m_engine.IsPaused()) {
+        m_libraryPage->OnPause();
+    }
+}
+
+void CVerbamaticDlg::MediaStop() {
+    if (m_libraryPage != nullptr && m_engine.IsPlaying()) {
+        m_libraryPage->OnStop();
+    }
+}
+
 void CVerbamaticDlg::KeepPosition(std::uint32_t position, std::uint32_t count) {
+    m_shownPosition = position;
     if (m_record) {
         m_record->SavePosition(LibraryName(m_options.LibraryPath), {position, count}, Now());
     }

@@ -8,6 +8,7 @@
 #include "KnownWordsFilter.h"
 #include "LearnerRecord.h"
 #include "MarkingShowBox.h"
+#include "MediaPlayerService.h"
 #include "MessageBoxes.h"
 #include "Options.h"
 #include "SleepingClock.h"
@@ -59,7 +60,8 @@ class CVerbamaticDlg : public QDialog,
                        public IReadingControl,
                        public IDisplayControl,
                        public IProgressControl,
-                       public IDictationHost {
+                       public IDictationHost,
+                       public IMediaPlayerControl {
     Q_OBJECT
 
 public:
@@ -99,10 +101,19 @@ public:
     bool KeepReview(const DictationWord& word, Grade grade) override;
     bool ReadsMeaning() const override { return m_options.Meaning.load() != 0; }
     bool ReadsKinds() const override { return m_options.Kind.load() != 0; }
+    void MediaPlay() override;
+    void MediaPause() override;
+    void MediaStop() override;
+    void MediaNext() override { NextWord(); }
+    void MediaPrevious() override { PreviousWord(); }
+    void MediaRaise() override { ShowFromTray(); }
+    void MediaQuit() override { OnCancel(); }
+    // The desktop's player controls; null before Initialize.
+    CMediaPlayerService* MediaPlayer() { return m_media.get(); }
     int LoadError() const override { return m_engine.LoadError(); }
-    void Pause() override { m_engine.Pause(); }
-    void Resume() override { m_engine.Resume(); }
-    void Stop() override { m_engine.Stop(); }
+    void Pause() override;
+    void Resume() override;
+    void Stop() override;
     bool SeekTo(std::uint32_t position) override { return m_engine.SeekTo(position); }
     // The next word, or the one before, at once (show box menu, keys).
     bool NextWord() { return m_engine.Next(); }
@@ -168,6 +179,8 @@ private:
     bool m_toldSettingsUnsaved = false;
     // The learner's record; null when it cannot be used (m_recordProblem says why).
     std::unique_ptr<CLearnerRecord> m_record;
+    std::unique_ptr<CMediaPlayerService> m_media;
+    std::uint32_t m_shownPosition = 0;  // the position of the word playing, for the desktop
     std::string m_recordProblem;
     CKnownWords m_knownWords;
     bool m_knownWordsRead = false;

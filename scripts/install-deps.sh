@@ -11,6 +11,7 @@ packages=(
   fonts-noto-cjk fonts-dejavu-core xvfb xauth xdotool
   clang libclang-rt-14-dev openbox python3 trayer
   desktop-file-utils appstream dpkg-dev imagemagick lintian weston xwayland qt6-wayland
+  dbus-daemon dbus-bin playerctl
 )
 
 missing=()
