@@ -190,8 +190,8 @@ bool CVerbamaticDlg::Play() {
         }
     }
     const bool playing = m_engine.Play(start, expectedCount);
-    if (m_media && playing) {
-        m_media->SetStatus(CMediaPlayerService::Status::Playing);
+    if (playing) {
+        TellPlaybackStatus(CMediaPlayerService::Status::Playing);
     }
     return playing;
 }
@@ -359,23 +359,28 @@ void CVerbamaticDlg::KeepHeard(std::string_view word, std::chrono::milliseconds 
 
 void CVerbamaticDlg::Pause() {
     m_engine.Pause();
-    if (m_media && m_engine.IsPlaying()) {
-        m_media->SetStatus(CMediaPlayerService::Status::Paused);
+    if (m_engine.IsPlaying()) {
+        TellPlaybackStatus(CMediaPlayerService::Status::Paused);
     }
 }
 
 void CVerbamaticDlg::Resume() {
     m_engine.Resume();
-    if (m_media && m_engine.IsPlaying()) {
-        m_media->SetStatus(CMediaPlayerService::Status::Playing);
+    if (m_engine.IsPlaying()) {
+        TellPlaybackStatus(CMediaPlayerService::Status::Playing);
     }
 }
 
 void CVerbamaticDlg::Stop() {
     m_engine.Stop();
+    TellPlaybackStatus(CMediaPlayerService::Status::Stopped);
+}
+
+void CVerbamaticDlg::TellPlaybackStatus(CMediaPlayerService::Status status) {
     if (m_media) {
-        m_media->SetStatus(CMediaPlayerService::Status::Stopped);
+        m_media->SetStatus(status);
     }
+    m_idleInhibitor.SetPlaying(status == CMediaPlayerService::Status::Playing);
 }
 
 void CVerbamaticDlg::MediaPlay() {
@@ -506,6 +511,7 @@ void CVerbamaticDlg::OnCancel() {
         // some seconds.
         m_engine.StopNow();
     }
+    m_idleInhibitor.SetPlaying(false);
     m_ended = true;
     m_showBox->hide();
     hide();

@@ -8,6 +8,7 @@
 #include "KnownWordsFilter.h"
 #include "LearnerRecord.h"
 #include "MarkingShowBox.h"
+#include "IdleInhibitor.h"
 #include "MediaPlayerService.h"
 #include "MessageBoxes.h"
 #include "Options.h"
@@ -148,6 +149,8 @@ protected:
 
 private:
     void ChooseEnglishVoice();
+    // The desktop's player controls and its idle watch follow the playback.
+    void TellPlaybackStatus(CMediaPlayerService::Status status);
     void AfterMarkChange(const std::string& word, WordMark mark);
     void OpenAbout();
     void ShowBoxMessage(const char* utf8);
@@ -180,6 +183,7 @@ private:
     // The learner's record; null when it cannot be used (m_recordProblem says why).
     std::unique_ptr<CLearnerRecord> m_record;
     std::unique_ptr<CMediaPlayerService> m_media;
+    CIdleInhibitor m_idleInhibitor;  // no suspend on idle while a library plays
     std::uint32_t m_shownPosition = 0;  // the position of the word playing, for the desktop
     std::string m_recordProblem;
     CKnownWords m_knownWords;
