@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Ending the trainer in the middle of a long word's spelling (a 300-letter word, a minute and more
-# of speech) does not wait for the word: Esc, then SIGTERM in a second run, end it within
+# Ending the trainer in the middle of a long word (a 300-letter word: its spelling, and pauses of
+# half a minute after each step) does not wait for the word: Esc, then SIGTERM in a second run, end it within
 # seconds with the settings written. Prints the time each took.
 #   whole_program_quick_end_test.sh PROGRAM
 set -euo pipefail
@@ -34,7 +34,7 @@ for ending in esc term; do
   sleep 0.3
   xdotool key --clearmodifiers alt+p
   wait_status "正在播放: 1 / 2"
-  sleep 2   # well into the spelling
+  sleep 2   # well into the word
   [ "$(stat -c %s "$work/chinese.raw" 2>/dev/null || echo 0)" -gt 0 ] || fail "no spelling heard"
   started=$(date +%s%N)
   if [ "$ending" = esc ]; then
@@ -50,5 +50,5 @@ for ending in esc term; do
   pid=""
   [ "$status" -eq 0 ] || fail "exit code $status after $ending"
   [ -s "$settings" ] || fail "no settings file after $ending"
-  echo "quick end: $ending in the middle of a 300-letter word's spelling ended the trainer in $took ms"
+  echo "quick end: $ending in the middle of a 300-letter word ended the trainer in $took ms"
 done
