@@ -207,6 +207,18 @@ TEST_F(Playback, NextAndPreviousCutTheWordShort) {
         {"previous over a known word", 5, true, {"b"},
          {"progress 4 1", "progress 4 3", "progress 4 1"}},
     };
+    // Next at the last word: the end of the list, as if the word had finished.
+    UseLibrary("[W]a[M]x\n");
+    clock.Gate();
+    ASSERT_TRUE(Play());
+    clock.WaitUntilHeld();
+    EXPECT_TRUE(ui.Invoke([&] { return engine.Next(); }));
+    log.WaitFor("stopped 0 0");
+    ui.Invoke([] {});
+    EXPECT_EQ(Only(log.Events(), "progress"), Events{"progress 1 1"});
+    EXPECT_FALSE(engine.IsPlaying());
+    clock.Open();
+    log.Clear();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UseLibrary("[W]a[M]x\n[W]b[M]y\n[W]c[M]z\n[W]d[M]w\n");
