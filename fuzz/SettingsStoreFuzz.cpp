@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "Options.h"
@@ -25,6 +26,19 @@ bool SameFields(COptions& a, COptions& b) {
            a.RateCN == b.RateCN && a.Quality == b.Quality && a.Font.Get() == b.Font.Get();
 }
 
+// One folder for the whole run, removed when the fuzzer exits.
+struct ScratchFolder {
+    std::filesystem::path path;
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -36,16 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
-    static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-XXXXXX").string();
-        return std::filesystem::path(::mkdtemp(pattern.data()));
-    }();
-    const std::filesystem::path file = folder / "Verbamatic.reg";
+    static const ScratchFolder scratch;
+    const std::filesystem::path file = scratch.path / "Verbamatic.reg";
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     COptions first(file);
     if (!first.Save()) {
-        std::abort();
+        // Refused only when the saved text would pass the size limit, and then the old file
+        // must be left exactly as it was.
+        std::ifstream in(file, std::ios::binary);
+        const std::string kept{std::istreambuf_iterator<char>(in), {}};
+        if (kept != bytes) {
+            std::abort();
+        }
     }
     COptions second(file);
     if (!SameFields(first, second)) {

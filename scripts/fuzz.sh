@@ -36,17 +36,25 @@ for list in "${lists[@]}"; do
   done
 done
 cp fuzz/corpus/settings/* "$seeds/settings/"
+# A longer run also starts from stores just under the settings size limit, in the forms that grow
+# when saved (values missing, one-digit hex, NUL bytes in a text, UTF-16 text), and lets the
+# settings inputs grow that large.
+settings_max_len=8192
+if [ "$seconds" -ge 600 ]; then
+  settings_max_len=$((16 * 1024 * 1024 + 4096))
+  python3 scripts/settings_seeds.py "$seeds/settings"
+fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-run() {  # run TARGET SEEDS
+run() {  # run TARGET SEEDS [MAX_LEN]
   local corpus="build-fuzz/corpus-$1"
   mkdir -p "$corpus"
   echo "== $1 for ${seconds} s"
-  (cd build-fuzz && "./fuzz/$1" -max_total_time="$seconds" -seed="$seed" -max_len=8192 \
+  (cd build-fuzz && "./fuzz/$1" -max_total_time="$seconds" -seed="$seed" -max_len="${3:-8192}" \
     -print_final_stats=1 \
     "../$corpus" "../$2" 2>&1 | tail -n 12)
 }
 run WordParserFuzz "$seeds/library"
-run SettingsStoreFuzz "$seeds/settings"
+run SettingsStoreFuzz "$seeds/settings" "$settings_max_len"
 run MeaningRewriteFuzz "$seeds/meaning"
 echo "fuzzing: no crash in ${seconds} s of each target"

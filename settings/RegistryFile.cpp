@@ -511,8 +511,15 @@ bool CRegistryKey::Close() {
     if (!m_changed) {
         return true;
     }
+    // Values read in a short form (one-digit hex bytes, UTF-16 text, a string with NUL bytes
+    // kept as hex) can come out longer than they went in: a store written past the limit would
+    // be refused at the next start and every setting lost, so the old file stays instead.
+    const std::string text = m_document.Format();
+    if (text.size() > kMaxStoreBytes) {
+        return false;
+    }
     m_changed = false;
-    return WriteFileAtomically(m_file, m_document.Format());
+    return WriteFileAtomically(m_file, text);
 }
 
 }  // namespace verbamatic

@@ -84,7 +84,8 @@ public:
     std::optional<RegistryValue> Query(std::string_view name) const;
     void Set(std::string_view name, RegistryValue value);
     void SetDword(std::string_view name, std::uint32_t value);
-    // Writes the changes back atomically; false when that failed and the file is as it was.
+    // Writes the changes back atomically; false when that failed and the file is as it was,
+    // and when the text would be larger than kMaxStoreBytes.
     bool Close();
 
 private:

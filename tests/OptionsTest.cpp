@@ -268,6 +268,63 @@ TEST(Options, OversizedStoreIsSetAsideOnTheNextSave) {
     EXPECT_EQ(again.Spell, 1);
 }
 
+// A store near the limit whose values were read in a short form comes out longer when saved. A
+// save past the limit would make the next start read nothing but defaults, so it is refused and
+// the old file, which still reads, stays as it was.
+TEST(Options, SaveThatWouldPassTheLimitKeepsTheOldFile) {
+    constexpr std::size_t kLimit = CRegistryKey::kMaxStoreBytes;
+    const std::string ours = Store("\"Spell\"=dword:00000000\n");
+    const auto padded = [&](const std::string& head, const std::string& unit,
+                            const std::string& tail, std::size_t room) {
+        std::string text = head;
+        while (text.size() + unit.size() + tail.size() <= room) {
+            text += unit;
+        }
+        return text + tail;
+    };
+    const auto utf16 = [](const std::string& ascii, std::size_t cjk, const std::string& end) {
+        std::string bytes = "\xff\xfe";
+        for (char c : ascii) {
+            bytes += c;
+            bytes += '\0';
+        }
+        for (std::size_t i = 0; i < cjk; ++i) {
+            bytes += "\x2d\x4e";  // 中: two bytes in UTF-16, three in UTF-8
+        }
+        for (char c : end) {
+            bytes += c;
+            bytes += '\0';
+        }
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::string store;
+        int spell;  // as the old file gives it
+    } cases[] = {
+        {"every value of ours missing",
+         padded(Store("") + "\n[HKEY_LOCAL_MACHINE\\Software\\Other]\n\"Pad\"=hex:00", ",00", "\n",
+                kLimit - 40),
+         1},
+        {"one-digit hex bytes", padded(ours + "\"Pad\"=hex:0", ",0", "\n", kLimit), 0},
+        {"NUL bytes in a text value",
+         padded(ours + "\"Pad\"=\"", std::string("a\0", 2), "\"\n", kLimit), 0},
+        {"UTF-16 text", utf16(ours + "\"Pad\"=\"", kLimit / 2 - 200, "\"\n"), 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_LE(c.store.size(), kLimit) << c.name;
+        TempDir dir;
+        const auto file = dir.path() / "Verbamatic.reg";
+        TempDir::WriteTo(file, c.store);
+        COptions options(file);
+        EXPECT_EQ(options.Spell, c.spell) << c.name;
+        options.RateEN = 150;
+        EXPECT_FALSE(options.Save()) << c.name;
+        EXPECT_TRUE(ReadAll(file) == c.store) << c.name;  // no 16 MB diff on failure
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".bad")) << c.name;
+    }
+}
+
 // A store the user can read but not change (a read-only folder, a read-only file) is read; only
 // saving fails, and leaves it as it was.
 TEST(Options, ReadOnlyStoreIsReadButNotWritten) {
