@@ -130,7 +130,9 @@ private:
 
 // Whether the file is shorter than its own header says: a record cut short by a copy or a full
 // disk. Read from the header, so that a start-up never pays for a scan of the whole record; damage
-// inside the file shows when the damaged part is reached, and that change then fails.
+// inside the file shows when the damaged part is reached, and that change then fails. Only ever
+// called before SQLite opens the file: closing any descriptor of a file drops every lock this
+// process holds on it, and another program may then delete the WAL of a live connection.
 bool IsCutShort(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     unsigned char header[100] = {};
@@ -209,6 +211,7 @@ std::unique_ptr<CLearnerRecord> CLearnerRecord::Open(const std::filesystem::path
     if (std::filesystem::is_directory(file, error)) {
         return refuse("学习记录 " + file.string() + " 是一个文件夹, 本次不记录学习进度.");
     }
+    const bool cutShort = IsCutShort(file);
     sqlite3* database = nullptr;
     int code = sqlite3_open_v2(file.c_str(), &database,
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -234,7 +237,7 @@ std::unique_ptr<CLearnerRecord> CLearnerRecord::Open(const std::filesystem::path
         return refuse("学习记录 " + file.string() +
                       " 来自更新版本的 Verbamatic, 本次不记录学习进度 (记录保持不变).");
     }
-    if (IsCutShort(file)) {
+    if (cutShort) {
         return refuse(Describe(SQLITE_CORRUPT, file));
     }
     {

@@ -182,6 +182,71 @@ TEST_F(LearnerRecord, AFullDiskLosesOnlyTheChangeThatDidNotFit) {
     EXPECT_EQ(record->CountMarked(WordMark::Known), 1);
 }
 
+// How many rows `table` has, as another program reading the record sees it.
+std::int64_t RowsSeenElsewhere(const std::filesystem::path& file, const char* table) {
+    sqlite3* database = nullptr;
+    std::int64_t rows = -1;
+    if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* count = nullptr;
+        const std::string sql = std::string("SELECT count(*) FROM ") + table;
+        if (sqlite3_prepare_v2(database, sql.c_str(), -1, &count, nullptr) == SQLITE_OK &&
+            sqlite3_step(count) == SQLITE_ROW) {
+            rows = sqlite3_column_int64(count, 0);
+        }
+        sqlite3_finalize(count);
+    }
+    sqlite3_close(database);
+    return rows;
+}
+
+// Another program opening the record while the trainer holds it (sqlite3, an export) must not
+// take the trainer's log away: the trainer's later marks are seen by others and outlive a kill.
+TEST_F(LearnerRecord, ASecondReaderNeitherHidesNorLosesMarks) {
+    OpenRecord().reset();  // the record of an earlier start
+    int toChild[2];
+    int toParent[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(toParent), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto record = CLearnerRecord::Open(File());
+        char go = 0;
+        if (!record || ::write(toParent[1], "o", 1) != 1 || ::read(toChild[0], &go, 1) != 1) {
+            ::_exit(1);
+        }
+        const bool marked = static_cast<bool>(record->SetMark(Word("kept", WordMark::Known), 1));
+        if (::write(toParent[1], marked ? "m" : "f", 1) != 1) {
+            ::_exit(1);
+        }
+        ::pause();
+        ::_exit(0);
+    }
+    char said = 0;
+    ASSERT_EQ(::read(toParent[0], &said, 1), 1);
+    ASSERT_EQ(said, 'o');
+    {
+        // Another program, read and write, as the sqlite3 shell opens it.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, "SELECT count(*) FROM word_mark", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(other);
+    }
+    ASSERT_EQ(::write(toChild[1], "g", 1), 1);
+    ASSERT_EQ(::read(toParent[0], &said, 1), 1);
+    EXPECT_EQ(said, 'm');
+    EXPECT_EQ(RowsSeenElsewhere(File(), "word_mark"), 1) << "the mark is seen by others";
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    for (const int end : {toChild[0], toChild[1], toParent[0], toParent[1]}) {
+        ::close(end);
+    }
+    auto record = OpenRecord();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->MarkOf("kept"), WordMark::Known) << "the mark outlived the kill";
+}
+
 // A trainer killed in the middle of writing leaves a record that opens whole.
 TEST_F(LearnerRecord, KilledWhileWritingTheRecordStaysWhole) {
     OpenRecord().reset();
