@@ -141,6 +141,14 @@ void CVerbamaticDlg::Initialize() {
     if (!m_record) {
         // Said once, where the learner looks: the trainer goes on without a record.
         m_libraryPage->SetStatus(QString::fromStdString(m_recordProblem));
+    } else {
+        // The record's check ends on its own thread; its verdict, and anything else the record
+        // has to say, reaches the status line within a second.
+        m_recordTimer = new QTimer(this);
+        m_recordTimer->setInterval(1000);
+        connect(m_recordTimer, &QTimer::timeout, this, [this] { TellRecordNews(); });
+        m_recordTimer->start();
+        TellRecordNews();
     }
     m_media = std::make_unique<CMediaPlayerService>(*this);
     HideToTray();
@@ -256,6 +264,15 @@ void CVerbamaticDlg::AfterMarkChange(const std::string& word, WordMark mark) {
     }
     m_showBox->SetUndoAvailable(m_lastMark.has_value());
     RefreshProgressPage();
+}
+
+void CVerbamaticDlg::TellRecordNews() {
+    if (!m_record) {
+        return;
+    }
+    if (const std::string news = m_record->TakeNews(); !news.empty() && m_libraryPage != nullptr) {
+        m_libraryPage->SetStatus(QString::fromStdString(news));
+    }
 }
 
 std::string CVerbamaticDlg::ShownWord() const {

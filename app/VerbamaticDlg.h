@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 
@@ -159,6 +160,9 @@ private:
     bool RunDictation(const QString& title, IDictationSource& source);
     // The progress page follows the record while it is on screen.
     void RefreshProgressPage();
+    // What became of the record since it was last asked (its check, a failed change), in the
+    // status line.
+    void TellRecordNews();
 
     std::unique_ptr<Ui::VerbamaticDlg> m_ui;
     IMessageBoxes& m_messageBoxes;
@@ -182,6 +186,7 @@ private:
     bool m_toldSettingsUnsaved = false;
     // The learner's record; null when it cannot be used (m_recordProblem says why).
     std::unique_ptr<CLearnerRecord> m_record;
+    QTimer* m_recordTimer = nullptr;
     std::unique_ptr<CMediaPlayerService> m_media;
     CIdleInhibitor m_idleInhibitor;  // no suspend on idle while a library plays
     std::uint32_t m_shownPosition = 0;  // the position of the word playing, for the desktop

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <utility>
 
 #include "DesktopHome.h"
@@ -128,34 +127,6 @@ private:
     sqlite3_stmt* m_statement = nullptr;
 };
 
-// Whether the file is shorter than its own header says: a record cut short by a copy or a full
-// disk. Read from the header, so that a start-up never pays for a scan of the whole record; damage
-// inside the file shows when the damaged part is reached, and that change then fails. Only ever
-// called before SQLite opens the file: closing any descriptor of a file drops every lock this
-// process holds on it, and another program may then delete the WAL of a live connection.
-bool IsCutShort(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char header[100] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) {
-        return false;  // new, empty, or too short to be a database: SQLite tells
-    }
-    const auto big32 = [&](std::size_t at) {
-        return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
-               (std::uint32_t{header[at + 2]} << 8) | std::uint32_t{header[at + 3]};
-    };
-    std::uint64_t pageSize = (std::uint32_t{header[16]} << 8) | header[17];
-    if (pageSize == 1) {
-        pageSize = 65536;
-    }
-    // The page count is only to be trusted when written by the same change as the counter.
-    if (big32(92) != big32(24) || pageSize < 512) {
-        return false;
-    }
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    return !error && size < pageSize * big32(28);
-}
-
 // A key stored as text: the bytes as they are (a GBK phrase stays GBK).
 Statement& BindKey(Statement& statement, int index, std::string_view word) {
     return statement.Bind(index, WordKey(word));
@@ -189,7 +160,72 @@ CLearnerRecord::CLearnerRecord(sqlite3* database, std::filesystem::path file)
     : m_database(database), m_file(std::move(file)) {}
 
 CLearnerRecord::~CLearnerRecord() {
+    {
+        std::lock_guard lock(m_checkMutex);
+        m_closing = true;
+        if (m_checkDatabase != nullptr) {
+            sqlite3_interrupt(m_checkDatabase);
+        }
+    }
+    WaitForCheck();
     sqlite3_close_v2(m_database);
+}
+
+void CLearnerRecord::StartCheck() {
+    // A connection of its own: SQLite shares the file's locks between the connections of one
+    // process, so that this one closing drops none of the window's.
+    m_check = std::thread([this] {
+        Check verdict = Check::Whole;
+        sqlite3* database = nullptr;
+        if (sqlite3_open_v2(m_file.c_str(), &database, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                            nullptr) == SQLITE_OK) {
+            bool closing = false;
+            {
+                std::lock_guard lock(m_checkMutex);
+                closing = m_closing;
+                m_checkDatabase = closing ? nullptr : database;
+            }
+            if (!closing) {
+                sqlite3_busy_timeout(database, kBusyTimeoutMs);
+                Statement check(database, "PRAGMA quick_check(1)");
+                const int code = check.Ok() ? check.Step() : sqlite3_errcode(database);
+                const int primary = code & 0xff;
+                if (code == SQLITE_ROW) {
+                    if (check.Bytes(0) != "ok") {
+                        verdict = Check::Damaged;
+                    }
+                } else if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+                    verdict = Check::Damaged;
+                }
+                std::lock_guard lock(m_checkMutex);
+                m_checkDatabase = nullptr;
+            }
+        }
+        sqlite3_close(database);
+        m_verdict = verdict;
+    });
+}
+
+void CLearnerRecord::WaitForCheck() {
+    if (m_check.joinable()) {
+        m_check.join();
+    }
+}
+
+std::string CLearnerRecord::TakeNews() {
+    MayWrite();  // the check's verdict, once it is in
+    return std::exchange(m_news, {});
+}
+
+bool CLearnerRecord::MayWrite() {
+    if (m_verdict.load() != Check::Damaged) {
+        return true;
+    }
+    if (!m_toldDamaged) {
+        m_toldDamaged = true;
+        m_news = "学习记录 " + m_file.string() + " 已损坏, 本次不再写入学习进度 (记录保持不变).";
+    }
+    return false;
 }
 
 std::filesystem::path CLearnerRecord::DefaultFile() {
@@ -211,7 +247,6 @@ std::unique_ptr<CLearnerRecord> CLearnerRecord::Open(const std::filesystem::path
     if (std::filesystem::is_directory(file, error)) {
         return refuse("学习记录 " + file.string() + " 是一个文件夹, 本次不记录学习进度.");
     }
-    const bool cutShort = IsCutShort(file);
     sqlite3* database = nullptr;
     int code = sqlite3_open_v2(file.c_str(), &database,
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -237,9 +272,6 @@ std::unique_ptr<CLearnerRecord> CLearnerRecord::Open(const std::filesystem::path
         return refuse("学习记录 " + file.string() +
                       " 来自更新版本的 Verbamatic, 本次不记录学习进度 (记录保持不变).");
     }
-    if (cutShort) {
-        return refuse(Describe(SQLITE_CORRUPT, file));
-    }
     {
         Statement wal(database, "PRAGMA journal_mode=WAL");
         if (!wal.Ok() || wal.Step() != SQLITE_ROW) {
@@ -250,6 +282,7 @@ std::unique_ptr<CLearnerRecord> CLearnerRecord::Open(const std::filesystem::path
         return refuse(Describe(sqlite3_errcode(database), file));
     }
     if (version == kSchemaVersion) {
+        record->StartCheck();
         return record;
     }
     if (!record->Execute("BEGIN IMMEDIATE")) {
@@ -270,6 +303,7 @@ std::unique_ptr<CLearnerRecord> CLearnerRecord::Open(const std::filesystem::path
         record->Execute("ROLLBACK");
         return refuse(Describe(failed, file));
     }
+    record->StartCheck();
     return record;
 }
 
@@ -279,6 +313,9 @@ bool CLearnerRecord::Execute(const char* sql) const {
 
 bool CLearnerRecord::SavePosition(std::string_view library, LibraryPosition position,
                                   std::int64_t now) {
+    if (!MayWrite()) {
+        return false;
+    }
     Statement save(m_database,
                    "INSERT INTO library_position (library, position, item_count, updated) "
                    "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (library) DO UPDATE SET "
@@ -319,6 +356,9 @@ bool CLearnerRecord::SetMark(const MarkedWord& word, std::int64_t now) {
     if (word.mark == WordMark::None) {
         return ClearMark(word.word);
     }
+    if (!MayWrite()) {
+        return false;
+    }
     Statement save(m_database,
                    "INSERT INTO word_mark (word_key, word, phonetic, meaning, mark, marked_at) "
                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (word_key) DO UPDATE SET "
@@ -335,6 +375,9 @@ bool CLearnerRecord::SetMark(const MarkedWord& word, std::int64_t now) {
 }
 
 bool CLearnerRecord::ClearMark(std::string_view word) {
+    if (!MayWrite()) {
+        return false;
+    }
     Statement remove(m_database, "DELETE FROM word_mark WHERE word_key = ?1");
     BindKey(remove, 1, word);
     return remove.Run();
@@ -418,6 +461,9 @@ std::vector<std::string> CLearnerRecord::KnownWordKeys() const {
 
 bool CLearnerRecord::RecordHeard(std::string_view word, std::string_view library, std::int64_t at,
                                  std::int64_t listenedMs) {
+    if (!MayWrite()) {
+        return false;
+    }
     Statement save(m_database,
                    "INSERT INTO heard (word_key, library, at, listened_ms) VALUES (?1, ?2, ?3, ?4)");
     BindKey(save, 1, word);
@@ -471,6 +517,9 @@ ScheduledWord ReadScheduled(const Statement& row) {
 }  // namespace
 
 bool CLearnerRecord::SaveReview(const ReviewEntry& review) {
+    if (!MayWrite()) {
+        return false;
+    }
     if (!Execute("BEGIN IMMEDIATE")) {
         return false;
     }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "ReviewScheduler.h"
@@ -60,9 +63,11 @@ struct LibraryPosition {
 
 // The learner's record: one SQLite database, whatever folder the trainer was started in. Every
 // change is one transaction, so a process killed at any moment leaves a record that opens. A
-// record that cannot be used (a folder in its place, a file that is no database or is damaged, a
-// newer program's schema, another process holding it) is never written: Open says why, and the
-// trainer runs without one. Times are seconds since the epoch; words go by their WordKey.
+// record that cannot be used (a folder in its place, a file that is no database, a newer
+// program's schema, another process holding it) is never written: Open says why, and the trainer
+// runs without one. Whether every page is whole is judged by SQLite alone, on a thread of its
+// own, so that a long-kept record never delays the window; a record found damaged is written no
+// more. Times are seconds since the epoch; words go by their WordKey.
 class CLearnerRecord {
 public:
     static constexpr int kSchemaVersion = 2;
@@ -77,6 +82,14 @@ public:
 
     // The record's own folder: $XDG_DATA_HOME/Verbamatic/record.sqlite (~/.local/share/...).
     static std::filesystem::path DefaultFile();
+
+    // The check of every page started by Open.
+    enum class Check { Running, Whole, Damaged };
+    Check Checked() const { return m_verdict.load(); }
+    void WaitForCheck();
+    // What the learner is to be told about the record since it was last asked, in the program's
+    // words; empty when there is nothing new. Each state of the record is told once.
+    std::string TakeNews();
 
     // False when the change did not reach the record (a full disk); the record is then as it
     // was before the call.
@@ -139,9 +152,19 @@ public:
 private:
     CLearnerRecord(sqlite3* database, std::filesystem::path file);
     bool Execute(const char* sql) const;
+    void StartCheck();
+    // False, and the learner told once, when the record is not to be written.
+    bool MayWrite();
 
     sqlite3* m_database;
     std::filesystem::path m_file;
+    std::string m_news;
+    bool m_toldDamaged = false;
+    std::atomic<Check> m_verdict{Check::Running};
+    std::thread m_check;
+    std::mutex m_checkMutex;  // guards the two below
+    sqlite3* m_checkDatabase = nullptr;
+    bool m_closing = false;
 };
 
 }  // namespace verbamatic

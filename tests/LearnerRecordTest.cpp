@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "FileSizeLimit.h"
@@ -92,60 +93,6 @@ TEST_F(LearnerRecord, RoundTrip) {
     EXPECT_EQ(record->HeardBetween(3000, 4000), (CLearnerRecord::Listening{}));
 }
 
-// A record that cannot be used is left exactly as it was, and Open says why.
-TEST_F(LearnerRecord, RecordsThatCannotBeUsedAreLeftAlone) {
-    struct Case {
-        const char* name;
-        std::function<void()> make;
-        const char* says;
-    };
-    std::string junk(8192, '\0');
-    for (std::size_t i = 0; i < junk.size(); ++i) {
-        junk[i] = static_cast<char>((i * 7919 + 13) % 251);
-    }
-    const std::vector<Case> cases = {
-        {"a folder in its place",
-         [&] { std::filesystem::create_directories(File()); }, "是一个文件夹"},
-        {"random bytes", [&] { TempDir::WriteTo(File(), junk); }, "不是 Verbamatic 的学习记录"},
-        {"truncated",
-         [&] {
-             {
-                 auto record = OpenRecord();
-                 for (int i = 0; i < 3000; ++i) {
-                     record->SetMark(Word(("word" + std::to_string(i)).c_str(), WordMark::New,
-                                          "a meaning long enough to fill some pages"),
-                                     i);
-                 }
-             }
-             std::filesystem::resize_file(File(), std::filesystem::file_size(File()) / 2);
-         },
-         "已损坏"},
-        {"a newer schema",
-         [&] {
-             OpenRecord().reset();
-             sqlite3* database = nullptr;
-             sqlite3_open(File().c_str(), &database);
-             sqlite3_exec(database, "PRAGMA user_version=99", nullptr, nullptr, nullptr);
-             sqlite3_close(database);
-         },
-         "更新版本"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(dir.path() / "Verbamatic");
-        std::filesystem::create_directories(dir.path() / "Verbamatic");
-        c.make();
-        const bool isFile = std::filesystem::is_regular_file(File());
-        const std::string before = isFile ? ReadAll(File()) : std::string();
-        std::string problem;
-        EXPECT_FALSE(CLearnerRecord::Open(File(), &problem));
-        EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
-        if (isFile) {
-            EXPECT_EQ(ReadAll(File()), before) << "never overwritten";
-        }
-    }
-}
-
 // Another process holding the record past the busy timeout: no record this time, nothing lost.
 TEST_F(LearnerRecord, ARecordHeldElsewhereIsNotWaitedForLong) {
     OpenRecord().reset();
@@ -180,6 +127,47 @@ TEST_F(LearnerRecord, AFullDiskLosesOnlyTheChangeThatDidNotFit) {
     ASSERT_TRUE(record);
     EXPECT_EQ(record->CountMarked(WordMark::New), 1);
     EXPECT_EQ(record->CountMarked(WordMark::Known), 1);
+}
+
+// The record as a kill in the middle of a checkpoint (or a disk that filled during one) leaves
+// it: its log holds most pages, and the main file has only the first page copied back, whose
+// header counts pages the file does not have yet. SQLite reads it whole from the log.
+void LeaveWalOfAKilledCheckpoint(const std::filesystem::path& file) {
+    CLearnerRecord::Open(file).reset();
+    const std::filesystem::path wal = file.string() + "-wal";
+    const std::filesystem::path kept = file.string() + ".kept";
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database,
+                           "PRAGMA wal_autocheckpoint=0; BEGIN;"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 2000) INSERT INTO word_mark SELECT 'w' || i, 'w' || i, '', "
+                           "'a meaning long enough to fill some pages', 2, i FROM n; COMMIT;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    // Copied while open, as a kill leaves them.
+    std::filesystem::copy_file(file, kept, std::filesystem::copy_options::overwrite_existing);
+    const std::string log = ReadAll(wal);
+    sqlite3_close(database);
+    std::filesystem::rename(kept, file);
+    TempDir::WriteTo(wal, log);
+    std::filesystem::remove(file.string() + "-shm");
+    const auto big32 = [&](std::size_t at) {
+        const auto byte = [&](std::size_t i) { return std::uint32_t{static_cast<unsigned char>(log[at + i])}; };
+        return (byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
+    };
+    const std::size_t pageSize = big32(8);
+    std::string firstPage;
+    for (std::size_t frame = 32; frame + 24 + pageSize <= log.size(); frame += 24 + pageSize) {
+        if (big32(frame) == 1) {
+            firstPage = log.substr(frame + 24, pageSize);
+        }
+    }
+    ASSERT_FALSE(firstPage.empty());
+    std::string main = ReadAll(file);
+    ASSERT_LT(main.size(), 20 * pageSize) << "the pages are still in the log";
+    main.replace(0, pageSize, firstPage);
+    TempDir::WriteTo(file, main);
 }
 
 // How many rows `table` has, as another program reading the record sees it.
@@ -318,6 +306,103 @@ TEST_F(LearnerRecord, MarkedLibrariesReadBackAsShown) {
     ASSERT_TRUE(parser.Load((lib / kNewWordsLibrary).string()));
     EXPECT_EQ(parser.GetCount(), 1u);
     EXPECT_FALSE(WriteMarkedLibraries(*record, dir.path() / "no Lib"));
+}
+
+// Every file beside the record: what a program may leave next to it.
+std::map<std::string, std::string> FilesBeside(const std::filesystem::path& file) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        files[entry.path().filename().string()] =
+            entry.is_regular_file() ? ReadAll(entry.path()) : std::string("(folder)");
+    }
+    return files;
+}
+
+// The record in the states it was found in by use and abuse, with what the learner is told and
+// what becomes of the learner's work. The learner starts the trainer (the record is opened and
+// its check has ended), marks a word, hears one and leaves a library's position; then whatever
+// held the record back ends, and the trainer leaves.
+TEST_F(LearnerRecord, TheRecordInBadStates) {
+    struct BadState {
+        const char* name;
+        std::function<void()> make;
+        // What the learner is told, from Open or afterwards; empty: nothing.
+        const char* told;
+        bool opens;
+        // The learner's mark, heard word and position are in the record at the end.
+        bool workKept;
+        // The record's files (and those beside it) are as they were, byte for byte.
+        bool untouched;
+    };
+    std::string junk(8192, '\0');
+    for (std::size_t i = 0; i < junk.size(); ++i) {
+        junk[i] = static_cast<char>((i * 7919 + 13) % 251);
+    }
+    const auto fillSomePages = [&] {
+        auto record = OpenRecord();
+        for (int i = 0; i < 3000; ++i) {
+            record->SetMark(Word(("word" + std::to_string(i)).c_str(), WordMark::New,
+                                 "a meaning long enough to fill some pages"),
+                            i);
+        }
+    };
+    const std::vector<BadState> states = {
+        {"a folder in its place", [&] { std::filesystem::create_directories(File()); },
+         "是一个文件夹", false, false, true},
+        {"random bytes", [&] { TempDir::WriteTo(File(), junk); }, "不是 Verbamatic 的学习记录",
+         false, false, true},
+        {"a newer schema",
+         [&] {
+             OpenRecord().reset();
+             sqlite3* database = nullptr;
+             sqlite3_open(File().c_str(), &database);
+             sqlite3_exec(database, "PRAGMA user_version=99", nullptr, nullptr, nullptr);
+             sqlite3_close(database);
+         },
+         "更新版本", false, false, true},
+        {"a log left by a kill during a checkpoint", [&] { LeaveWalOfAKilledCheckpoint(File()); },
+         "", true, true, false},
+        {"cut short by a copy",
+         [&] {
+             fillSomePages();
+             std::filesystem::resize_file(File(), std::filesystem::file_size(File()) / 2);
+         },
+         "已损坏", false, false, true},
+    };
+    for (const BadState& state : states) {
+        SCOPED_TRACE(state.name);
+        std::filesystem::remove_all(dir.path() / "Verbamatic");
+        std::filesystem::create_directories(dir.path() / "Verbamatic");
+        state.make();
+        const auto before = FilesBeside(File());
+        std::string told;
+        {
+            auto record = CLearnerRecord::Open(File(), &told);
+            EXPECT_EQ(record != nullptr, state.opens) << told;
+            if (record) {
+                record->WaitForCheck();
+                record->SetMark(Word("learnt", WordMark::Known), 100);
+                record->RecordHeard("learnt", "四级.lib", 100, 2000);
+                record->SavePosition("四级.lib", {7, 10}, 100);
+                told += record->TakeNews();
+            }
+        }
+        if (*state.told == '\0') {
+            EXPECT_EQ(told, "");
+        } else {
+            EXPECT_NE(told.find(state.told), std::string::npos) << told;
+        }
+        if (state.untouched) {
+            EXPECT_EQ(FilesBeside(File()), before);
+        }
+        if (state.workKept) {
+            auto record = OpenRecord();
+            ASSERT_TRUE(record);
+            EXPECT_EQ(record->MarkOf("learnt"), WordMark::Known);
+            EXPECT_EQ(record->HeardBetween(100, 101).words, 1);
+            EXPECT_EQ(record->Position("四级.lib"), (LibraryPosition{7, 10}));
+        }
+    }
 }
 
 }  // namespace
