@@ -1,11 +1,12 @@
 // Times loading a large word library and compares it with `wc -l` on the same file.
 //
-//   parser_load_bench [lines] [file] [utf8]
+//   parser_load_bench [lines] [file] [gbk|utf8]
 //
-// Writes a deterministic library of `lines` items (default 1,000,000: ASCII words, GBK meanings
-// with part-of-speech marks, one item in ten with a transcription, some bare words), then reports
-// the best of several loads, the best of several `wc -l` runs, and the peak resident memory of a
-// process that does nothing but load the file.
+// Writes a deterministic library of `lines` items (default 970,000, some 50 MB: ASCII words, GBK
+// meanings with part-of-speech marks, one item in ten with a transcription, some bare words), then
+// reports the best of several loads, the best of several `wc -l` runs, and the peak resident
+// memory of a process that does nothing but load the file; once as GBK and once as the same
+// library in UTF-8, unless one of them is asked for.
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -67,7 +68,7 @@ void WriteLibrary(const std::filesystem::path& file, std::uint32_t lines) {
             }
             line += "[M]";
             line += kMarks[random.Next(6)];
-            for (std::uint32_t n = 2 + random.Next(12); n > 0; --n) {
+            for (std::uint32_t n = 2 + random.Next(30); n > 0; --n) {
                 GbkCharacter(random, line);
             }
             line += "\r\n";
@@ -118,33 +119,16 @@ long PeakResidentKiB(const std::filesystem::path& file, long* baselineKiB) {
     return usage.ru_maxrss;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::uint32_t lines = argc > 1 ? static_cast<std::uint32_t>(std::atol(argv[1])) : 1000000;
-    const std::filesystem::path file =
-        argc > 2 ? std::filesystem::path(argv[2])
-                 : std::filesystem::temp_directory_path() / "verbamatic-bench.lib";
-    WriteLibrary(file, lines);
-    // "utf8": the same library as a Linux editor would save it, converted while loading.
-    if (argc > 3 && std::string_view(argv[3]) == "utf8") {
-        const std::string command = "iconv -f GBK -t UTF-8 '" + file.string() + "' > '" +
-                                    file.string() + ".utf8' && mv '" + file.string() +
-                                    ".utf8' '" + file.string() + "'";
-        if (std::system(command.c_str()) != 0) {
-            std::fprintf(stderr, "iconv failed\n");
-            return 1;
-        }
-    }
+// Loads `file` side by side with `wc -l` and prints the figures.
+bool Measure(const std::filesystem::path& file) {
     const double megabytes = std::filesystem::file_size(file) / 1e6;
-
     verbamatic::CWordParser parser;
     double best = 1e9;
     for (int run = 0; run < 7; ++run) {
         const auto start = Clock::now();
         if (!parser.Load(file.string())) {
             std::fprintf(stderr, "load failed\n");
-            return 1;
+            return false;
         }
         best = std::min(best, Seconds(Clock::now() - start));
     }
@@ -164,8 +148,32 @@ int main(int argc, char** argv) {
         "the idle process\n",
         peak / 1024.0, baseline / 1024.0, peak * 1024.0 / 1e6 / megabytes,
         (peak - baseline) * 1024.0 / 1e6 / megabytes);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::uint32_t lines = argc > 1 ? static_cast<std::uint32_t>(std::atol(argv[1])) : 970000;
+    const std::filesystem::path file =
+        argc > 2 ? std::filesystem::path(argv[2])
+                 : std::filesystem::temp_directory_path() / "verbamatic-bench.lib";
+    const std::string_view only = argc > 3 ? argv[3] : "";
+    WriteLibrary(file, lines);
+    bool measured = only == "utf8" || Measure(file);
+    // The same library as a Linux editor would save it, converted while loading.
+    if (measured && only != "gbk") {
+        const std::string command = "iconv -f GBK -t UTF-8 '" + file.string() + "' > '" +
+                                    file.string() + ".utf8' && mv '" + file.string() +
+                                    ".utf8' '" + file.string() + "'";
+        if (std::system(command.c_str()) != 0) {
+            std::fprintf(stderr, "iconv failed\n");
+            return 1;
+        }
+        measured = Measure(file);
+    }
     if (argc <= 2) {
         std::filesystem::remove(file);
     }
-    return 0;
+    return measured ? 0 : 1;
 }

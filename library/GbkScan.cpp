@@ -4,18 +4,17 @@
 
 namespace verbamatic::gbk {
 
-namespace {
-
-// Walks from a known boundary up to `target` and tells whether `target` is a boundary too.
-// Returns the boundary reached at or just past `target`.
-std::size_t WalkTo(std::string_view text, std::size_t boundary, std::size_t target) {
-    while (boundary < target) {
-        boundary += IsLeadByte(static_cast<unsigned char>(text[boundary])) ? 2 : 1;
+bool IsBoundary(std::string_view text, std::size_t from, std::size_t position) {
+    // A byte outside the lead range ends a character, whether it stands alone or as a second
+    // byte, so a character starts right after it; the lead-range bytes from there on pair up.
+    // Counting back over them is as exact as walking forward from `from`, and far shorter: the
+    // run before a "[" is usually empty.
+    std::size_t run = position;
+    while (run > from && IsLeadByte(static_cast<unsigned char>(text[run - 1]))) {
+        --run;
     }
-    return boundary;
+    return (position - run) % 2 == 0;
 }
-
-}  // namespace
 
 std::size_t FindAscii(std::string_view text, char target, std::size_t from) {
     std::size_t boundary = from;
@@ -25,11 +24,11 @@ std::size_t FindAscii(std::string_view text, char target, std::size_t from) {
             return std::string_view::npos;
         }
         const std::size_t candidate = static_cast<const char*>(hit) - text.data();
-        boundary = WalkTo(text, boundary, candidate);
-        if (boundary == candidate) {
+        if (IsBoundary(text, boundary, candidate)) {
             return candidate;
         }
         // The candidate was the second byte of a double-byte character; go on behind it.
+        boundary = candidate + 1;
     }
     return std::string_view::npos;
 }
@@ -44,10 +43,10 @@ std::size_t FindText(std::string_view text, std::string_view needle, std::size_t
         if (candidate == std::string_view::npos) {
             return candidate;
         }
-        boundary = WalkTo(text, boundary, candidate);
-        if (boundary == candidate) {
+        if (IsBoundary(text, boundary, candidate)) {
             return candidate;
         }
+        boundary = candidate + 1;
     }
     return std::string_view::npos;
 }

@@ -11,6 +11,9 @@ inline bool IsLeadByte(unsigned char byte) {
     return byte >= 0x81 && byte <= 0xFE;
 }
 
+// Whether a character starts at `position`, given that one starts at `from` (at or before it).
+bool IsBoundary(std::string_view text, std::size_t from, std::size_t position);
+
 // Index of the first ASCII `target` at a character boundary at or after `from` (which must itself
 // be a boundary), or npos. A lead byte that stands last ends the search without a match.
 std::size_t FindAscii(std::string_view text, char target, std::size_t from = 0);

@@ -32,4 +32,19 @@ const char* LibraryEncodingName(LibraryEncoding encoding);
 bool ConvertUtf8Library(std::string_view text, PageBuffer& out, std::size_t& written,
                         bool replaceBadBytes = false);
 
+enum class Utf8InPlace {
+    Converted,      // the buffer holds the GB18030 text
+    AsciiOnly,      // nothing but ASCII (and no byte-order mark): the buffer is as it was
+    NotUtf8,        // the buffer is as it was
+    NotUtf8Spoilt,  // found out part-way: the buffer holds neither text, read the file again
+    Failed,         // no memory, or a character with no GB18030 that iconv knows
+};
+
+// The same conversion inside the buffer that holds the file, and the check that it is UTF-8 in
+// the same pass: the text from `offset` (past a byte-order mark) to `size` is replaced by its
+// GB18030 from the buffer's start, and `size` becomes its length. Chinese takes two bytes in
+// GB18030 where UTF-8 takes three, so a library needs no second buffer; one whose characters
+// grow gets one for the rest. The buffer must be one byte longer than `size`.
+Utf8InPlace ConvertUtf8LibraryInPlace(PageBuffer& buffer, std::size_t offset, std::size_t& size);
+
 }  // namespace verbamatic

@@ -12,11 +12,16 @@
 
 #include "GbkScan.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace verbamatic {
 
 namespace {
 
-constexpr char kEndOfFile = 0x1A;  // Ctrl-Z: nothing after it belongs to the library
+constexpr char kEndOfFile = 0x1A;
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";  // Ctrl-Z: nothing after it belongs to the library
 
 struct Marker {
     char letter;
@@ -54,6 +59,72 @@ private:
     int m_fd;
 };
 
+// Splits a line by its markers. `nextBracket(from)` gives the first "[" at a character boundary
+// at or after `from` (itself a boundary), or npos.
+template <typename NextBracket>
+std::optional<WordEntry> LocateFieldsWith(std::string_view text, NextBracket nextBracket) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::array<Marker, 3> markers{{{'W'}, {'T'}, {'M'}}};
+    // Every counted "[" (a marker or not) ends the field before it, so one walk over the
+    // brackets finds both the first occurrence of each marker and where each field stops.
+    std::array<std::size_t, 3> ends{text.size(), text.size(), text.size()};
+    Marker* open = nullptr;
+    for (std::size_t bracket = nextBracket(0); bracket != std::string_view::npos;
+         bracket = nextBracket(bracket + 1)) {
+        if (open != nullptr) {
+            ends[open - markers.data()] = bracket;
+            open = nullptr;
+        }
+        if (bracket + 2 < text.size() && text[bracket + 2] == ']') {
+            for (Marker& marker : markers) {
+                if (marker.letter == text[bracket + 1] && marker.start == std::string_view::npos) {
+                    marker.start = bracket + 3;
+                    open = &marker;
+                }
+            }
+        }
+    }
+    const auto field = [&](int index) -> std::string_view {
+        const Marker& marker = markers[index];
+        if (marker.start == std::string_view::npos) {
+            return {};
+        }
+        return text.substr(marker.start, ends[index] - marker.start);
+    };
+    if (markers[0].start == std::string_view::npos) {
+        return WordEntry{text, {}, {}};
+    }
+    return WordEntry{field(0), field(1), field(2)};
+}
+
+// Calls `visit` with the index of every byte `a` or `b` in `data`, in order. Libraries are lines
+// of some 30 to 50 bytes with two or three brackets each: looking at 16 bytes at a time for both
+// at once beats a search call per line end and per bracket several times over.
+template <typename Visit>
+void ForEachOfTwoBytes(const char* data, std::size_t size, char a, char b, Visit visit) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i wantA = _mm_set1_epi8(a);
+    const __m128i wantB = _mm_set1_epi8(b);
+    for (; i + 16 <= size; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, wantA), _mm_cmpeq_epi8(chunk, wantB))));
+        while (mask != 0) {
+            visit(i + static_cast<std::size_t>(__builtin_ctz(mask)));
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == a || data[i] == b) {
+            visit(i);
+        }
+    }
+}
+
 }  // namespace
 
 CWordParser::CWordParser() = default;
@@ -81,40 +152,7 @@ std::optional<WordEntry> CWordParser::ParseLine(std::span<char> line) {
 }
 
 std::optional<WordEntry> CWordParser::LocateFields(std::string_view text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    std::array<Marker, 3> markers{{{'W'}, {'T'}, {'M'}}};
-    // Every counted "[" (a marker or not) ends the field before it, so one walk over the
-    // brackets finds both the first occurrence of each marker and where each field stops.
-    std::array<std::size_t, 3> ends{text.size(), text.size(), text.size()};
-    Marker* open = nullptr;
-    for (std::size_t bracket = gbk::FindAscii(text, '['); bracket != std::string_view::npos;
-         bracket = gbk::FindAscii(text, '[', bracket + 1)) {
-        if (open != nullptr) {
-            ends[open - markers.data()] = bracket;
-            open = nullptr;
-        }
-        if (bracket + 2 < text.size() && text[bracket + 2] == ']') {
-            for (Marker& marker : markers) {
-                if (marker.letter == text[bracket + 1] && marker.start == std::string_view::npos) {
-                    marker.start = bracket + 3;
-                    open = &marker;
-                }
-            }
-        }
-    }
-    const auto field = [&](int index) -> std::string_view {
-        const Marker& marker = markers[index];
-        if (marker.start == std::string_view::npos) {
-            return {};
-        }
-        return text.substr(marker.start, ends[index] - marker.start);
-    };
-    if (markers[0].start == std::string_view::npos) {
-        return WordEntry{text, {}, {}};
-    }
-    return WordEntry{field(0), field(1), field(2)};
+    return LocateFieldsWith(text, [&](std::size_t from) { return gbk::FindAscii(text, '[', from); });
 }
 
 void CWordParser::Release() {
@@ -145,7 +183,7 @@ bool CWordParser::Load(const std::string& path) {
     // A read error part-way through rejects the whole file: playing half a library without a
     // word of warning would look like a library that silently lost its tail.
     errno = 0;
-    if (!ReadFile(file.get(), static_cast<std::size_t>(info.st_size)) || !TakeEncoding() ||
+    if (!ReadFile(file.get(), static_cast<std::size_t>(info.st_size)) || !TakeEncoding(file.get()) ||
         !BuildItems()) {
         m_loadError = errno != 0 ? errno : EIO;
         m_loaded = false;
@@ -155,19 +193,41 @@ bool CWordParser::Load(const std::string& path) {
     return true;
 }
 
-bool CWordParser::TakeEncoding() {
-    std::string_view text(m_text.data(), m_textSize);
-    m_encoding = DetectLibraryEncoding(text);
-    if (m_encoding == LibraryEncoding::Gbk) {
-        return true;  // byte for byte, as libraries always were
+bool CWordParser::TakeEncoding(int fd) {
+    // Converting finds out on the way whether the file is UTF-8 at all, which saves a pass over
+    // it; the rare file that looked like UTF-8 for a while is read again.
+    const bool byteOrderMark = std::string_view(m_text.data(), m_textSize).starts_with(kUtf8Mark);
+    const std::size_t offset = byteOrderMark ? kUtf8Mark.size() : 0;
+    switch (ConvertUtf8LibraryInPlace(m_text, offset, m_textSize)) {
+        case Utf8InPlace::Converted:
+            m_encoding = byteOrderMark ? LibraryEncoding::Utf8WithBom : LibraryEncoding::Utf8;
+            return true;
+        case Utf8InPlace::AsciiOnly:
+            m_encoding = LibraryEncoding::Gbk;
+            return true;
+        case Utf8InPlace::Failed:
+            return false;
+        case Utf8InPlace::NotUtf8Spoilt: {
+            struct stat info {};
+            if (::lseek(fd, 0, SEEK_SET) != 0 || ::fstat(fd, &info) != 0 ||
+                !ReadFile(fd, static_cast<std::size_t>(info.st_size))) {
+                return false;
+            }
+            break;
+        }
+        case Utf8InPlace::NotUtf8:
+            break;
     }
-    if (m_encoding != LibraryEncoding::Utf8) {
-        text.remove_prefix(3);
+    if (!byteOrderMark) {
+        m_encoding = LibraryEncoding::Gbk;  // byte for byte, as libraries always were
+        return true;
     }
+    // After the mark the file is UTF-8 whatever follows; each bad byte is replaced.
+    m_encoding = LibraryEncoding::Utf8WithBomAndBadBytes;
     PageBuffer converted;
     std::size_t size = 0;
-    if (!ConvertUtf8Library(text, converted, size,
-                            m_encoding == LibraryEncoding::Utf8WithBomAndBadBytes)) {
+    if (!ConvertUtf8Library(std::string_view(m_text.data(), m_textSize).substr(offset), converted,
+                            size, true)) {
         return false;
     }
     m_text = std::move(converted);
@@ -224,23 +284,80 @@ bool CWordParser::BuildItems() {
     if (const void* stop = std::memchr(base, kEndOfFile, m_textSize)) {
         m_textSize = static_cast<const char*>(stop) - base;
     }
-    std::size_t lines = 1;
-    for (const char* p = base;
-         (p = static_cast<const char*>(std::memchr(p, '\n', base + m_textSize - p))); ++p) {
-        ++lines;
-    }
-    if (!m_lineBlock.Allocate(lines * sizeof(std::uint32_t))) {
+    // A guess from the size of a typical item; the table grows when a file has more.
+    std::size_t capacity = m_textSize / 24 + 64;
+    if (!m_lineBlock.Allocate(capacity * sizeof(std::uint32_t))) {
         return false;
     }
     m_lineStarts = reinterpret_cast<std::uint32_t*>(m_lineBlock.data());
 
-    for (std::size_t start = 0, next = 0; start < m_textSize; start = next) {
-        const std::string_view line = LineAt(start, &next);
-        if (ParseLine(std::span<char>(base + start, line.size()))) {
-            m_lineStarts[m_count++] = static_cast<std::uint32_t>(start);
+    // The brackets of the line under way, as found; a line with more than fit here is split the
+    // slow way.
+    constexpr std::size_t kMaxBrackets = 16;
+    std::array<std::size_t, kMaxBrackets> brackets{};
+    std::size_t bracketCount = 0;
+    std::size_t lineStart = 0;
+    bool failed = false;
+    const auto endLine = [&](std::size_t end, bool newline) {
+        std::size_t length = end - lineStart;
+        if (newline && length > 0 && base[end - 1] == '\r') {
+            --length;  // CR LF ends a line; a lone CR elsewhere is an ordinary character
         }
+        const std::string_view line(base + lineStart, length);
+        std::optional<WordEntry> entry;
+        if (bracketCount > kMaxBrackets) {
+            entry = LocateFields(line);
+        } else {
+            std::size_t next = 0;
+            entry = LocateFieldsWith(line, [&](std::size_t from) {
+                for (; next < bracketCount; ++next) {
+                    const std::size_t at = brackets[next] - lineStart;
+                    if (at < from) {
+                        continue;
+                    }
+                    if (at >= line.size()) {
+                        break;
+                    }
+                    if (gbk::IsBoundary(line, from, at)) {
+                        return at;
+                    }
+                    from = at + 1;  // a second byte: the character ends here
+                }
+                return std::string_view::npos;
+            });
+        }
+        if (entry) {
+            if (!entry->phonetic.empty()) {
+                ConvertPhoneticInPlace(std::span<char>(
+                    base + (entry->phonetic.data() - base), entry->phonetic.size()));
+            }
+            if (m_count == capacity) {
+                capacity *= 2;
+                if (!m_lineBlock.Grow(capacity * sizeof(std::uint32_t))) {
+                    failed = true;
+                    return;
+                }
+                m_lineStarts = reinterpret_cast<std::uint32_t*>(m_lineBlock.data());
+            }
+            m_lineStarts[m_count++] = static_cast<std::uint32_t>(lineStart);
+        }
+        lineStart = end + 1;
+        bracketCount = 0;
+    };
+    ForEachOfTwoBytes(base, m_textSize, '\n', '[', [&](std::size_t at) {
+        if (failed) {
+            return;
+        }
+        if (base[at] == '\n') {
+            endLine(at, true);
+        } else if (bracketCount++ < kMaxBrackets) {
+            brackets[bracketCount - 1] = at;
+        }
+    });
+    if (!failed && lineStart < m_textSize) {
+        endLine(m_textSize, false);  // the last line needs no line end
     }
-    return true;
+    return !failed;
 }
 
 WordEntry CWordParser::EntryAt(std::uint32_t index) const {

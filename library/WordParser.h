@@ -57,7 +57,8 @@ public:
 private:
     void Release();
     bool ReadFile(int fd, std::size_t expectedSize);
-    bool TakeEncoding();
+    // Finds what the file is written in and converts a UTF-8 one; `fd` reads it again if need be.
+    bool TakeEncoding(int fd);
     bool BuildItems();
     // The line that starts at `start`, without its line end; `next` receives where the next
     // line starts.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <atomic>
 #include <cerrno>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "GbkCodec.h"
+#include "LibraryEncoding.h"
+#include "PageBuffer.h"
 #include "TempDir.h"
 #include "WordParser.h"
 
@@ -341,9 +344,75 @@ TEST_F(WordParserFile, EncodingIsDecidedByTheWholeFile) {
     // whole file decides, and such a file reads as UTF-8; a longer GBK meaning breaks the spell.
     ASSERT_TRUE(parser.Load(dir.Write("chance", "[W]x[M]\xC3\xA9\n").string()));
     EXPECT_EQ(parser.Encoding(), LibraryEncoding::Utf8);
-    ASSERT_TRUE(
-        parser.Load(dir.Write("longer", *Utf8ToGbk("[W]x[M]脙 n. 名词，放弃\n")).string()));
-    EXPECT_EQ(parser.Encoding(), LibraryEncoding::Gbk);
+    // Found out only after a character was converted: the file is read again, byte for byte.
+    for (const std::string meaning : {"脙 n. 名词，放弃", "脙脙 x 名词"}) {
+        ASSERT_TRUE(parser.Load(dir.Write("longer", *Utf8ToGbk("[W]x[M]" + meaning)).string()));
+        EXPECT_EQ(parser.Encoding(), LibraryEncoding::Gbk) << meaning;
+        EXPECT_EQ(parser.Next()->meaning, *Utf8ToGbk(meaning));
+    }
+}
+
+// The conversion of UTF-8 libraries is iconv's, character for character: every character of the
+// Basic Multilingual Plane that iconv can convert, some beyond it, and characters that grow from
+// two bytes to four (which the conversion cannot do in place) at the start and further on.
+TEST_F(WordParserFile, Utf8ConversionIsIconvsForEveryCharacter) {
+    const auto utf8Of = [](char32_t code) {
+        std::string out;
+        if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | (code & 0x3F));
+        return out;
+    };
+    const auto iconvOf = [](std::string_view utf8) -> std::optional<std::string> {
+        PageBuffer buffer;
+        std::size_t size = 0;
+        if (!ConvertUtf8Library(utf8, buffer, size)) {
+            return std::nullopt;
+        }
+        return std::string(buffer.data(), size);
+    };
+    const iconv_t converter = iconv_open("GB18030", "UTF-8");
+    ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
+    const auto convertible = [&](std::string utf8) {
+        char out[8];
+        char* in = utf8.data();
+        char* to = out;
+        std::size_t inLeft = utf8.size();
+        std::size_t outLeft = sizeof(out);
+        return iconv(converter, &in, &inLeft, &to, &outLeft) != static_cast<std::size_t>(-1);
+    };
+    std::string chinese;  // shrinks: the conversion stays in place
+    std::string everything;
+    for (char32_t code = 0x80; code < 0x10000; ++code) {
+        if ((code >= 0xD800 && code <= 0xDFFF) || !convertible(utf8Of(code))) {
+            continue;  // surrogates, and the few private-use characters iconv cannot convert
+        }
+        (code >= 0x4E00 && code <= 0x9FFF ? chinese : everything) += utf8Of(code);
+    }
+    iconv_close(converter);
+    for (char32_t code : {0x10000, 0x1F600, 0x20000, 0x10FFFF}) {
+        everything += utf8Of(code);
+    }
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"Chinese, then everything", chinese + everything},
+        {"everything, then Chinese", everything + chinese},
+        {"a growing character late", chinese + "ß" + chinese.substr(0, 300)},
+    };
+    for (const auto& [name, meaning] : cases) {
+        ASSERT_TRUE(parser.Load(dir.Write("all", "[W]all[M]" + meaning + "\n").string()));
+        EXPECT_EQ(parser.Encoding(), LibraryEncoding::Utf8) << name;
+        const auto entry = parser.Next();
+        ASSERT_TRUE(entry) << name;
+        EXPECT_EQ(entry->meaning, iconvOf(meaning)) << name;
+    }
 }
 
 TEST(WordParserRealLibraries, GradedListsReadAsGbk) {
