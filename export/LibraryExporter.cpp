@@ -1,6 +1,7 @@
 #include "LibraryExporter.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -8,9 +9,11 @@
 #include "AudioTimeline.h"
 #include "CueList.h"
 #include "EncodingQueue.h"
+#include "EnglishScript.h"
 #include "EspeakChineseVoice.h"
 #include "FliteEnglishEngine.h"
 #include "GbkCodec.h"
+#include "LookaheadEnglishEngine.h"
 #include "PlaybackEngine.h"
 #include "SoundFileWriter.h"
 #include "SpeakerForPlayback.h"
@@ -177,12 +180,38 @@ ExportVoices ExportVoices::Real() {
 
 CLibraryExporter::CLibraryExporter(ExportVoices voices) : m_voices(std::move(voices)) {}
 
+std::unique_ptr<IEnglishEngine> CLibraryExporter::MakeEnglishEngine(
+    CAudioTimeline& timeline, const std::filesystem::path& library, ExportRange range) const {
+    if (!m_voices.english) {
+        return nullptr;
+    }
+    auto output = std::make_unique<CTimelineSink>(timeline, CAudioTimeline::kEnglishVoice);
+    if (!m_englishAhead) {
+        return m_voices.english(std::move(output));
+    }
+    auto recorder = std::make_unique<CClipRecorder>();
+    CClipRecorder& recorderRef = *recorder;
+    std::unique_ptr<IEnglishEngine> engine = m_voices.english(std::move(recorder));
+    if (!engine) {
+        return nullptr;
+    }
+    auto script = std::make_shared<CEnglishScript>(library.string(), range.first, range.last,
+                                                   m_filter);
+    return std::make_unique<CLookaheadEnglishEngine>(std::move(engine), recorderRef,
+                                                     std::move(output),
+                                                     [script] { return script->Next(); });
+}
+
 CLibraryExporter::Outcome CLibraryExporter::Run(const std::filesystem::path& library,
                                                 const std::filesystem::path& output,
                                                 const COptions& settings, ExportRange range,
                                                 IExportObserver* observer) {
     m_error.clear();
     m_result = {};
+    // The English voices draw their noise from the C library's generator. Each recording starts
+    // it afresh, as a new process does, so the same library and settings give the same samples
+    // every time, however the work is spread over threads.
+    std::srand(1);
     m_cuePath = CCueList::PathFor(output);
     const auto fail = [&](std::string text) {
         m_error = std::move(text);
@@ -227,9 +256,7 @@ CLibraryExporter::Outcome CLibraryExporter::Run(const std::filesystem::path& lib
     CAudioTimeline timeline(queue);
     CWordSpeaker speaker(
         m_voices.chinese(std::make_unique<CTimelineSink>(timeline, CAudioTimeline::kChineseVoice)),
-        m_voices.english ? m_voices.english(std::make_unique<CTimelineSink>(
-                               timeline, CAudioTimeline::kEnglishVoice))
-                         : nullptr);
+        MakeEnglishEngine(timeline, library, range));
     const bool readEnglish = options.Read.load() != 0;
     if (!ApplyStoredSpeechSettings(speaker, options)) {
         options.Read = 0;

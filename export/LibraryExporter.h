@@ -15,6 +15,8 @@
 
 namespace verbamatic {
 
+class CAudioTimeline;
+
 // Which items to export, 1-based and inclusive; `last` 0 means to the end of the library.
 struct ExportRange {
     std::uint32_t first = 1;
@@ -64,6 +66,9 @@ public:
     // The words to pass over, as playback passes them over; none when null. Set before Run; it
     // must outlive the Run.
     void SetWordFilter(const IWordFilter* filter) { m_filter = filter; }
+    // Whether the English words are synthesised on a thread of their own, ahead of the rest (the
+    // default), or one after the other with everything else. The recording is the same.
+    void SetEnglishAhead(bool ahead) { m_englishAhead = ahead; }
     // Ends a Run under way from any thread, also from a signal handler; it returns Cancelled
     // within a tenth of a second or so and leaves nothing behind.
     void Cancel() { m_cancelled.store(true); }
@@ -75,7 +80,12 @@ public:
     const std::filesystem::path& CuePath() const { return m_cuePath; }
 
 private:
+    std::unique_ptr<IEnglishEngine> MakeEnglishEngine(CAudioTimeline& timeline,
+                                                      const std::filesystem::path& library,
+                                                      ExportRange range) const;
+
     ExportVoices m_voices;
+    bool m_englishAhead = true;
     const IWordFilter* m_filter = nullptr;
     std::atomic<bool> m_cancelled{false};
     static_assert(std::atomic<bool>::is_always_lock_free, "Cancel is called from signal handlers");
