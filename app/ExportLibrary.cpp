@@ -42,6 +42,8 @@ void PrintUsage(std::FILE* out) {
                  "  --to M           到第 M 个单词为止 (默认到词库末尾)\n"
                  "  --all            也录已认识的单词 (默认和训练时一样跳过它们)\n"
                  "  --settings 文件  用另一个设置文件 (默认 %s)\n"
+                 "  --threads N      用几个线程合成语音: 1 只用一个处理器核心, 2 或更多把英文单词\n"
+                 "                   放在另一个线程里提前合成 (默认 2); 录音都一样\n"
                  "  --help           显示这段说明\n"
                  "\n"
                  "词库可以是文件路径, 也可以是当前目录下 Lib 文件夹里的词库名.\n"
@@ -132,6 +134,7 @@ int main(int argc, char** argv) {
     ExportRange range;
     std::string settingsFile;
     bool all = false;
+    std::uint32_t threads = 2;
     std::vector<std::string> names;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -156,6 +159,11 @@ int main(int argc, char** argv) {
         } else if (isOption("--to")) {
             if (!ParsePosition(value("--to"), range.last)) {
                 std::fprintf(stderr, "--to 要一个从 1 开始的单词序号.\n");
+                return 2;
+            }
+        } else if (isOption("--threads")) {
+            if (!ParsePosition(value("--threads"), threads)) {
+                std::fprintf(stderr, "--threads 要一个不小于 1 的线程数.\n");
                 return 2;
             }
         } else if (argument == "--all") {
@@ -215,6 +223,7 @@ int main(int argc, char** argv) {
     }
     CLibraryExporter exporter;
     exporter.SetWordFilter(known.Filter());
+    exporter.SetEnglishAhead(threads >= 2);
     g_exporter = &exporter;
     struct sigaction action {};
     action.sa_handler = &OnTerminationSignal;

@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include "AudioTimeline.h"
 #include "CueList.h"
 #include "FileSizeLimit.h"
 #include "LibraryExporter.h"
+#include "LookaheadEnglishEngine.h"
 #include "PlaybackEngine.h"
 #include "PlaybackFakes.h"
 #include "TempDir.h"
@@ -515,6 +519,115 @@ TEST(Export, ARangeRecordsOnlyItsItems) {
     EXPECT_TRUE(std::equal(wholeSamples.begin() + static_cast<std::ptrdiff_t>(from),
                            wholeSamples.begin() + static_cast<std::ptrdiff_t>(to),
                            partSamples.begin(), partSamples.end()));
+}
+
+
+// --- Both cores: the English words ahead on a thread of their own ----------------------------
+
+// (That the recording is the same sample for sample with the real voices is checked on whole
+// processes by export_command_test.sh: espeak-ng carries state from one utterance to the next, so
+// two exports in one process differ.)
+
+// An English engine that notes the thread each word is synthesised on.
+class ThreadNotingEnglishEngine : public test::ToneEnglishEngine {
+public:
+    ThreadNotingEnglishEngine(std::unique_ptr<ISoundSink> sink, std::set<std::thread::id>& threads,
+                              std::mutex& mutex)
+        : ToneEnglishEngine(std::move(sink)), m_threads(threads), m_mutex(mutex) {}
+    void Speak(const std::string& text) override {
+        {
+            std::lock_guard lock(m_mutex);
+            m_threads.insert(std::this_thread::get_id());
+        }
+        ToneEnglishEngine::Speak(text);
+    }
+
+private:
+    std::set<std::thread::id>& m_threads;
+    std::mutex& m_mutex;
+};
+
+// The English words go to a thread of their own, and the recording keeps the played schedule.
+TEST(Export, EnglishWordsAreSynthesisedOffThePlaybackThread) {
+    TempDir dir;
+    const auto library = dir.Write("small.lib", kSmallLibrary);
+    COptions options(EmptySettings(dir));
+    std::set<std::thread::id> englishThreads;
+    std::set<std::thread::id> chineseThreads;
+    std::mutex mutex;
+    ExportVoices voices = ToneVoices();
+    voices.english = [&](std::unique_ptr<ISoundSink> sink) -> std::unique_ptr<IEnglishEngine> {
+        return std::make_unique<ThreadNotingEnglishEngine>(std::move(sink), englishThreads, mutex);
+    };
+    class ThreadNotingChineseVoice : public test::ToneChineseVoice {
+    public:
+        ThreadNotingChineseVoice(std::unique_ptr<ISoundSink> sink, std::set<std::thread::id>& ids)
+            : ToneChineseVoice(std::move(sink)), m_ids(ids) {}
+        void Speak(const std::string& text) override {
+            m_ids.insert(std::this_thread::get_id());
+            ToneChineseVoice::Speak(text);
+        }
+
+    private:
+        std::set<std::thread::id>& m_ids;
+    };
+    voices.chinese = [&](std::unique_ptr<ISoundSink> sink) -> std::unique_ptr<IChineseVoice> {
+        return std::make_unique<ThreadNotingChineseVoice>(std::move(sink), chineseThreads);
+    };
+    CLibraryExporter exporter(voices);
+    const Schedule played = PlayWithCountingClock(library, options);
+    const std::vector<std::int16_t> samples =
+        RecordAndRead(exporter, library, dir.path() / "small.wav", options);
+    EXPECT_EQ(Segments(samples), played.said);
+    ASSERT_EQ(englishThreads.size(), 1u);
+    ASSERT_EQ(chineseThreads.size(), 1u);
+    EXPECT_NE(*englishThreads.begin(), *chineseThreads.begin());
+}
+
+// A text the lookahead did not foresee (a step its script lacks): that word and every later one
+// are synthesised on the playback's thread, and each still says what it was asked to.
+TEST(LookaheadEnglishEngine, FallsBackToSpeakingItselfWhenTheScriptIsWrong) {
+    auto recorder = std::make_unique<CClipRecorder>();
+    CClipRecorder& recorderRef = *recorder;
+    class EchoEngine : public test::FakeEnglishEngine {
+    public:
+        explicit EchoEngine(std::unique_ptr<ISoundSink> sink) : m_sink(std::move(sink)) {}
+        void Speak(const std::string& text) override {
+            // The text's length is the clip: easy to tell apart.
+            m_sink->Play(std::vector<std::int16_t>(text.size(), 1), kExportRate, false);
+        }
+
+    private:
+        std::unique_ptr<ISoundSink> m_sink;
+    };
+    class LengthSink : public ISoundSink {
+    public:
+        bool SetFormat(const WaveFormat&) override { return true; }
+        bool IsAvailable() override { return true; }
+        void Play(const std::vector<std::int16_t>& samples, std::int32_t, bool) override {
+            lengths.push_back(samples.size());
+        }
+        std::vector<std::size_t> lengths;
+    };
+    auto output = std::make_unique<LengthSink>();
+    LengthSink& heard = *output;
+    std::vector<std::string> script = {"a", "bb", "xxxxxxx", "dddd"};
+    std::size_t next = 0;
+    CLookaheadEnglishEngine english(std::make_unique<EchoEngine>(std::move(recorder)), recorderRef,
+                                    std::move(output), [&]() -> std::optional<std::string> {
+                                        if (next == script.size()) {
+                                            return std::nullopt;
+                                        }
+                                        return script[next++];
+                                    });
+    english.Speak("a");
+    english.Speak("bb");
+    EXPECT_TRUE(english.LookingAhead());
+    english.Speak("ccc");
+    EXPECT_FALSE(english.LookingAhead());
+    english.Speak("dddd");
+    english.Speak("eeeee");  // beyond the script
+    EXPECT_EQ(heard.lengths, (std::vector<std::size_t>{1, 2, 3, 4, 5}));
 }
 
 }  // namespace

@@ -63,6 +63,23 @@ for bad in "three.lib out.aac:不支持的音频格式" "missing.lib out.mp3:无
   check "'$arguments' leaves nothing behind" only_the_library_in Lib
 done
 
+# Both cores or one: the same recording, sample for sample (each export a process of its own,
+# as the voices carry state from one utterance to the next), for a range and with known words
+# passed over.
+python3 -c 'import sqlite3,sys; d=sqlite3.connect(sys.argv[1]); d.execute("insert into word_mark values (?,?,?,?,1,0)", ("negotiate", b"negotiate", b"", b"")); d.commit()' \
+  "$work/data/Verbamatic/record.sqlite"
+for arguments in "--from 3 --to 14" "--to 20 --all" "--from 2 --to 9"; do
+  # shellcheck disable=SC2086
+  "$exporter" --threads 1 $arguments "$long_library" one.wav >/dev/null 2>&1
+  # shellcheck disable=SC2086
+  "$exporter" $arguments "$long_library" two.wav >/dev/null 2>&1
+  check "'$arguments': one thread and two record the same" cmp -s one.wav two.wav
+  check "'$arguments': and give the same cue list" cmp -s one.vtt two.vtt
+  rm -f one.wav one.vtt two.wav two.vtt
+done
+"$exporter" --threads 0 three.lib zero.wav >/dev/null 2>zero.err
+check "--threads 0 is a usage error (got $?)" grep -q -- "--threads" zero.err
+
 # Interrupted in the middle: nothing under either name, no temporary file.
 mkdir long
 cp "$long_library" long/list.lib
