@@ -1,0 +1,501 @@
+#include "WordListImporter.h"
+
+#include <algorithm>
+
+#include "AnkiPackage.h"
+#include "DelimitedRecords.h"
+#include "GradedMeanings.h"
+#include "HtmlText.h"
+#include "PlainTextLine.h"
+#include "TextReader.h"
+#include "WordCollector.h"
+#include "WordbookXml.h"
+
+namespace verbamatic {
+
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+std::string Extension(std::string_view fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    const std::size_t slash = fileName.rfind('/');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
+        return {};
+    }
+    return Lower(fileName.substr(dot + 1));
+}
+
+// The kind of file that the first bytes show, when it is no text at all.
+const char* BinaryKind(std::string_view start) {
+    static constexpr struct {
+        std::string_view magic;
+        const char* kind;
+    } kKinds[] = {
+        {"\x89PNG", "PNG 图片"},
+        {"\xFF\xD8\xFF", "JPEG 图片"},
+        {"GIF8", "GIF 图片"},
+        {"%PDF", "PDF 文档"},
+        {"\x7F" "ELF", "程序文件"},
+        {"\xD0\xCF\x11\xE0", "旧版 Office 文档 (.xls/.doc), 请在表格程序中另存为 CSV"},
+        {"SQLite format 3", "SQLite 数据库"},
+        {"\x1F\x8B", "gzip 压缩文件"},
+        {"Rar!", "RAR 压缩文件"},
+        {"7z\xBC\xAF", "7z 压缩文件"},
+        {"ID3", "MP3 音频"},
+        {"OggS", "Ogg 音频"},
+        {"RIFF", "RIFF (WAV/AVI) 文件"},
+    };
+    for (const auto& kind : kKinds) {
+        if (start.starts_with(kind.magic)) {
+            return kind.kind;
+        }
+    }
+    return nullptr;
+}
+
+bool IsAnkiHeaderLine(std::string_view line) {
+    for (const std::string_view key : {"#separator:", "#html:", "#columns:", "#tags column:",
+                                       "#notetype column:", "#deck column:", "#guid column:",
+                                       "#notetype:", "#deck:", "#tags:"}) {
+        if (line.starts_with(key)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whole lines of the decoded start (the last may be cut off by the piece's end).
+std::vector<std::string_view> SampleLines(std::string_view text, std::size_t most) {
+    std::vector<std::string_view> lines;
+    std::size_t at = 0;
+    while (at < text.size() && lines.size() < most) {
+        const std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        if (end > at) {
+            lines.push_back(text.substr(at, end - at));
+        }
+        at = end + 1;
+    }
+    if (lines.empty() && at < text.size()) {
+        lines.push_back(text.substr(at));
+    }
+    return lines;
+}
+
+WordListFormat DetectTextFormat(std::string_view decoded, std::string_view fileName) {
+    if (LooksLikeXml(decoded)) {
+        return WordListFormat::Wordbook;
+    }
+    const std::vector<std::string_view> lines = SampleLines(decoded, 200);
+    if (!lines.empty() && IsAnkiHeaderLine(lines.front())) {
+        return WordListFormat::AnkiText;
+    }
+    const std::string extension = Extension(fileName);
+    std::size_t library = 0;
+    std::size_t tabs = 0;
+    std::size_t commas = 0;
+    std::size_t dashes = 0;
+    for (const std::string_view line : lines) {
+        library += line.find("[W]") != std::string_view::npos ? 1 : 0;
+        tabs += line.find('\t') != std::string_view::npos ? 1 : 0;
+        commas += line.find(',') != std::string_view::npos ? 1 : 0;
+        dashes += line.find(" - ") != std::string_view::npos ? 1 : 0;
+    }
+    const std::size_t n = std::max<std::size_t>(lines.size(), 1);
+    if (library * 2 > n) {
+        return WordListFormat::PlainText;
+    }
+    if (extension == "tsv" || (extension != "csv" && tabs * 2 >= n && tabs > 0)) {
+        return WordListFormat::Tsv;
+    }
+    if (extension == "csv") {
+        return WordListFormat::Csv;
+    }
+    if (commas * 5 >= n * 4 && commas > 0 && dashes * 5 < n) {
+        // The same number of fields on most lines, as a spreadsheet writes them.
+        std::size_t same = 0;
+        std::size_t fields = 0;
+        for (const std::string_view line : lines) {
+            const auto split = CDelimitedRecords::Split(line, ',');
+            const std::size_t count = split ? split->size() : 0;
+            if (fields == 0) {
+                fields = count;
+            }
+            same += count == fields && count > 1 ? 1 : 0;
+        }
+        if (same * 5 >= n * 4) {
+            return WordListFormat::Csv;
+        }
+    }
+    return WordListFormat::PlainText;
+}
+
+const std::string& Field(const std::vector<std::string>& fields, int column) {
+    static const std::string kNone;
+    return column >= 0 && column < static_cast<int>(fields.size())
+               ? fields[static_cast<std::size_t>(column)]
+               : kNone;
+}
+
+bool IsBlankRecord(const std::vector<std::string>& fields) {
+    return std::all_of(fields.begin(), fields.end(),
+                       [](const std::string& field) { return CleanField(field).empty(); });
+}
+
+// A header line of a plain list: every token a column name ("单词 释义", "Word - Meaning").
+bool IsPlainHeader(std::string_view line) {
+    std::vector<std::string> tokens;
+    std::string token;
+    for (const char c : line) {
+        if (c == ' ' || c == '\t' || c == ',' || c == '-') {
+            if (!token.empty()) {
+                tokens.push_back(std::move(token));
+                token.clear();
+            }
+        } else {
+            token += c;
+        }
+    }
+    if (!token.empty()) {
+        tokens.push_back(std::move(token));
+    }
+    const auto choice = HeaderColumns(tokens);
+    if (!choice || tokens.size() > 3) {
+        return false;
+    }
+    const std::size_t named = (choice->meaning >= 0 ? 1 : 0) + (choice->phonetic >= 0 ? 1 : 0) +
+                              (HeaderColumns({tokens.front()}) ? 1 : 0);
+    return named >= tokens.size() && tokens.size() >= 2;
+}
+
+void ReadPlainText(CTextReader& text, CWordCollector& collector) {
+    std::string line;
+    bool first = true;
+    while (text.NextLine(line)) {
+        if (first && !CleanField(line).empty()) {
+            first = false;
+            if (IsPlainHeader(line)) {
+                ++collector.Counts().headers;
+                continue;
+            }
+        }
+        const SplitLine split = SplitPlainLine(line);
+        collector.Add(split.word, split.phonetic, split.meaning);
+    }
+}
+
+void ReadDelimited(CTextReader& text, char separator, CWordCollector& collector) {
+    CDelimitedRecords records(text, separator);
+    std::vector<std::string> fields;
+    std::optional<ColumnChoice> header;
+    bool first = true;
+    while (records.Next(fields)) {
+        if (IsBlankRecord(fields)) {
+            collector.Add({}, {}, {});
+            continue;
+        }
+        if (first) {
+            first = false;
+            header = HeaderColumns(fields);
+            if (header) {
+                ++collector.Counts().headers;
+                continue;
+            }
+        }
+        const ColumnChoice choice = header ? *header : GuessColumns(fields);
+        collector.Add(Field(fields, choice.word), Field(fields, choice.phonetic),
+                      Field(fields, choice.meaning));
+    }
+}
+
+char AnkiSeparator(std::string_view value) {
+    static constexpr struct {
+        std::string_view name;
+        char separator;
+    } kNames[] = {{"tab", '\t'},   {"comma", ','}, {"semicolon", ';'},
+                  {"space", ' '},  {"pipe", '|'},  {"colon", ':'}};
+    const std::string lower = Lower(value);
+    for (const auto& name : kNames) {
+        if (lower == name.name) {
+            return name.separator;
+        }
+    }
+    return value.size() == 1 ? value[0] : '\t';
+}
+
+void ReadAnkiText(CTextReader& text, CWordCollector& collector) {
+    char separator = 0;
+    bool html = true;
+    std::string columns;
+    std::vector<int> metaColumns;  // 0-based columns that hold no field: tags, deck, note type
+    std::string line;
+    bool dataStarted = false;
+    CDelimitedRecords records(text, '\t');
+    std::vector<std::string> fields;
+    std::optional<ColumnChoice> named;
+    std::string pending;  // the first data line, read while looking for the headers' end
+    while (!dataStarted && text.NextLine(line)) {
+        if (!line.starts_with('#')) {
+            dataStarted = true;
+            pending = line;
+            break;
+        }
+        ++collector.Counts().headers;
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos) {
+            continue;
+        }
+        const std::string key = Lower(line.substr(1, colon - 1));
+        const std::string value = line.substr(colon + 1);
+        if (key == "separator") {
+            separator = AnkiSeparator(value);
+        } else if (key == "html") {
+            html = Lower(value) != "false";
+        } else if (key == "columns") {
+            columns = value;
+        } else if (key.ends_with(" column")) {
+            try {
+                metaColumns.push_back(std::stoi(value) - 1);
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    if (separator == 0) {
+        separator = pending.find('\t') != std::string::npos  ? '\t'
+                    : pending.find(';') != std::string::npos ? ';'
+                                                             : ',';
+    }
+    // The note's fields are the columns that are not tags, deck, note type or guid.
+    const auto fieldColumns = [&metaColumns](std::size_t count) {
+        std::vector<int> result;
+        for (int column = 0; column < static_cast<int>(count); ++column) {
+            if (std::find(metaColumns.begin(), metaColumns.end(), column) == metaColumns.end()) {
+                result.push_back(column);
+            }
+        }
+        return result;
+    };
+    if (!columns.empty()) {
+        if (const auto names = CDelimitedRecords::Split(columns, separator)) {
+            std::vector<std::string> fieldNames;
+            for (const int column : fieldColumns(names->size())) {
+                fieldNames.push_back((*names)[static_cast<std::size_t>(column)]);
+            }
+            named = HeaderColumns(fieldNames);
+        }
+    }
+    const auto clean = [html](const std::string& field) {
+        return html ? HtmlToText(field) : WithoutSoundReferences(field);
+    };
+    const auto take = [&](const std::vector<std::string>& record) {
+        if (IsBlankRecord(record)) {
+            collector.Add({}, {}, {});
+            return;
+        }
+        std::vector<std::string> noteFields;
+        for (const int column : fieldColumns(record.size())) {
+            noteFields.push_back(record[static_cast<std::size_t>(column)]);
+        }
+        const int wordColumn = named ? named->word : 0;
+        const int meaningColumn = named && named->meaning >= 0 ? named->meaning : 1;
+        collector.Add(clean(Field(noteFields, wordColumn)),
+                      named ? clean(Field(noteFields, named->phonetic)) : std::string(),
+                      clean(Field(noteFields, meaningColumn)));
+    };
+    if (!dataStarted) {
+        return;
+    }
+    records.SetSeparator(separator);
+    records.Unread(std::move(pending));
+    while (records.Next(fields)) {
+        take(fields);
+    }
+}
+
+WordListImport Failed(std::string error) {
+    WordListImport result;
+    result.outcome = WordListImport::Outcome::Failed;
+    result.error = std::move(error);
+    return result;
+}
+
+}  // namespace
+
+const char* WordListFormatName(WordListFormat format) {
+    switch (format) {
+        case WordListFormat::PlainText:
+            return "文本";
+        case WordListFormat::Csv:
+            return "CSV 表格";
+        case WordListFormat::Tsv:
+            return "TSV 表格";
+        case WordListFormat::AnkiText:
+            return "Anki 文本";
+        case WordListFormat::AnkiPackage:
+            return "Anki 词库包";
+        case WordListFormat::Wordbook:
+            return "有道单词本";
+    }
+    return "?";
+}
+
+WordListImport ReadWordList(IByteInput& input, std::string_view fileName,
+                            const ImportControl& control) {
+    WordListImport result;
+    try {
+        CTextReader text(input, control);
+        const std::string_view start = text.Start();
+        if (start.size() <= ByteOrderMarkSize(text.Encoding())) {
+            return Failed("文件是空的.");
+        }
+        if (const char* kind = BinaryKind(start)) {
+            return Failed(std::string("这个文件是") + kind + ", 不是单词表.");
+        }
+        if (LooksLikeZip(start)) {
+            return Failed("这个 zip 文件不是 Anki 词库包.");
+        }
+        const bool utf16 = text.Encoding() == TextEncoding::Utf16Le ||
+                           text.Encoding() == TextEncoding::Utf16Be;
+        if (!utf16 && start.find('\0') != std::string_view::npos) {
+            return Failed("这个文件不是文本文件 (其中有 NUL 字节), 也不是 Anki 词库包或有道单词本.");
+        }
+        result.encoding = TextEncodingName(text.Encoding());
+        result.format = DetectTextFormat(text.DecodedStart(), fileName);
+        CWordCollector collector;
+        switch (result.format) {
+            case WordListFormat::PlainText:
+                ReadPlainText(text, collector);
+                break;
+            case WordListFormat::Csv:
+                ReadDelimited(text, ',', collector);
+                break;
+            case WordListFormat::Tsv:
+                ReadDelimited(text, '\t', collector);
+                break;
+            case WordListFormat::AnkiText:
+                ReadAnkiText(text, collector);
+                break;
+            case WordListFormat::Wordbook:
+                ReadWordbookXml(text, collector);
+                break;
+            case WordListFormat::AnkiPackage:
+                break;
+        }
+        result.counts = collector.Counts();
+        result.words = collector.TakeWords();
+    } catch (const CImportError& error) {
+        return Failed(error.what());
+    } catch (const CImportCancelled&) {
+        result = {};
+        result.outcome = WordListImport::Outcome::Cancelled;
+        return result;
+    } catch (const std::bad_alloc&) {
+        return Failed("内存不足, 无法读取这个文件.");
+    }
+    if (result.words.empty()) {
+        return Failed("文件中没有找到单词.");
+    }
+    result.outcome = WordListImport::Outcome::Read;
+    return result;
+}
+
+WordListImport ImportWordList(const std::filesystem::path& file, CGradedMeanings* meanings,
+                              const ImportControl& control) {
+    WordListImport result;
+    try {
+        CFileInput input(file);
+        char start[4] = {};
+        const std::size_t got = input.Read(start, sizeof start);
+        if (LooksLikeZip(std::string_view(start, got))) {
+            CWordCollector collector;
+            result.format = WordListFormat::AnkiPackage;
+            ReadAnkiPackage(file, collector, control);
+            result.counts = collector.Counts();
+            result.words = collector.TakeWords();
+            result.outcome = result.words.empty() ? WordListImport::Outcome::Failed
+                                                  : WordListImport::Outcome::Read;
+            if (result.words.empty()) {
+                result.error = "这个 Anki 词库包里没有笔记.";
+            }
+        } else {
+            CFileInput text(file);
+            result = ReadWordList(text, file.filename().string(), control);
+        }
+    } catch (const CImportError& error) {
+        return Failed(error.what());
+    } catch (const CImportCancelled&) {
+        result = {};
+        result.outcome = WordListImport::Outcome::Cancelled;
+        return result;
+    } catch (const std::bad_alloc&) {
+        return Failed("内存不足, 无法读取这个文件.");
+    }
+    if (result.outcome == WordListImport::Outcome::Read && meanings != nullptr) {
+        FillInMeanings(result.words, *meanings, result.counts);
+    } else if (result.outcome == WordListImport::Outcome::Read) {
+        for (const ImportedWord& word : result.words) {
+            result.counts.withoutMeaning += word.meaning.empty() ? 1 : 0;
+        }
+    }
+    return result;
+}
+
+void FillInMeanings(std::vector<ImportedWord>& words, CGradedMeanings& meanings,
+                    ImportCounts& counts) {
+    counts.filledIn = 0;
+    counts.withoutMeaning = 0;
+    for (ImportedWord& word : words) {
+        if (!word.meaning.empty()) {
+            continue;
+        }
+        if (const auto* found = meanings.Find(WordKey(word.word))) {
+            word.meaning = found->meaning;
+            word.source = MeaningSource::GradedList;
+            word.level = static_cast<std::int8_t>(found->level);
+            ++counts.filledIn;
+        } else {
+            ++counts.withoutMeaning;
+        }
+    }
+}
+
+std::string ImportSummary(const WordListImport& import) {
+    const ImportCounts& c = import.counts;
+    std::string text = "格式: " + std::string(WordListFormatName(import.format));
+    if (!import.encoding.empty()) {
+        text += " (" + import.encoding + ")";
+    }
+    text += "\n单词: " + std::to_string(import.words.size()) + " 个, 从内置词库补充词意 " +
+            std::to_string(c.filledIn) + " 个, 仍然没有词意 " + std::to_string(c.withoutMeaning) +
+            " 个";
+    text += "\n跳过: " + std::to_string(c.Skipped()) + " 行";
+    std::string why;
+    const auto reason = [&why](std::uint64_t count, const char* what) {
+        if (count > 0) {
+            why += (why.empty() ? "" : ", ") + std::string(what) + " " + std::to_string(count);
+        }
+    };
+    reason(c.emptyLines, "空行");
+    reason(c.punctuation, "只有标点");
+    reason(c.headers, "标题行");
+    reason(c.duplicates, "重复单词 (已合并)");
+    reason(c.withoutWord, "没有单词");
+    reason(c.placeholders, "Anki 升级提示");
+    if (!why.empty()) {
+        text += " (" + why + ")";
+    }
+    return text;
+}
+
+}  // namespace verbamatic
