@@ -51,6 +51,7 @@ void CGradedMeanings::Load() {
             }
         }
         parser.Unload();
+        m_isLoaded.store(true);
     });
 }
 

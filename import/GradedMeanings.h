@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -34,12 +35,15 @@ public:
     std::size_t Size();
     // How many lists were found (reads them).
     int ListsFound();
+    // Whether the lists have been read.
+    bool IsLoaded() const { return m_isLoaded.load(); }
 
 private:
     std::vector<std::filesystem::path> m_folders;
     std::once_flag m_loaded;
     std::unordered_map<std::string, Meaning> m_meanings;
     int m_listsFound = 0;
+    std::atomic<bool> m_isLoaded{false};
 };
 
 // Where the graded lists are looked for: beside an installed program (<prefix>/share/verbamatic/Lib

@@ -1,0 +1,531 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <zip.h>
+#include <zstd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "AnkiNotesExport.h"
+#include "AnkiPackage.h"
+#include "FileSizeLimit.h"
+#include "GbkCodec.h"
+#include "GradedMeanings.h"
+#include "ImportedLibraryWriter.h"
+#include "TempDir.h"
+#include "WordCollector.h"
+#include "WordListImporter.h"
+#include "WordParser.h"
+
+namespace verbamatic {
+namespace {
+
+using test::TempDir;
+
+struct Item {
+    std::string word;
+    std::string meaning;
+    friend bool operator==(const Item&, const Item&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Item& item) {
+        return out << item.word << " = " << item.meaning;
+    }
+};
+
+// The library as the trainer reads it back.
+std::vector<Item> ReadBack(const std::filesystem::path& library) {
+    CWordParser parser;
+    EXPECT_TRUE(parser.Load(library.string()));
+    std::vector<Item> items;
+    while (const auto entry = parser.Next()) {
+        items.push_back({GbkToUtf8(entry->word), GbkToUtf8(entry->meaning)});
+    }
+    return items;
+}
+
+std::string Utf16(std::string_view utf8, bool little) {
+    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[at]);
+        char32_t code = c;
+        std::size_t length = 1;
+        if (c >= 0xF0) {
+            code = c & 7, length = 4;
+        } else if (c >= 0xE0) {
+            code = c & 15, length = 3;
+        } else if (c >= 0xC0) {
+            code = c & 31, length = 2;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(utf8[at + k]) & 63);
+        }
+        at += length;
+        std::vector<char16_t> units;
+        if (code >= 0x10000) {
+            units = {static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)),
+                     static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF))};
+        } else {
+            units = {static_cast<char16_t>(code)};
+        }
+        for (const char16_t unit : units) {
+            const char high = static_cast<char>(unit >> 8);
+            const char low = static_cast<char>(unit & 0xFF);
+            out += little ? std::string{low, high} : std::string{high, low};
+        }
+    }
+    return out;
+}
+
+std::string Gbk(std::string_view utf8) {
+    return *Utf8ToGbk(utf8);
+}
+
+// A collection with one note per entry (fields apart at 0x1F), and `extra` SQL run after.
+std::string Collection(const TempDir& dir, const std::vector<std::string>& notes,
+                       const std::string& extra = "") {
+    const std::filesystem::path file = dir.path() / "made.anki2";
+    std::filesystem::remove(file);
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE notes (id INTEGER PRIMARY KEY, guid TEXT, mid INTEGER, "
+                           "flds TEXT NOT NULL); CREATE TABLE col (id INTEGER PRIMARY KEY);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO notes (flds) VALUES (?)", -1, &insert, nullptr);
+    for (const std::string& note : notes) {
+        sqlite3_bind_text(insert, 1, note.c_str(), static_cast<int>(note.size()), SQLITE_STATIC);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    if (!extra.empty()) {
+        EXPECT_EQ(sqlite3_exec(db, extra.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Zstd(const std::string& bytes) {
+    std::string out(ZSTD_compressBound(bytes.size()), '\0');
+    out.resize(ZSTD_compress(out.data(), out.size(), bytes.data(), bytes.size(), 3));
+    return out;
+}
+
+std::filesystem::path Zip(const std::filesystem::path& file,
+                          const std::vector<std::pair<std::string, std::string>>& entries) {
+    int error = 0;
+    zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    EXPECT_NE(archive, nullptr);
+    for (const auto& [name, bytes] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+        EXPECT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE), 0);
+    }
+    EXPECT_EQ(zip_close(archive), 0);
+    return file;
+}
+
+std::string Note(const std::string& front, const std::string& back) {
+    return front + "\x1f" + back;
+}
+
+// Small graded lists: 初中 and 高中 both have "apple", 初中's meaning must win.
+std::filesystem::path GradedFixture(const TempDir& dir) {
+    const std::filesystem::path folder = dir.path() / "graded";
+    std::filesystem::create_directory(folder);
+    TempDir::WriteTo(folder / "初中.lib", Gbk("[W]apple[M]n. 苹果\r\n[W]book[M]n. 书\r\n"));
+    TempDir::WriteTo(folder / "高中.lib",
+                     Gbk("[W]Apple[M]n. 苹果公司\r\n[W]abandon[M]vt. 放弃\r\n"));
+    return folder;
+}
+
+struct FormatCase {
+    const char* name;
+    std::string file;
+    std::string bytes;
+    WordListFormat format;
+    std::vector<Item> items;
+    std::uint64_t skipped;
+};
+
+class ImportFormats : public ::testing::TestWithParam<int> {};
+
+std::vector<FormatCase> FormatCases() {
+    return {
+        {"plain UTF-8: alone, tab, dash, space before Chinese, part of speech",
+         "words.txt",
+         "apple\nbook\t书本\nbanana - 香蕉\nlook after 照顾\nabandon vt. 放弃\n",
+         WordListFormat::PlainText,
+         {{"apple", "n. 苹果"},
+          {"book", "书本"},
+          {"banana", "香蕉"},
+          {"look after", "照顾"},
+          {"abandon", "vt. 放弃"}},
+         0},
+        {"plain GBK with CR LF, a header, blank and punctuation lines, a duplicate",
+         "gbk.txt",
+         Gbk("单词 释义\r\n\r\nbook 书本\r\n-----\r\nBOOK 书\r\nxylophone 木琴\r\n"),
+         WordListFormat::PlainText,
+         {{"book", "书本"}, {"xylophone", "木琴"}},
+         4},
+        {"UTF-8 with byte-order mark and CR line ends", "bom.txt",
+         "\xEF\xBB\xBF" "apple\rbook 书本\r", WordListFormat::PlainText,
+         {{"apple", "n. 苹果"}, {"book", "书本"}}, 0},
+        {"UTF-16LE spreadsheet text with a header row", "sheet.txt",
+         Utf16("Word\tMeaning\r\napple\t\r\nbook\t书\U0002A6A5\r\n", true), WordListFormat::Tsv,
+         {{"apple", "n. 苹果"}, {"book", "书\U0002A6A5"}}, 1},
+        {"UTF-16BE", "be.txt", Utf16("book 书本\n", false), WordListFormat::PlainText,
+         {{"book", "书本"}}, 0},
+        {"CSV: quoted commas, doubled quotes, a line break in a field",
+         "list.csv",
+         "English,Chinese\n\"red, apple\",\"红\"\"苹果\"\"\"\nbook,\"书\n本\"\n",
+         WordListFormat::Csv,
+         {{"red, apple", "红\"苹果\""}, {"book", "书 本"}},
+         1},
+        {"CSV without a header: meaning the first column with Chinese, transcription kept",
+         "noheader.dat",
+         "apple,/ˈæpəl/,fruit,苹果\nbook,/bʊk/,thing,书\n",
+         WordListFormat::Csv,
+         {{"apple", "苹果"}, {"book", "书"}},
+         0},
+        {"TSV with a meaning column named 释义 first", "list.tsv",
+         "释义\t单词\n苹果\tapple\n", WordListFormat::Tsv, {{"apple", "苹果"}}, 1},
+        {"Anki notes in plain text: HTML, entities, sound, <br>, tags column",
+         "anki.txt",
+         "#separator:tab\n#html:true\n#tags column:3\n"
+         "<b>apple</b>[sound:apple.mp3]\tn.&nbsp;苹果<br>fruit &amp; tree\ttag1\n"
+         "\"book\"\t\"书, \"\"本\"\"\"\ttag2\n",
+         WordListFormat::AnkiText,
+         {{"apple", "n. 苹果 fruit & tree"}, {"book", "书, \"本\""}},
+         3},
+        {"Anki notes with #columns naming Back before Front", "cols.txt",
+         "#separator:semicolon\n#html:false\n#columns:Back;Front\n书;book\n",
+         WordListFormat::AnkiText, {{"book", "书"}}, 3},
+        {"有道 word book XML",
+         "book.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<wordbook>\n"
+         "<item><word>apple</word><trans><![CDATA[n. 苹果 [植] 苹果树]]></trans>"
+         "<phonetic><![CDATA[[ˈæpl]]]></phonetic><tags/><progress>1</progress></item>\n"
+         "<item>\n  <word>R&amp;D</word>\n  <trans>研究&#x4E0E;开发</trans>\n</item>"
+         "<item><word>book</word><trans></trans></item></wordbook>\n",
+         WordListFormat::Wordbook,
+         {{"apple", "n. 苹果 【植】 苹果树"}, {"R&D", "研究与开发"}, {"book", "n. 书"}},
+         0},
+        {"library lines", "old.lib", Gbk("[W]run[T]r1n[M]v.奔跑\r\n[W]book[M]\r\n"),
+         WordListFormat::PlainText, {{"run", "v.奔跑"}, {"book", "n. 书"}}, 0},
+    };
+}
+
+TEST_P(ImportFormats, ReadsTheFileAndTheTrainerReadsTheLibrary) {
+    const FormatCase c = FormatCases()[static_cast<std::size_t>(GetParam())];
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    CGradedMeanings meanings({GradedFixture(dir)});
+    const WordListImport import = ImportWordList(dir.Write(c.file, c.bytes), &meanings);
+    ASSERT_EQ(import.outcome, WordListImport::Outcome::Read) << import.error;
+    EXPECT_EQ(import.format, c.format);
+    EXPECT_EQ(import.counts.Skipped(), c.skipped) << ImportSummary(import);
+    std::filesystem::create_directory(dir.path() / "Lib");
+    ASSERT_EQ(SaveImportedLibrary(dir.path() / "Lib", "x", import.words, false),
+              SaveImportResult::Saved);
+    EXPECT_EQ(ReadBack(dir.path() / "Lib" / "x.lib"), c.items);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFormat, ImportFormats,
+                         ::testing::Range(0, static_cast<int>(FormatCases().size())));
+
+TEST(Import, TranscriptionsAreKeptAndMeaningSourcesTold) {
+    TempDir dir;
+    CGradedMeanings meanings({GradedFixture(dir)});
+    const WordListImport import = ImportWordList(
+        dir.Write("t.csv", "word,phonetic,meaning\napple,/ˈæpl/,\nbook,[bʊk],书\nzebra,,\n"),
+        &meanings);
+    ASSERT_EQ(import.words.size(), 3u);
+    EXPECT_EQ(import.words[0].phonetic, "ˈæpl");
+    EXPECT_EQ(import.words[0].source, MeaningSource::GradedList);
+    EXPECT_EQ(CGradedMeanings::LevelName(import.words[0].level), "初中");
+    EXPECT_EQ(import.words[1].phonetic, "bʊk");
+    EXPECT_EQ(import.words[1].source, MeaningSource::File);
+    EXPECT_EQ(import.words[2].source, MeaningSource::None);
+    EXPECT_EQ(import.counts.filledIn, 1u);
+    EXPECT_EQ(import.counts.withoutMeaning, 1u);
+    // Not GBK (the transcription's letters): UTF-8 behind the mark, read back the same.
+    const std::string text = ImportedLibraryText(import.words);
+    EXPECT_TRUE(text.starts_with("\xEF\xBB\xBF[W]apple[T]ˈæpl[M]n. 苹果\r\n")) << text;
+}
+
+TEST(Import, GradedListsAreReadOnlyWhenAWordLacksAMeaning) {
+    TempDir dir;
+    CGradedMeanings meanings({GradedFixture(dir)});
+    ImportWordList(dir.Write("a.txt", "book 书\n"), &meanings);
+    EXPECT_FALSE(meanings.IsLoaded());
+    ImportWordList(dir.Write("b.txt", "book\n"), &meanings);
+    EXPECT_TRUE(meanings.IsLoaded());
+}
+
+TEST(Import, TheShippedGradedListsGiveTheLowestLevelsMeaning) {
+    CGradedMeanings meanings(GradedListFolders({}, {}));
+    EXPECT_EQ(meanings.ListsFound(), 7);
+    EXPECT_GT(meanings.Size(), 14000u);
+    const auto* apple = meanings.Find("apple");
+    ASSERT_NE(apple, nullptr);
+    EXPECT_EQ(CGradedMeanings::LevelName(apple->level), "初中");
+}
+
+TEST(Import, DuplicatesMergeIntoTheFirst) {
+    CWordCollector collector;
+    collector.Add("Apple", "", "");
+    collector.Add(" apple ", "/ˈæpl/", "苹果");
+    collector.Add("APPLE", "", "别的");
+    ASSERT_EQ(collector.Words().size(), 1u);
+    EXPECT_EQ(collector.Words()[0].word, "Apple");
+    EXPECT_EQ(collector.Words()[0].meaning, "苹果");
+    EXPECT_EQ(collector.Words()[0].phonetic, "ˈæpl");
+    EXPECT_EQ(collector.Counts().duplicates, 2u);
+}
+
+// An Anki package of each format, made here as Anki makes them.
+TEST(ImportAnkiPackage, EachFormat) {
+    TempDir dir;
+    const std::vector<std::string> notes{Note("<div>apple</div>", "n. 苹果[sound:a.mp3]"),
+                                         Note("book", "书&nbsp;本"), "solo"};
+    const std::string placeholder = Collection(
+        dir, {Note("Please update to the latest Anki version, then import the .colpkg/.apkg "
+                   "file again.",
+                   "")});
+    const std::string collection = Collection(dir, notes);
+    struct Package {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> entries;
+    };
+    const std::vector<Package> packages{
+        {"old.apkg", {{"collection.anki2", collection}, {"media", "{}"}}},
+        {"anki21.apkg", {{"collection.anki21", collection}, {"collection.anki2", placeholder}}},
+        {"new.colpkg",
+         {{"collection.anki2", placeholder}, {"collection.anki21b", Zstd(collection)}}},
+    };
+    for (const Package& package : packages) {
+        SCOPED_TRACE(package.name);
+        const WordListImport import =
+            ImportWordList(Zip(dir.path() / package.name, package.entries), nullptr);
+        ASSERT_EQ(import.outcome, WordListImport::Outcome::Read) << import.error;
+        EXPECT_EQ(import.format, WordListFormat::AnkiPackage);
+        ASSERT_EQ(import.words.size(), 3u);
+        EXPECT_EQ(import.words[0].word, "apple");
+        EXPECT_EQ(import.words[0].meaning, "n. 苹果");
+        EXPECT_EQ(import.words[1].meaning, "书 本");
+        EXPECT_EQ(import.words[2].word, "solo");
+    }
+    // An old-format file holding only the placeholder is never imported as a word.
+    const WordListImport onlyPlaceholder =
+        ImportWordList(Zip(dir.path() / "p.apkg", {{"collection.anki2", placeholder}}), nullptr);
+    EXPECT_EQ(onlyPlaceholder.outcome, WordListImport::Outcome::Failed);
+}
+
+class ImportUntrusted : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("TMPDIR");
+        m_oldTmp = old != nullptr ? old : "";
+        m_hadTmp = old != nullptr;
+        std::filesystem::create_directory(m_dir.path() / "tmp");
+        ::setenv("TMPDIR", (m_dir.path() / "tmp").c_str(), 1);
+    }
+    void TearDown() override {
+        // The private copy of the collection is gone, whatever happened.
+        EXPECT_TRUE(std::filesystem::is_empty(m_dir.path() / "tmp"));
+        if (m_hadTmp) {
+            ::setenv("TMPDIR", m_oldTmp.c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+    }
+    std::string Fail(const std::filesystem::path& file) {
+        const WordListImport import = ImportWordList(file, nullptr);
+        EXPECT_EQ(import.outcome, WordListImport::Outcome::Failed);
+        return import.error;
+    }
+    TempDir m_dir;
+    std::string m_oldTmp;
+    bool m_hadTmp = false;
+};
+
+TEST_F(ImportUntrusted, BadFilesGetAMessageOfTheirOwn) {
+    const TempDir& dir = m_dir;
+    struct BadCase {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    };
+    const std::vector<BadCase> cases{
+        {"empty.txt", "", "空的"},
+        {"only-bom.txt", "\xEF\xBB\xBF", "空的"},
+        {"blank.txt", "\n\n  \n", "没有找到单词"},
+        {"picture.txt", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR", "PNG"},
+        {"paper.pdf", "%PDF-1.4\n%\xE2\xE3\n", "PDF"},
+        {"nul.txt", std::string("apple\nbo\0ok\n", 12), "NUL"},
+        {"quote.csv", "word,meaning\napple,苹果\n\"book,书\nbanana,香蕉\n", "第 3 行"},
+        {"long.txt", "apple\n" + std::string(70000, 'a') + "\n", "第 2 行超过 64 KB"},
+        {"late-nul.txt", [] {
+             std::string text;
+             for (int i = 0; i < 40000; ++i) {
+                 text += "book 书\n";
+             }
+             return text + std::string("x\0y\n", 4);
+         }(),
+         "第 40001 行有 NUL"},
+        {"broken.xml", "<?xml version=\"1.0\"?><wordbook><item><word>a</word>", "没有结束"},
+        {"other.xml", "<?xml version=\"1.0\"?><root><item><word>a</word></item></root>",
+         "wordbook"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE(Fail(dir.Write(c.name, c.bytes)).find(c.says), std::string::npos)
+            << Fail(dir.Write(c.name, c.bytes));
+    }
+    EXPECT_NE(Fail(dir.path() / "missing.txt").find("无法读取"), std::string::npos);
+    EXPECT_NE(Fail(dir.path()).find("无法读取"), std::string::npos);
+    EXPECT_NE(Fail(Zip(dir.path() / "other.zip", {{"readme.txt", "hello"}})).find("不是 Anki"),
+              std::string::npos);
+    EXPECT_NE(Fail(dir.Write("cut.apkg", "PK\x03\x04 and nothing else")).find("zip"),
+              std::string::npos);
+    EXPECT_NE(Fail(Zip(dir.path() / "damaged.apkg",
+                       {{"collection.anki2", "SQLite format 3" + std::string(5000, 'x')}}))
+                  .find("损坏"),
+              std::string::npos);
+    EXPECT_NE(Fail(Zip(dir.path() / "damaged21b.apkg",
+                       {{"collection.anki21b", "not zstd at all"}}))
+                  .find("损坏"),
+              std::string::npos);
+}
+
+TEST_F(ImportUntrusted, XmlEntitiesReachNothingOutsideTheFile) {
+    TempDir::WriteTo(m_dir.path() / "secret.txt", "SECRET");
+    const std::string xml =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE wordbook [\n"
+        "<!ENTITY xxe SYSTEM \"file://" + (m_dir.path() / "secret.txt").string() + "\">\n"
+        "<!ENTITY lol \"lol\"><!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;\">]>\n"
+        "<wordbook><item><word>apple</word><trans>&xxe;&lol2;</trans></item></wordbook>\n";
+    const WordListImport import = ImportWordList(m_dir.Write("xxe.xml", xml), nullptr);
+    ASSERT_EQ(import.outcome, WordListImport::Outcome::Read) << import.error;
+    ASSERT_EQ(import.words.size(), 1u);
+    EXPECT_EQ(import.words[0].meaning, "&xxe;&lol2;");
+}
+
+TEST_F(ImportUntrusted, AZipBombIsStoppedAtTheLimit) {
+    // 8 MiB of zeros pack into a few KiB: far beyond 100 to 1.
+    const std::string zeros(8u << 20, '\0');
+    const std::filesystem::path bomb = Zip(m_dir.path() / "bomb.apkg", {{"collection.anki2", zeros}});
+    EXPECT_NE(Fail(bomb).find("过大"), std::string::npos);
+    const std::filesystem::path zstdBomb =
+        Zip(m_dir.path() / "bomb21b.apkg", {{"collection.anki21b", Zstd(zeros)}});
+    EXPECT_NE(Fail(zstdBomb).find("过大"), std::string::npos);
+    // And the size limit alone, whatever the ratio.
+    CWordCollector collector;
+    UnpackLimits small;
+    small.maxBytes = 1u << 20;
+    small.maxRatio = 1u << 30;
+    EXPECT_THROW(ReadAnkiPackage(bomb, collector, {}, small), CImportError);
+}
+
+TEST_F(ImportUntrusted, ACollectionsTriggersAndViewsRunNothing) {
+    // A view named notes that would read a file, and a trigger: neither may act.
+    const std::string viewed = Collection(
+        m_dir, {Note("apple", "苹果")},
+        "ALTER TABLE notes RENAME TO real_notes; CREATE VIEW notes AS SELECT flds FROM "
+        "real_notes;");
+    EXPECT_NE(Fail(Zip(m_dir.path() / "view.apkg", {{"collection.anki2", viewed}})).find("损坏"),
+              std::string::npos);
+    const std::string triggered = Collection(
+        m_dir, {Note("apple", "苹果")},
+        "CREATE TABLE log (x); CREATE TRIGGER t AFTER INSERT ON notes BEGIN INSERT INTO log "
+        "VALUES (1); END;");
+    const WordListImport import =
+        ImportWordList(Zip(m_dir.path() / "trigger.apkg", {{"collection.anki2", triggered}}),
+                       nullptr);
+    ASSERT_EQ(import.outcome, WordListImport::Outcome::Read) << import.error;
+    EXPECT_EQ(import.words.size(), 1u);
+}
+
+TEST(Import, ACancelStopsTheReading) {
+    TempDir dir;
+    std::string big;
+    for (int i = 0; i < 100000; ++i) {
+        big += "word" + std::to_string(i) + "\t意思\n";
+    }
+    std::atomic<bool> cancel{false};
+    ImportControl control;
+    int reports = 0;
+    control.progress = [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_LE(done, total);
+        ++reports;
+        cancel = true;
+    };
+    control.cancel = &cancel;
+    const WordListImport import = ImportWordList(dir.Write("big.txt", big), nullptr, control);
+    EXPECT_EQ(import.outcome, WordListImport::Outcome::Cancelled);
+    EXPECT_EQ(reports, 1);
+}
+
+TEST(ImportedLibrary, SavesOnlyUnderAGoodNameAndReplacesOnlyWhenAsked) {
+    TempDir dir;
+    const std::vector<ImportedWord> words{{"apple", "", "苹果", MeaningSource::File, -1}};
+    EXPECT_EQ(ImportedLibraryText(words), Gbk("[W]apple[M]苹果\r\n"));
+    for (const char* bad : {"", "..", "a/b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a\\b"}) {
+        EXPECT_EQ(SaveImportedLibrary(dir.path(), bad, words, true), SaveImportResult::BadName)
+            << bad;
+    }
+    EXPECT_EQ(SaveImportedLibrary(dir.path(), "mine", words, false), SaveImportResult::Saved);
+    const std::vector<ImportedWord> other{{"book", "", "书", MeaningSource::File, -1}};
+    EXPECT_EQ(SaveImportedLibrary(dir.path(), "mine", other, false), SaveImportResult::Exists);
+    EXPECT_EQ(ReadBack(dir.path() / "mine.lib"), (std::vector<Item>{{"apple", "苹果"}}));
+    // A full disk leaves the old library whole.
+    std::vector<ImportedWord> many(20000, other.front());
+    int error = 0;
+    EXPECT_EQ(test::WithFileSizeLimit(4096,
+                                      [&] {
+                                          return SaveImportedLibrary(dir.path(), "mine", many,
+                                                                     true, &error);
+                                      }),
+              SaveImportResult::WriteFailed);
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_EQ(ReadBack(dir.path() / "mine.lib"), (std::vector<Item>{{"apple", "苹果"}}));
+    EXPECT_EQ(SaveImportedLibrary(dir.path(), "mine", other, true), SaveImportResult::Saved);
+    EXPECT_EQ(ReadBack(dir.path() / "mine.lib"), (std::vector<Item>{{"book", "书"}}));
+}
+
+// The export read back as Anki's importer reads it: header lines, then tab-separated notes with
+// RFC 4180 quotes.
+TEST(AnkiExport, AnkiReadsTheNotesBack) {
+    TempDir dir;
+    const std::filesystem::path library = dir.Write(
+        "四级.lib", Gbk("[W]abandon[T]2'b15nd2n[M]vt. 放弃\r\n[W]say \"hi\"[M]打招呼\r\nlone\r\n"));
+    std::string error;
+    std::size_t notes = 0;
+    ASSERT_TRUE(ExportLibraryForAnki(library, "四级 词库", dir.path() / "out.txt", error, &notes))
+        << error;
+    EXPECT_EQ(notes, 3u);
+    std::ifstream in(dir.path() / "out.txt", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "#separator:tab");
+    EXPECT_EQ(lines[1], "#html:false");
+    EXPECT_EQ(lines[2], "#columns:English\tChinese\tTranscription\tTags");
+    EXPECT_EQ(lines[3], "#tags column:4");
+    EXPECT_EQ(lines[4], "abandon\tvt. 放弃\t2'b15nd2n\t四级_词库");
+    EXPECT_EQ(lines[5], "\"say \"\"hi\"\"\"\t打招呼\t\t四级_词库");
+    EXPECT_EQ(lines[6], "lone\t\t\t四级_词库");
+    // Nothing is left when the output cannot be written.
+    EXPECT_FALSE(ExportLibraryForAnki(library, "x", dir.path() / "no" / "out.txt", error));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "no"));
+}
+
+}  // namespace
+}  // namespace verbamatic
