@@ -40,7 +40,7 @@ void CGradedMeanings::Load() {
                         continue;
                     }
                     // Lower levels first: a word keeps the meaning it was first given.
-                    std::string key = WordKey(GbkToUtf8(entry->word));
+                    std::string key = MatchKey(GbkToUtf8(entry->word));
                     if (m_meanings.find(key) == m_meanings.end()) {
                         m_meanings.emplace(std::move(key),
                                            Meaning{CleanField(GbkToUtf8(entry->meaning)),

@@ -27,7 +27,7 @@ public:
         std::string meaning;  // UTF-8
         int level = -1;       // index into ListNames
     };
-    // The meaning of `key` (a WordKey); nullptr when no list has it. Safe from any thread.
+    // The meaning of `key` (a MatchKey); nullptr when no list has it. Safe from any thread.
     const Meaning* Find(std::string_view key);
     // Reads the lists now, if not done yet. Safe from any thread.
     void Load();

@@ -71,7 +71,7 @@ std::string CleanPhonetic(std::string_view text) {
     return clean;
 }
 
-std::string WordKey(std::string_view word) {
+std::string MatchKey(std::string_view word) {
     std::string key;
     key.reserve(word.size());
     std::size_t begin = 0;
@@ -141,7 +141,7 @@ void CWordCollector::Add(std::string_view rawWord, std::string_view rawPhonetic,
         return;
     }
     std::string phonetic = CleanPhonetic(rawPhonetic);
-    std::string key = WordKey(word);
+    std::string key = MatchKey(word);
     if (const auto found = m_index.find(key); found != m_index.end()) {
         ++m_counts.duplicates;
         ImportedWord& first = m_words[found->second];

@@ -22,7 +22,7 @@ std::string CleanField(std::string_view text);
 // empty when what is left still has a bracket.
 std::string CleanPhonetic(std::string_view text);
 // The word as duplicates and the graded lists are matched: ASCII letters without case.
-std::string WordKey(std::string_view word);
+std::string MatchKey(std::string_view word);
 // Whether `text` holds a letter or a digit of any script (not only punctuation and symbols).
 bool HasLetter(std::string_view text);
 // Whether `text` holds a Chinese character.
@@ -45,7 +45,7 @@ private:
     std::size_t m_maxWords;
     ImportCounts m_counts;
     std::vector<ImportedWord> m_words;
-    std::unordered_map<std::string, std::size_t> m_index;  // WordKey → position in m_words
+    std::unordered_map<std::string, std::size_t> m_index;  // MatchKey → position in m_words
 };
 
 }  // namespace verbamatic

@@ -459,7 +459,7 @@ void FillInMeanings(std::vector<ImportedWord>& words, CGradedMeanings& meanings,
         if (!word.meaning.empty()) {
             continue;
         }
-        if (const auto* found = meanings.Find(WordKey(word.word))) {
+        if (const auto* found = meanings.Find(MatchKey(word.word))) {
             word.meaning = found->meaning;
             word.source = MeaningSource::GradedList;
             word.level = static_cast<std::int8_t>(found->level);

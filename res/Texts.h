@@ -69,6 +69,42 @@ inline constexpr const char* kExportProgressFormat = "%1 / %2 个单词, 音频 
 // %1 items, %2 audio length, %3 the sound file, %4 the cue list.
 inline constexpr const char* kExportDoneFormat = "已导出 %1 个单词, 音频长 %2.\n音频: %3\n字幕: %4";
 inline constexpr const char* kExportFailed = "导出失败: ";
+// Importing word lists and exporting for Anki.
+inline constexpr const char* kImportMenu = "导入(&I)...";
+inline constexpr const char* kImportTitle = "导入单词表";
+inline constexpr const char* kImportFileFilter =
+    "单词表 (*.txt *.csv *.tsv *.apkg *.colpkg *.xml *.lib);;所有文件 (*)";
+// %1 the file.
+inline constexpr const char* kImportReadingFormat = "正在读取 %1 ...";
+inline constexpr const char* kImportCancelling = "正在取消...";
+inline constexpr const char* kImportColumnWord = "单词";
+inline constexpr const char* kImportColumnMeaning = "词意";
+inline constexpr const char* kImportColumnSource = "词意来源";
+inline constexpr const char* kImportSourceFile = "文件";
+// %1 the graded list.
+inline constexpr const char* kImportSourceGradedFormat = "内置词库 %1";
+inline constexpr const char* kImportSourceNone = "无";
+inline constexpr const char* kImportName = "词库名称:";
+inline constexpr const char* kImportDropRows = "删除行(&D)";
+inline constexpr const char* kImportSave = "保存(&S)";
+inline constexpr const char* kImportCancel = "取消";
+// %1 words, %2 filled in from the graded lists, %3 without a meaning, %4 dropped rows.
+inline constexpr const char* kImportCountsFormat =
+    "共 %1 个单词: 从内置词库补充词意 %2 个, 没有词意 %3 个; 已删除 %4 行.";
+// %1 what the import read and passed over.
+inline constexpr const char* kImportFailedFormat = "无法导入 %1:\n%2";
+// %1 the library's file name.
+inline constexpr const char* kImportReplaceFormat = "词库 %1 已经存在. 要替换它吗?";
+inline constexpr const char* kImportNoWords = "没有要保存的单词.";
+// %1 the number of words, %2 the library's file name.
+inline constexpr const char* kImportSavedFormat = "已导入 %1 个单词到词库 %2.";
+inline constexpr const char* kAnkiExportMenu = "导出到 Anki...";
+inline constexpr const char* kAnkiExportTitle = "导出到 Anki";
+inline constexpr const char* kAnkiExportFilter = "Anki 文本 (*.txt)";
+// %1 notes, %2 the file.
+inline constexpr const char* kAnkiExportDoneFormat =
+    "已导出 %1 个单词到 %2.\n在 Anki 中选择 文件 > 导入 即可导入.";
+inline constexpr const char* kAnkiExportFailed = "导出失败: ";
 inline constexpr const char* kChooseLibraryToDelete = "请选择您要删除的词库。";
 inline constexpr const char* kConfirmDeleteBefore = "您真的要删除词库 ";
 inline constexpr const char* kConfirmDeleteAfter = " 吗？\n注意！此操作不可还原！";

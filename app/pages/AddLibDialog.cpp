@@ -1,9 +1,14 @@
 #include "AddLibDialog.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QHeaderView>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include "GradedMeanings.h"
 #include "LibraryFolder.h"
+#include "WordCollector.h"
 #include "SystemErrorText.h"
 #include "Texts.h"
 #include "ui_AddLibDialog.h"
@@ -59,9 +64,55 @@ CAddLibDialog::CAddLibDialog(IMessageBoxes& messageBoxes, QWidget* parent)
     connect(m_ui->buttonDelete, &QPushButton::clicked, this, &CAddLibDialog::OnDelete);
     connect(m_ui->buttonSave, &QPushButton::clicked, this, &CAddLibDialog::accept);
     connect(m_ui->buttonCancel, &QPushButton::clicked, this, &CAddLibDialog::reject);
+    connect(m_ui->m_word, &QLineEdit::textChanged, this, &CAddLibDialog::OfferMeaning);
+    // A meaning typed by the learner is theirs: it is never replaced by an offer.
+    connect(m_ui->m_meaning, &QLineEdit::textEdited, this, [this] { m_offered.clear(); });
+    connect(&m_loading, &QFutureWatcher<void>::finished, this, &CAddLibDialog::OfferMeaning);
+    m_ui->m_meaning->installEventFilter(this);
 }
 
 CAddLibDialog::~CAddLibDialog() = default;
+
+void CAddLibDialog::SetGradedMeanings(std::shared_ptr<CGradedMeanings> meanings) {
+    m_meanings = std::move(meanings);
+}
+
+bool CAddLibDialog::MeaningsReady() const {
+    return m_meanings && m_meanings->IsLoaded();
+}
+
+void CAddLibDialog::OfferMeaning() {
+    if (!m_meanings) {
+        return;
+    }
+    QLineEdit* meaning = m_ui->m_meaning;
+    const bool offered = !m_offered.isEmpty() && meaning->text() == m_offered;
+    if (!meaning->text().isEmpty() && !offered) {
+        return;
+    }
+    if (!m_meanings->IsLoaded()) {
+        // The lists are read once, on a worker: the window never waits for the disk.
+        if (!m_loading.isRunning() && !m_ui->m_word->text().trimmed().isEmpty()) {
+            m_loading.setFuture(QtConcurrent::run([meanings = m_meanings] { meanings->Load(); }));
+        }
+        return;
+    }
+    const auto* found = m_meanings->Find(MatchKey(m_ui->m_word->text().trimmed().toStdString()));
+    m_offered = found != nullptr ? QString::fromStdString(found->meaning) : QString();
+    meaning->setText(m_offered);
+    if (meaning->hasFocus()) {
+        meaning->selectAll();
+    }
+}
+
+bool CAddLibDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui->m_meaning && event->type() == QEvent::FocusIn && !m_offered.isEmpty() &&
+        m_ui->m_meaning->text() == m_offered) {
+        // After the focus has landed (a click would place the cursor and undo a selection now).
+        QTimer::singleShot(0, m_ui->m_meaning, [edit = m_ui->m_meaning] { edit->selectAll(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 void CAddLibDialog::OnAdd() {
     QTableWidget* rows = m_ui->m_rows;

@@ -6,10 +6,14 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "AddLibDialog.h"
+#include "AnkiNotesExport.h"
 #include "Artwork.h"
 #include "ExportDialog.h"
+#include "GradedMeanings.h"
+#include "ImportDialog.h"
 #include "SystemErrorText.h"
 #include "Texts.h"
 #include "ui_WordLibraryDialog.h"
@@ -53,6 +57,29 @@ QString ShownPath(const std::filesystem::path& path) {
     return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
 
+QString ChooseImportFile(QWidget* parent) {
+    return QFileDialog::getOpenFileName(
+        parent, Utf8(texts::kImportTitle),
+        QStandardPaths::writableLocation(QStandardPaths::HomeLocation),
+        Utf8(texts::kImportFileFilter));
+}
+
+QString ChooseAnkiFile(QWidget* parent, const QString& suggested) {
+    QFileDialog dialog(parent, Utf8(texts::kAnkiExportTitle), suggested);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(Utf8(texts::kAnkiExportFilter));
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().front();
+}
+
+std::filesystem::path ProgramFolder() {
+    return QCoreApplication::applicationDirPath().toStdString();
+}
+
 }  // namespace
 
 CWordLibraryDialog::CWordLibraryDialog(IPlaybackControl& playback, IMessageBoxes& messageBoxes,
@@ -61,12 +88,22 @@ CWordLibraryDialog::CWordLibraryDialog(IPlaybackControl& playback, IMessageBoxes
       m_ui(new Ui::WordLibraryDialog),
       m_playback(playback),
       m_messageBoxes(messageBoxes),
-      m_openEditor([&messageBoxes](QWidget* owner) {
-          CAddLibDialog editor(messageBoxes, owner);
-          return editor.exec() == QDialog::Accepted;
-      }),
-      m_chooseExportFile(&ChooseExportFile) {
+      m_chooseExportFile(&ChooseExportFile),
+      m_meanings(std::make_shared<CGradedMeanings>(GradedListFolders(ProgramFolder(), Folder()))),
+      m_chooseImportFile(&ChooseImportFile),
+      m_chooseAnkiFile(&ChooseAnkiFile) {
     m_ui->setupUi(this);
+    m_openEditor = [&messageBoxes, meanings = m_meanings](QWidget* owner) {
+        CAddLibDialog editor(messageBoxes, owner);
+        editor.SetGradedMeanings(meanings);
+        return editor.exec() == QDialog::Accepted;
+    };
+    m_runImport = [&messageBoxes, this](QWidget* owner, const QString& file) {
+        CImportDialog dialog(QFile::encodeName(file).toStdString(), Folder(), m_meanings,
+                             messageBoxes, owner);
+        dialog.Start();
+        return dialog.exec() == QDialog::Accepted ? dialog.SavedFileName() : std::string();
+    };
     using artwork::LibraryButton;
     const auto pictures = [](CPictureButton* button, LibraryButton kind) {
         button->SetPictures(artwork::LibraryButtonImage(kind, true),
@@ -107,6 +144,27 @@ CWordLibraryDialog::CWordLibraryDialog(IPlaybackControl& playback, IMessageBoxes
     m_ui->m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_ui->m_list, &QWidget::customContextMenuRequested, this,
             &CWordLibraryDialog::ShowListMenu);
+    // 导入 has no button of its own: the list's menu and Ctrl+I anywhere on the page.
+    auto* importAction = new QAction(Utf8(texts::kImportMenu), this);
+    importAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    importAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(importAction, &QAction::triggered, this, &CWordLibraryDialog::OnImport);
+    addAction(importAction);
+    connect(&m_ankiExport, &QFutureWatcher<AnkiExportOutcome>::finished, this, [this] {
+        const AnkiExportOutcome outcome = m_ankiExport.result();
+        if (outcome.written) {
+            m_messageBoxes.Show(this,
+                                Utf8(texts::kAnkiExportDoneFormat)
+                                    .arg(outcome.notes)
+                                    .arg(outcome.output),
+                                ProgramFileTitle(), IMessageBoxes::Icon::Information);
+        } else {
+            m_messageBoxes.Show(this,
+                                Utf8(texts::kAnkiExportFailed) +
+                                    QString::fromStdString(outcome.error),
+                                ProgramFileTitle(), IMessageBoxes::Icon::Warning);
+        }
+    });
     // Libraries copied in or deleted by other programs show up without a restart. Changes come
     // in bursts (a copy, a save's temporary file and rename): one refresh after they settle.
     m_refreshTimer.setSingleShot(true);
@@ -302,19 +360,79 @@ void CWordLibraryDialog::OnPlay() {
 
 void CWordLibraryDialog::ShowListMenu(const QPoint& where) {
     const QModelIndex index = m_ui->m_list->indexAt(where);
-    if (!index.isValid()) {
+    QMenu menu(this);
+    QAction* dictateAction = nullptr;
+    QAction* exportAction = nullptr;
+    QAction* ankiAction = nullptr;
+    if (index.isValid()) {
+        m_ui->m_list->setCurrentIndex(index);
+        dictateAction = menu.addAction(Utf8(texts::kDictationMenu));
+        exportAction = menu.addAction(Utf8(texts::kExportMenu));
+        ankiAction = menu.addAction(Utf8(texts::kAnkiExportMenu));
+        ankiAction->setEnabled(!m_ankiExport.isRunning());
+        menu.addSeparator();
+    }
+    QAction* importAction = menu.addAction(Utf8(texts::kImportMenu));
+    importAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    QAction* chosen = menu.exec(m_ui->m_list->viewport()->mapToGlobal(where));
+    if (chosen == nullptr) {
         return;
     }
-    m_ui->m_list->setCurrentIndex(index);
-    QMenu menu(this);
-    QAction* dictateAction = menu.addAction(Utf8(texts::kDictationMenu));
-    QAction* exportAction = menu.addAction(Utf8(texts::kExportMenu));
-    QAction* chosen = menu.exec(m_ui->m_list->viewport()->mapToGlobal(where));
-    if (chosen == exportAction) {
+    if (chosen == importAction) {
+        OnImport();
+    } else if (chosen == exportAction) {
         OnExport(index.row());
+    } else if (chosen == ankiAction) {
+        OnExportToAnki(index.row());
     } else if (chosen == dictateAction) {
         m_playback.Dictate(m_model.Row(index.row()).name);
     }
+}
+
+void CWordLibraryDialog::OnImport() {
+    const QString file = m_chooseImportFile ? m_chooseImportFile(this) : QString();
+    if (file.isEmpty() || !m_runImport) {
+        return;
+    }
+    const std::string saved = m_runImport(this, file);
+    if (saved.empty()) {
+        return;
+    }
+    RefreshLibraryList();
+    SelectLibrary(saved);
+}
+
+void CWordLibraryDialog::SelectLibrary(const std::string& name) {
+    for (int row = 0; row < m_model.rowCount(); ++row) {
+        if (m_model.Row(row).name == name) {
+            m_ui->m_list->setCurrentIndex(m_model.index(row, 0));
+            m_ui->m_list->scrollTo(m_model.index(row, 0));
+            return;
+        }
+    }
+}
+
+void CWordLibraryDialog::OnExportToAnki(int row) {
+    if (row < 0 || row >= m_model.rowCount() || m_ankiExport.isRunning()) {
+        return;
+    }
+    const std::filesystem::path library = Folder() / m_model.Row(row).name;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    const QString chosen = m_chooseAnkiFile(
+        this, folder + QLatin1Char('/') + ShownPath(library.stem()) + QStringLiteral(".txt"));
+    if (chosen.isEmpty()) {
+        return;
+    }
+    // Reading the library and writing the notes are disk work: off the window thread.
+    m_ankiExport.setFuture(QtConcurrent::run(
+        [library, chosen, tag = library.stem().string()]() {
+            AnkiExportOutcome outcome;
+            outcome.output = chosen;
+            outcome.written =
+                ExportLibraryForAnki(library, tag, QFile::encodeName(chosen).toStdString(),
+                                     outcome.error, &outcome.notes);
+            return outcome;
+        }));
 }
 
 void CWordLibraryDialog::OnExport(int row) {

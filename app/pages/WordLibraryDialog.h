@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <QFutureWatcher>
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
@@ -19,6 +20,7 @@ class WordLibraryDialog;
 
 namespace verbamatic {
 
+class CGradedMeanings;
 class CPictureButton;
 
 // The first tab page: the libraries of the folder Lib under the working directory, with their
@@ -44,6 +46,17 @@ public:
         m_chooseExportFile = std::move(chooser);
     }
     void SetExportVoices(ExportVoices voices) { m_exportVoices = std::move(voices); }
+    // Asks which file to import; an empty name when the user cancels.
+    using ImportFileChooser = std::function<QString(QWidget* parent)>;
+    void SetImportFileChooser(ImportFileChooser chooser) {
+        m_chooseImportFile = std::move(chooser);
+    }
+    // Shows the import of `file` (reading, preview, save) modally; the library's file name when
+    // one was saved, else empty.
+    using ImportRunner = std::function<std::string(QWidget* parent, const QString& file)>;
+    void SetImportRunner(ImportRunner runner) { m_runImport = std::move(runner); }
+    // Asks where to write a library for Anki; an empty name when the user cancels.
+    void SetAnkiFileChooser(ExportFileChooser chooser) { m_chooseAnkiFile = std::move(chooser); }
     // Lists the folder again, sorted by name from the last, as after Add and Delete.
     void RefreshLibraryList();
     // The status line under the list.
@@ -68,6 +81,15 @@ public:
     void OnLibrarySelected(int row);
     // The list's context menu: records the library of `row` as one sound file.
     void OnExport(int row);
+    // 导入...: a word list from another program made a library, which is then selected.
+    void OnImport();
+    // 导出到 Anki...: the library of `row` as notes that Anki imports.
+    void OnExportToAnki(int row);
+    // The graded lists' meanings, read the first time an import or the editor needs them.
+    const std::shared_ptr<CGradedMeanings>& GradedMeanings() const { return m_meanings; }
+    // Makes the library of this file name the selected row, if it is listed.
+    void SelectLibrary(const std::string& name);
+    bool IsExportingToAnki() const { return m_ankiExport.isRunning(); }
 
     CLibraryListModel& Model() { return m_model; }
     // One pair for the whole program, as the list's sort is one.
@@ -94,6 +116,17 @@ private:
     EditorOpener m_openEditor;
     ExportFileChooser m_chooseExportFile;
     ExportVoices m_exportVoices = ExportVoices::Real();
+    std::shared_ptr<CGradedMeanings> m_meanings;
+    ImportFileChooser m_chooseImportFile;
+    ImportRunner m_runImport;
+    ExportFileChooser m_chooseAnkiFile;
+    struct AnkiExportOutcome {
+        bool written = false;
+        std::string error;
+        std::size_t notes = 0;
+        QString output;
+    };
+    QFutureWatcher<AnkiExportOutcome> m_ankiExport;
     QFile m_statusLog;
     QFileSystemWatcher m_watcher;
     QTimer m_refreshTimer;
