@@ -4,6 +4,7 @@
 
 #include "AtomicFile.h"
 #include "GbkCodec.h"
+#include "LibraryEncoding.h"
 #include "LibraryFolder.h"
 
 namespace verbamatic {
@@ -21,7 +22,9 @@ std::string ImportedLibraryText(const std::vector<ImportedWord>& words) {
         text += word.meaning;
         text += "\r\n";
     }
-    if (auto gbk = Utf8ToGbk(text)) {
+    // GBK bytes that happen to be valid UTF-8 (a short list, a few characters) would be read
+    // back as UTF-8 and come out as other characters: those go as UTF-8, marked.
+    if (auto gbk = Utf8ToGbk(text); gbk && DetectLibraryEncoding(*gbk) == LibraryEncoding::Gbk) {
         return std::move(*gbk);
     }
     return "\xEF\xBB\xBF" + text;

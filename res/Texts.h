@@ -96,8 +96,8 @@ inline constexpr const char* kImportFailedFormat = "无法导入 %1:\n%2";
 // %1 the library's file name.
 inline constexpr const char* kImportReplaceFormat = "词库 %1 已经存在. 要替换它吗?";
 inline constexpr const char* kImportNoWords = "没有要保存的单词.";
-// %1 the number of words, %2 the library's file name.
-inline constexpr const char* kImportSavedFormat = "已导入 %1 个单词到词库 %2.";
+// %1 the library's file name.
+inline constexpr const char* kImportSavedFormat = "已导入词库 %1";
 inline constexpr const char* kAnkiExportMenu = "导出到 Anki...";
 inline constexpr const char* kAnkiExportTitle = "导出到 Anki";
 inline constexpr const char* kAnkiExportFilter = "Anki 文本 (*.txt)";

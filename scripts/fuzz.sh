@@ -14,13 +14,13 @@ bash scripts/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVERBAMATIC_FUZZ=ON \
   -DVERBAMATIC_BUILD_TESTS=OFF -DVERBAMATIC_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-fuzz --parallel "$(nproc)" --target WordParserFuzz SettingsStoreFuzz \
-  MeaningRewriteFuzz
+  MeaningRewriteFuzz WordListReaderFuzz
 
 # Seeds: pieces of real word libraries (the sample and the graded lists), their meanings alone,
 # and settings files.
 seeds=build-fuzz/seeds
 rm -rf "$seeds"
-mkdir -p "$seeds/library" "$seeds/meaning" "$seeds/settings"
+mkdir -p "$seeds/library" "$seeds/meaning" "$seeds/settings" "$seeds/wordlist"
 lists=(res/Lib/*.lib)
 wordlists=$(cmake -LA -N build-fuzz 2>/dev/null | sed -n 's/^VERBAMATIC_WORDLISTS_DIR:PATH=//p')
 if [ -d "$wordlists/levels" ]; then
@@ -44,6 +44,11 @@ if [ "$seconds" -ge 600 ]; then
   settings_max_len=$((16 * 1024 * 1024 + 4096))
   python3 scripts/settings_seeds.py "$seeds/settings"
 fi
+# Word lists: one of each format, the first byte choosing the name (0 .txt, 1 .csv, 2 .tsv,
+# 3 .xml) and how the reads are chopped.
+for seed in fuzz/corpus/wordlist/*; do
+  cp "$seed" "$seeds/wordlist/"
+done
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run() {  # run TARGET SEEDS [MAX_LEN]
@@ -57,4 +62,5 @@ run() {  # run TARGET SEEDS [MAX_LEN]
 run WordParserFuzz "$seeds/library"
 run SettingsStoreFuzz "$seeds/settings" "$settings_max_len"
 run MeaningRewriteFuzz "$seeds/meaning"
+run WordListReaderFuzz "$seeds/wordlist"
 echo "fuzzing: no crash in ${seconds} s of each target"

@@ -42,7 +42,8 @@ CImportDialog::CImportDialog(std::filesystem::path file, std::filesystem::path l
       m_folder(std::move(libraryFolder)),
       m_meanings(std::move(meanings)),
       m_messageBoxes(messageBoxes) {
-    setWindowTitle(Utf8(texts::kImportTitle));
+    setWindowTitle(Utf8(texts::kImportTitle) + QStringLiteral(" - ") +
+                   ShownPath(m_file.filename()));
     auto* layout = new QVBoxLayout(this);
     m_fileLabel = new QLabel(Utf8(texts::kImportReadingFormat).arg(ShownPath(m_file)), this);
     m_fileLabel->setWordWrap(true);
@@ -159,8 +160,12 @@ void CImportDialog::OnRead() {
         emit ReadingEnded();
         return;
     }
-    m_fileLabel->setText(ShownPath(m_file) + QStringLiteral("\n") +
-                         QString::fromStdString(ImportSummary(m_import)));
+    // The format and what was passed over; the words' counts follow the edits below the list.
+    QStringList summary = QString::fromStdString(ImportSummary(m_import)).split(QLatin1Char('\n'));
+    if (summary.size() > 1) {
+        summary.removeAt(1);
+    }
+    m_fileLabel->setText(ShownPath(m_file) + QLatin1Char('\n') + summary.join(QLatin1Char('\n')));
     m_preview.SetWords(std::move(m_import.words));
     m_import.words.clear();
     SetBusy(false);

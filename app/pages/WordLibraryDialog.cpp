@@ -400,6 +400,7 @@ void CWordLibraryDialog::OnImport() {
     }
     RefreshLibraryList();
     SelectLibrary(saved);
+    SetStatus(Utf8(texts::kImportSavedFormat).arg(LibraryDisplayName(saved)));
 }
 
 void CWordLibraryDialog::SelectLibrary(const std::string& name) {

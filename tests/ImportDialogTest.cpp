@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+#include "AddLibDialog.h"
+#include "FakeMessageBoxes.h"
+#include "GbkCodec.h"
+#include "GradedMeanings.h"
+#include "ImportDialog.h"
+#include "TempDir.h"
+#include "WordLibraryDialog.h"
+#include "WordParser.h"
+
+namespace verbamatic {
+namespace {
+
+using test::FakeMessageBoxes;
+using test::ReadAll;
+using test::TempDir;
+
+std::string Gbk(const char* utf8) {
+    return *Utf8ToGbk(utf8);
+}
+
+class Importing : public ::testing::Test {
+protected:
+    Importing() {
+        std::filesystem::create_directories(Lib());
+        std::filesystem::create_directories(dir.path() / "graded");
+        TempDir::WriteTo(dir.path() / "graded" / "初中.lib", Gbk("[W]apple[M]n. 苹果\r\n"));
+        meanings = std::make_shared<CGradedMeanings>(
+            std::vector<std::filesystem::path>{dir.path() / "graded"});
+    }
+    std::filesystem::path Lib() const { return dir.path() / "Lib"; }
+    std::unique_ptr<CImportDialog> Read(const std::filesystem::path& file) {
+        auto dialog = std::make_unique<CImportDialog>(file, Lib(), meanings, boxes);
+        QSignalSpy ended(dialog.get(), &CImportDialog::ReadingEnded);
+        dialog->show();
+        dialog->Start();
+        EXPECT_TRUE(ended.wait(10000));
+        return dialog;
+    }
+    static void Save(CImportDialog& dialog) {
+        QSignalSpy ended(&dialog, &CImportDialog::SavingEnded);
+        dialog.Save();
+        if (dialog.IsSaving()) {
+            EXPECT_TRUE(ended.wait(10000));
+        }
+    }
+
+    TempDir dir;
+    FakeMessageBoxes boxes;
+    std::shared_ptr<CGradedMeanings> meanings;
+};
+
+TEST_F(Importing, ThePreviewIsEditedAndSaved) {
+    auto dialog = Read(TempDir::WriteTo(dir.path() / "list.csv",
+                                        "word,meaning\napple,\nbook,书\nzebra,\ncat,猫\n"));
+    CImportPreviewModel& preview = dialog->Preview();
+    ASSERT_EQ(preview.rowCount(), 4);
+    EXPECT_EQ(preview.data(preview.index(0, 1), Qt::DisplayRole).toString(),
+              QString::fromUtf8("n. 苹果"));
+    EXPECT_EQ(preview.data(preview.index(0, 2), Qt::DisplayRole).toString(),
+              QString::fromUtf8("内置词库 初中"));
+    EXPECT_EQ(preview.data(preview.index(2, 2), Qt::DisplayRole).toString(),
+              QString::fromUtf8("无"));
+    // Drop "book", give zebra a meaning.
+    dialog->Table()->selectRow(1);
+    dialog->DropSelectedRows();
+    ASSERT_EQ(preview.rowCount(), 3);
+    EXPECT_TRUE(preview.setData(preview.index(1, 1), QString::fromUtf8("斑马"), Qt::EditRole));
+    EXPECT_EQ(preview.data(preview.index(1, 2), Qt::DisplayRole).toString(),
+              QString::fromUtf8("文件"));
+    // A name the editor would refuse is refused here, with nothing written.
+    dialog->NameEdit()->setText(QStringLiteral("a/b"));
+    Save(*dialog);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(Lib()));
+    dialog->NameEdit()->setText(QString::fromUtf8("我的"));
+    Save(*dialog);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->SavedFileName(), "我的.lib");
+    EXPECT_EQ(ReadAll(Lib() / "我的.lib"),
+              Gbk("[W]apple[M]n. 苹果\r\n[W]zebra[M]斑马\r\n[W]cat[M]猫\r\n"));
+}
+
+TEST_F(Importing, AnExistingLibraryIsReplacedOnlyOnYes) {
+    TempDir::WriteTo(Lib() / "list.lib", "old");
+    auto dialog = Read(TempDir::WriteTo(dir.path() / "list.txt", "cat 猫\n"));
+    boxes.answer = false;
+    Save(*dialog);
+    ASSERT_EQ(boxes.asked.size(), 1u);
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(ReadAll(Lib() / "list.lib"), "old");
+    boxes.answer = true;
+    Save(*dialog);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(ReadAll(Lib() / "list.lib"), "\xEF\xBB\xBF[W]cat[M]猫\r\n");
+}
+
+TEST_F(Importing, AFileThatCannotBeImportedSaysWhyAndCloses) {
+    auto dialog = Read(TempDir::WriteTo(dir.path() / "empty.txt", ""));
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8("文件是空的")));
+    EXPECT_TRUE(std::filesystem::is_empty(Lib()));
+}
+
+TEST_F(Importing, CancelWhileReadingWritesNothing) {
+    std::string big;
+    for (int i = 0; i < 300000; ++i) {
+        big += "word" + std::to_string(i) + " 意思\n";
+    }
+    auto dialog = std::make_unique<CImportDialog>(TempDir::WriteTo(dir.path() / "big.txt", big),
+                                                  Lib(), meanings, boxes);
+    QSignalSpy ended(dialog.get(), &CImportDialog::ReadingEnded);
+    dialog->show();
+    dialog->Start();
+    dialog->reject();
+    EXPECT_TRUE(ended.wait(10000));
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(Lib()));
+}
+
+// The page runs the import and selects the library it made; 导出到 Anki writes the notes.
+TEST_F(Importing, ThePageSelectsTheImportedLibraryAndExportsForAnki) {
+    class NoPlayback : public IPlaybackControl {
+    public:
+        explicit NoPlayback(const std::filesystem::path& settings) : options(settings) {}
+        COptions& GetOptions() override { return options; }
+        void SetNotifyWindow(IPlaybackWindow*) override {}
+        bool Play() override { return true; }
+        int LoadError() const override { return 0; }
+        void Pause() override {}
+        void Resume() override {}
+        void Stop() override {}
+        bool SeekTo(std::uint32_t) override { return true; }
+        COptions options;
+    } playback(dir.path() / "settings.reg");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    {
+        TempDir::WriteTo(Lib() / "a.lib", "[W]a\r\n");
+        CWordLibraryDialog page(playback, boxes);
+        page.show();
+        const std::filesystem::path file = TempDir::WriteTo(dir.path() / "new.txt", "cat 猫\n");
+        page.SetImportFileChooser([&file](QWidget*) { return QString::fromStdString(file); });
+        page.SetImportRunner([this](QWidget*, const QString& chosen) {
+            auto dialog = Read(chosen.toStdString());
+            Save(*dialog);
+            return dialog->SavedFileName();
+        });
+        page.OnImport();
+        ASSERT_EQ(page.Model().rowCount(), 2);
+        const auto* list = page.findChild<QAbstractItemView*>(QStringLiteral("m_list"));
+        EXPECT_EQ(page.Model().Row(list->currentIndex().row()).name, "new.lib");
+
+        const std::filesystem::path notes = dir.path() / "notes.txt";
+        page.SetAnkiFileChooser(
+            [&notes](QWidget*, const QString&) { return QString::fromStdString(notes); });
+        page.OnExportToAnki(list->currentIndex().row());
+        EXPECT_TRUE(QTest::qWaitFor([&page] { return !page.IsExportingToAnki(); }, 10000));
+        QTest::qWait(50);  // the finished signal's message
+        EXPECT_EQ(ReadAll(notes),
+                  "#separator:tab\n#html:false\n#columns:English\tChinese\tTranscription\tTags\n"
+                  "#tags column:4\ncat\t猫\t\tnew\n");
+        // "猫" alone in GBK would be valid UTF-8 ("è"): such a library is written as UTF-8.
+        EXPECT_EQ(ReadAll(Lib() / "new.lib"), "\xEF\xBB\xBF[W]cat[M]猫\r\n");
+        ASSERT_FALSE(boxes.shown.empty());
+        EXPECT_TRUE(boxes.shown.back().text.startsWith(QString::fromUtf8("已导出 1 个单词")))
+            << boxes.shown.back().text.toStdString();
+    }
+    std::filesystem::current_path(previous);
+}
+
+// Typing words only makes a library: each word is offered the graded lists' meaning, which a
+// meaning typed by the learner is never replaced by.
+TEST_F(Importing, TheEditorOffersTheGradedMeaning) {
+    CAddLibDialog editor(boxes);
+    editor.SetGradedMeanings(meanings);
+    editor.show();
+    auto* word = editor.findChild<QLineEdit*>(QStringLiteral("m_word"));
+    auto* meaning = editor.findChild<QLineEdit*>(QStringLiteral("m_meaning"));
+    word->setText(QStringLiteral("Apple"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.MeaningsReady(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !meaning->text().isEmpty(); }, 2000));
+    EXPECT_EQ(meaning->text(), QString::fromUtf8("n. 苹果"));
+    editor.OnAdd();
+    word->setText(QStringLiteral("zyzzyva"));
+    EXPECT_EQ(meaning->text(), QString());  // the offer goes with its word
+    // Typed as an input method delivers it.
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("虫"));
+    QApplication::sendEvent(meaning, &typed);
+    word->setText(QStringLiteral("apple"));
+    EXPECT_EQ(meaning->text(), QString::fromUtf8("虫"));
+    editor.OnAdd();
+    const std::vector<EditorRow> rows = editor.Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].meaning, "n. 苹果");
+    EXPECT_EQ(rows[0].meaning, "虫");
+}
+
+}  // namespace
+}  // namespace verbamatic
