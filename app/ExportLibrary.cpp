@@ -12,6 +12,7 @@
 
 #include "LearnerRecord.h"
 #include "LibraryExporter.h"
+#include "AnkiNotesExport.h"
 #include "LibraryFolder.h"
 #include "Options.h"
 #include "RecordKnownWords.h"
@@ -32,6 +33,7 @@ void OnTerminationSignal(int) {
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
                  "用法: verbamatic-export [选项] 词库 输出文件\n"
+                 "      verbamatic-export --anki 文本文件 词库\n"
                  "把词库录成一个音频文件, 和训练时播放的一样 (拼读, 英文, 中文解释, 停顿),\n"
                  "用保存的朗读设置. 旁边另写一个同名的 .vtt 字幕文件 (WebVTT), 每个单词一条,\n"
                  "播放器可以据此显示单词, 从一个单词跳到下一个.\n"
@@ -44,6 +46,8 @@ void PrintUsage(std::FILE* out) {
                  "  --settings 文件  用另一个设置文件 (默认 %s)\n"
                  "  --threads N      用几个线程合成语音: 1 只用一个处理器核心, 2 或更多把英文单词\n"
                  "                   放在另一个线程里提前合成 (默认 2); 录音都一样\n"
+                 "  --anki 文件      不录音, 把词库写成 Anki 可以直接导入的文本文件 (UTF-8,\n"
+                 "                   列: English, Chinese, Transcription, Tags; 词库名作标签)\n"
                  "  --help           显示这段说明\n"
                  "\n"
                  "词库可以是文件路径, 也可以是当前目录下 Lib 文件夹里的词库名.\n"
@@ -133,6 +137,7 @@ private:
 int main(int argc, char** argv) {
     ExportRange range;
     std::string settingsFile;
+    std::string ankiFile;
     bool all = false;
     std::uint32_t threads = 2;
     std::vector<std::string> names;
@@ -168,6 +173,13 @@ int main(int argc, char** argv) {
             }
         } else if (argument == "--all") {
             all = true;
+        } else if (isOption("--anki")) {
+            const char* file = value("--anki");
+            if (file == nullptr || *file == '\0') {
+                std::fprintf(stderr, "--anki 要一个输出文件.\n");
+                return 2;
+            }
+            ankiFile = file;
         } else if (isOption("--settings")) {
             const char* file = value("--settings");
             if (file == nullptr || *file == '\0') {
@@ -187,7 +199,7 @@ int main(int argc, char** argv) {
             names.push_back(argument);
         }
     }
-    if (names.size() != 2) {
+    if (names.size() != (ankiFile.empty() ? 2u : 1u)) {
         PrintUsage(stderr);
         return 2;
     }
@@ -201,6 +213,17 @@ int main(int argc, char** argv) {
     if (!std::filesystem::exists(library, error) && IsPlainLibraryName(names[0]) &&
         std::filesystem::exists(std::filesystem::path("Lib") / library, error)) {
         library = std::filesystem::path("Lib") / library;
+    }
+    if (!ankiFile.empty()) {
+        std::string problem;
+        std::size_t notes = 0;
+        if (!ExportLibraryForAnki(library, library.stem().string(), ankiFile, problem, &notes)) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            return 1;
+        }
+        std::printf("已导出 %zu 个单词到 %s (Anki 文本, 在 Anki 中用 文件 > 导入).\n", notes,
+                    ankiFile.c_str());
+        return 0;
     }
     const std::filesystem::path output = names[1];
 

@@ -12,6 +12,7 @@ prefix="$work/usr"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 expected=(
   bin/verbamatic bin/verbamatic-play bin/verbamatic-list bin/verbamatic-export
+  bin/verbamatic-import share/man/man1/verbamatic-import.1.gz
   share/applications/org.quillmoss.Verbamatic.desktop
   share/metainfo/org.quillmoss.Verbamatic.metainfo.xml
   share/man/man1/verbamatic.1.gz share/man/man1/verbamatic-export.1.gz
@@ -35,6 +36,11 @@ appstreamcli validate --no-net "$prefix/share/metainfo/org.quillmoss.Verbamatic.
 "$prefix/bin/verbamatic" --version | grep -q '^verbamatic [0-9]' || fail "--version"
 "$prefix/bin/verbamatic" --help | grep -q -- '--desktop' || fail "--help"
 "$prefix/bin/verbamatic-export" --help | grep -q -- '--from' || fail "verbamatic-export --help"
+# The installed importer finds the graded lists beside it and fills in a meaning.
+mkdir -p "$work/import/Lib"
+printf 'apple\n' >"$work/import/words.txt"
+(cd "$work/import" && "$prefix/bin/verbamatic-import" words.txt) | grep -q '补充词意 1 个' ||
+  fail "verbamatic-import did not fill in a meaning"
 
 (cd "$build" && cpack -G DEB -B "$work/package" >/dev/null 2>&1) || fail "cpack"
 package=$(ls "$work"/package/*.deb)
