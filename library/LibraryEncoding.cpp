@@ -114,6 +114,8 @@ public:
         return table;
     }
 
+    // Two-byte results, first byte lowest, 0 where there is none.
+    const std::uint16_t* Pairs() const { return m_pairs.data(); }
     // The bytes, first byte lowest: two when the result is at most 0xFFFF, else four.
     std::uint32_t Lookup(char32_t code) const {
         const std::uint16_t pair = m_pairs[code];
@@ -289,6 +291,7 @@ Utf8InPlace ConvertUtf8LibraryInPlace(PageBuffer& buffer, std::size_t offset, st
     if (table == nullptr) {
         return Utf8InPlace::Failed;
     }
+    const std::uint16_t* const pairs = table->Pairs();
     auto* const base = reinterpret_cast<unsigned char*>(buffer.data());
     const unsigned char* read = base + offset;
     const unsigned char* const end = base + size;
@@ -314,8 +317,26 @@ Utf8InPlace ConvertUtf8LibraryInPlace(PageBuffer& buffer, std::size_t offset, st
         while (read < end && *read < 0x80) {
             *write++ = *read++;
         }
+        // A run of Chinese: three bytes in, two out, for as long as it lasts. (The table is held
+        // in a local: every byte written could alias it otherwise, and it would be read anew.)
+        while (end - read >= 3 && read[0] >= 0xE1 && read[0] <= 0xEC &&
+               (read[1] & 0xC0) == 0x80 && (read[2] & 0xC0) == 0x80) {
+            const std::uint16_t pair = pairs[(read[0] & 0x0F) << 12 | (read[1] & 0x3F) << 6 |
+                                             (read[2] & 0x3F)];
+            if (pair == 0) {
+                break;  // four bytes in GB18030: the general path below
+            }
+            write[0] = static_cast<unsigned char>(pair);
+            write[1] = static_cast<unsigned char>(pair >> 8);
+            write += 2;
+            read += 3;
+            multiByte = true;
+        }
         if (read == end) {
             break;
+        }
+        if (*read < 0x80) {
+            continue;
         }
         char32_t code = 0;
         const int length = DecodeMultiByte(read, end, code);
