@@ -352,6 +352,51 @@ TEST_F(WordParserFile, EncodingIsDecidedByTheWholeFile) {
     }
 }
 
+// Loading finds the fields from the brackets it met while looking for line ends; ParseLine looks
+// for them in the line itself. Both must split every line alike: random lines of brackets,
+// markers, lead bytes (whose second byte may be a "["), digits, CRs and spaces, some with more
+// brackets than loading keeps track of.
+TEST_F(WordParserFile, LoadingSplitsEveryLineAsParseLineDoes) {
+    const std::string alphabet = std::string("[[[WTM]]a 1'\r") + "\x94\xB0\xFE\x81";
+    std::uint32_t state = 12345;
+    const auto next = [&](std::uint32_t bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % bound;
+    };
+    std::string text;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3000; ++i) {
+        std::string line;
+        const std::uint32_t length = next(5) == 0 ? 40 + next(60) : next(24);
+        for (std::uint32_t k = 0; k < length; ++k) {
+            line += alphabet[next(static_cast<std::uint32_t>(alphabet.size()))];
+        }
+        const bool crlf = next(2) == 0;
+        text += line + (crlf ? "\r\n" : "\n");
+        if (!crlf && line.ends_with('\r')) {
+            line.pop_back();  // the file holds CR LF after all
+        }
+        lines.push_back(line);
+    }
+    std::vector<WordEntry> loaded = LoadAll(text);
+    std::vector<std::string> expected;
+    std::vector<std::string> actual;
+    for (std::string line : lines) {
+        if (auto entry = CWordParser::ParseLine(line)) {
+            expected.push_back(std::string(entry->word) + "|" + std::string(entry->phonetic) + "|" +
+                               std::string(entry->meaning));
+        }
+    }
+    for (const WordEntry& entry : loaded) {
+        actual.push_back(std::string(entry.word) + "|" + std::string(entry.phonetic) + "|" +
+                         std::string(entry.meaning));
+    }
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        ASSERT_EQ(actual[i], expected[i]) << "item " << i;
+    }
+}
+
 // The conversion of UTF-8 libraries is iconv's, character for character: every character of the
 // Basic Multilingual Plane that iconv can convert, some beyond it, and characters that grow from
 // two bytes to four (which the conversion cannot do in place) at the start and further on.
