@@ -143,10 +143,11 @@ void CVerbamaticDlg::Initialize() {
         m_libraryPage->SetStatus(QString::fromStdString(m_recordProblem));
     } else {
         // The record's check ends on its own thread; its verdict, and anything else the record
-        // has to say, reaches the status line within a second.
+        // has to say, reaches the status line within a second, and what it could not take is
+        // tried again as often.
         m_recordTimer = new QTimer(this);
         m_recordTimer->setInterval(1000);
-        connect(m_recordTimer, &QTimer::timeout, this, [this] { TellRecordNews(); });
+        connect(m_recordTimer, &QTimer::timeout, this, [this] { KeepTryingTheRecord(); });
         m_recordTimer->start();
         TellRecordNews();
     }
@@ -215,7 +216,9 @@ bool CVerbamaticDlg::MarkShownWord(WordMark mark) {
     }
     const MarkedWord word{shown.word, shown.phonetic, shown.meaning, mark, Now()};
     const std::optional<MarkedWord> before = m_record ? m_record->Marked(word.word) : std::nullopt;
-    if (!m_record || !m_record->SetMark(word, word.markedAt)) {
+    // A mark kept back (a full disk, the record held) is the learner's all the same: it is
+    // written as soon as the record takes it.
+    if (!m_record || !AfterRecordChange(m_record->SetMark(word, word.markedAt))) {
         if (m_libraryPage != nullptr) {
             m_libraryPage->SetStatus(QString::fromUtf8(texts::kMarkNotSaved));
         }
@@ -231,9 +234,8 @@ bool CVerbamaticDlg::UndoMark() {
         return false;
     }
     const auto& [word, before] = *m_lastMark;
-    const bool undone =
-        before ? m_record->SetMark(*before, before->markedAt) : m_record->ClearMark(word.word);
-    if (!undone) {
+    if (!AfterRecordChange(before ? m_record->SetMark(*before, before->markedAt)
+                                  : m_record->ClearMark(word.word))) {
         if (m_libraryPage != nullptr) {
             m_libraryPage->SetStatus(QString::fromUtf8(texts::kMarkNotSaved));
         }
@@ -244,6 +246,13 @@ bool CVerbamaticDlg::UndoMark() {
     m_lastMark.reset();
     AfterMarkChange(text, restored);
     return true;
+}
+
+bool CVerbamaticDlg::AfterRecordChange(WriteOutcome outcome) {
+    if (outcome.kind() != WriteOutcome::Written) {
+        TellRecordNews();
+    }
+    return outcome.kind() != WriteOutcome::Refused;
 }
 
 void CVerbamaticDlg::AfterMarkChange(const std::string& word, WordMark mark) {
@@ -264,6 +273,19 @@ void CVerbamaticDlg::AfterMarkChange(const std::string& word, WordMark mark) {
     }
     m_showBox->SetUndoAvailable(m_lastMark.has_value());
     RefreshProgressPage();
+}
+
+void CVerbamaticDlg::KeepTryingTheRecord() {
+    if (!m_record) {
+        return;
+    }
+    if (m_record->HasPending() && m_record->WritePending()) {
+        // Marks among what was kept back: the two libraries follow the record again.
+        std::error_code noFolder;
+        WriteMarkedLibraries(*m_record, LibraryFolder(std::filesystem::current_path(noFolder)));
+        RefreshProgressPage();
+    }
+    TellRecordNews();
 }
 
 void CVerbamaticDlg::TellRecordNews() {
@@ -357,7 +379,7 @@ bool CVerbamaticDlg::KeepReview(const DictationWord& word, Grade grade) {
     }
     const CReviewScheduler scheduler(DesiredRetention());
     CReviewBook book(*m_record, scheduler);
-    if (!book.Review(word, grade, Now())) {
+    if (!AfterRecordChange(book.Review(word, grade, Now()))) {
         return false;
     }
     if (grade == Grade::Again) {
@@ -369,7 +391,8 @@ bool CVerbamaticDlg::KeepReview(const DictationWord& word, Grade grade) {
 
 void CVerbamaticDlg::KeepHeard(std::string_view word, std::chrono::milliseconds listened) {
     if (m_record) {
-        m_record->RecordHeard(word, LibraryName(m_options.LibraryPath), Now(), listened.count());
+        AfterRecordChange(m_record->RecordHeard(word, LibraryName(m_options.LibraryPath), Now(),
+                                                listened.count()));
         RefreshProgressPage();
     }
 }
@@ -428,7 +451,8 @@ void CVerbamaticDlg::MediaStop() {
 void CVerbamaticDlg::KeepPosition(std::uint32_t position, std::uint32_t count) {
     m_shownPosition = position;
     if (m_record) {
-        m_record->SavePosition(LibraryName(m_options.LibraryPath), {position, count}, Now());
+        AfterRecordChange(
+            m_record->SavePosition(LibraryName(m_options.LibraryPath), {position, count}, Now()));
     }
 }
 
@@ -529,6 +553,11 @@ void CVerbamaticDlg::OnCancel() {
         m_engine.StopNow();
     }
     m_idleInhibitor.SetPlaying(false);
+    if (m_record && m_record->HasPending() && !m_record->WritePending()) {
+        // The last chance: what the record still could not take ends with the program.
+        std::fprintf(stderr, "Verbamatic: %s\n", m_record->TakeNews().c_str());
+        std::fprintf(stderr, "Verbamatic: 学习记录没能写入本次的部分学习进度.\n");
+    }
     m_ended = true;
     m_showBox->hide();
     hide();

@@ -163,6 +163,10 @@ private:
     // What became of the record since it was last asked (its check, a failed change), in the
     // status line.
     void TellRecordNews();
+    // A change kept back or refused is told at once; false when it is lost.
+    bool AfterRecordChange(WriteOutcome outcome);
+    // Changes kept back are written when the record takes them again.
+    void KeepTryingTheRecord();
 
     std::unique_ptr<Ui::VerbamaticDlg> m_ui;
     IMessageBoxes& m_messageBoxes;

@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <sys/statvfs.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <utility>
 
@@ -16,6 +19,11 @@ namespace {
 // Long enough for another trainer's single change to finish; short enough that a record held
 // by a stuck process does not hold up the start.
 constexpr int kBusyTimeoutMs = 500;
+// Once open, the record is written from the window's thread: a change that finds the record
+// held past this is kept and written later, rather than freezing the window.
+constexpr int kChangeBusyTimeoutMs = 20;
+// A small log, for small disks: checkpointed every 64 pages and cut back to 256 KiB after.
+constexpr const char* kSmallLog = "PRAGMA wal_autocheckpoint=64; PRAGMA journal_size_limit=262144";
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE library_position (
@@ -76,7 +84,9 @@ class Statement {
 public:
     Statement(sqlite3* database, const std::string& sql) : Statement(database, sql.c_str()) {}
     Statement(sqlite3* database, const char* sql) {
-        if (sqlite3_prepare_v2(database, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
+        m_prepared = sqlite3_prepare_v2(database, sql, -1, &m_statement, nullptr);
+        if (m_prepared != SQLITE_OK) {
+            sqlite3_finalize(m_statement);
             m_statement = nullptr;
         }
     }
@@ -109,9 +119,14 @@ public:
         }
         return *this;
     }
-    // SQLITE_ROW, SQLITE_DONE or an error.
-    int Step() { return m_statement != nullptr ? sqlite3_step(m_statement) : SQLITE_ERROR; }
+    // SQLITE_ROW, SQLITE_DONE or an error (that of reading the schema, when that failed).
+    int Step() { return m_statement != nullptr ? sqlite3_step(m_statement) : m_prepared; }
     bool Run() { return Step() == SQLITE_DONE; }
+    // SQLITE_OK when done, else the error.
+    int Change() {
+        const int code = Step();
+        return code == SQLITE_DONE || code == SQLITE_ROW ? SQLITE_OK : code;
+    }
     std::int64_t Integer(int column) const { return sqlite3_column_int64(m_statement, column); }
     double Real(int column) const { return sqlite3_column_double(m_statement, column); }
     bool IsNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
@@ -125,6 +140,7 @@ public:
 
 private:
     sqlite3_stmt* m_statement = nullptr;
+    int m_prepared = SQLITE_OK;
 };
 
 // A key stored as text: the bytes as they are (a GBK phrase stays GBK).
@@ -218,14 +234,97 @@ std::string CLearnerRecord::TakeNews() {
 }
 
 bool CLearnerRecord::MayWrite() {
-    if (m_verdict.load() != Check::Damaged) {
+    if (m_verdict.load() == Check::Damaged) {
+        Tell(Trouble::Damaged);
+    }
+    return m_trouble != Trouble::Damaged;
+}
+
+void CLearnerRecord::Tell(Trouble trouble, int code) {
+    if (trouble == m_trouble) {
+        return;
+    }
+    const std::string where = m_file.string();
+    switch (trouble) {
+        case Trouble::None:
+            m_news = "学习记录已恢复写入, 暂存的学习进度已经写入.";
+            break;
+        case Trouble::Full:
+            m_news = "磁盘已满, 学习记录 " + where +
+                     " 无法写入: 本次的学习进度暂存在内存中, 腾出空间后自动写入.";
+            break;
+        case Trouble::Held:
+            m_news = "学习记录正被另一个程序占用: 本次的学习进度暂存在内存中, 稍后自动写入.";
+            break;
+        case Trouble::Failed:
+            m_news = "学习记录 " + where + " 暂时无法写入 (错误 " + std::to_string(code) +
+                     "): 本次的学习进度暂存在内存中, 稍后再试.";
+            break;
+        case Trouble::Damaged:
+            m_news = "学习记录 " + where + " 已损坏, 本次不再写入学习进度 (记录保持不变).";
+            break;
+    }
+    m_trouble = trouble;
+}
+
+namespace {
+
+// Whether a change failed for want of room: SQLite's own verdict, or an I/O error (growing the
+// shared-memory file, say) whose cause was a full disk, as far as it can still be told.
+bool IsFull(sqlite3* database, int code, const std::filesystem::path& file) {
+    if (code == SQLITE_FULL) {
         return true;
     }
-    if (!m_toldDamaged) {
-        m_toldDamaged = true;
-        m_news = "学习记录 " + m_file.string() + " 已损坏, 本次不再写入学习进度 (记录保持不变).";
+    if (code != SQLITE_IOERR) {
+        return false;
     }
-    return false;
+    const int error = sqlite3_system_errno(database);
+    if (error == ENOSPC || error == EDQUOT) {
+        return true;
+    }
+    struct statvfs disk {};
+    return ::statvfs(file.parent_path().c_str(), &disk) == 0 &&
+           static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize < 64 * 1024;
+}
+
+}  // namespace
+
+WriteOutcome CLearnerRecord::Write(std::function<int()> change) {
+    if (!MayWrite()) {
+        return WriteOutcome::Refused;
+    }
+    m_pending.push_back(std::move(change));
+    WritePending();
+    if (!MayWrite()) {
+        return WriteOutcome::Refused;
+    }
+    return m_pending.empty() ? WriteOutcome::Written : WriteOutcome::Kept;
+}
+
+bool CLearnerRecord::WritePending() {
+    while (!m_pending.empty() && MayWrite()) {
+        const int code = m_pending.front()();
+        if (code == SQLITE_OK) {
+            m_pending.pop_front();
+            continue;
+        }
+        if (IsFull(m_database, code, m_file)) {
+            // The log may hold the room: written into the record and cut back, it frees it.
+            Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+            Tell(Trouble::Full);
+        } else if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+            Tell(Trouble::Held);
+        } else if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
+            Tell(Trouble::Damaged);
+        } else {
+            Tell(Trouble::Failed, code);
+        }
+        return false;
+    }
+    if (m_pending.empty() && m_trouble != Trouble::None && m_trouble != Trouble::Damaged) {
+        Tell(Trouble::None);
+    }
+    return m_pending.empty();
 }
 
 std::filesystem::path CLearnerRecord::DefaultFile() {
@@ -281,9 +380,15 @@ std::unique_ptr<CLearnerRecord> CLearnerRecord::Open(const std::filesystem::path
     if (!record->Execute("PRAGMA synchronous=NORMAL")) {
         return refuse(Describe(sqlite3_errcode(database), file));
     }
-    if (version == kSchemaVersion) {
+    // From here on a held record keeps changes back instead of holding up the window.
+    const auto ready = [&] {
+        record->Execute(kSmallLog);
+        sqlite3_busy_timeout(database, kChangeBusyTimeoutMs);
         record->StartCheck();
-        return record;
+        return std::move(record);
+    };
+    if (version == kSchemaVersion) {
+        return ready();
     }
     if (!record->Execute("BEGIN IMMEDIATE")) {
         return refuse(Describe(sqlite3_errcode(database), file));
@@ -303,29 +408,27 @@ std::unique_ptr<CLearnerRecord> CLearnerRecord::Open(const std::filesystem::path
         record->Execute("ROLLBACK");
         return refuse(Describe(failed, file));
     }
-    record->StartCheck();
-    return record;
+    return ready();
 }
 
 bool CLearnerRecord::Execute(const char* sql) const {
     return sqlite3_exec(m_database, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool CLearnerRecord::SavePosition(std::string_view library, LibraryPosition position,
-                                  std::int64_t now) {
-    if (!MayWrite()) {
-        return false;
-    }
-    Statement save(m_database,
-                   "INSERT INTO library_position (library, position, item_count, updated) "
-                   "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (library) DO UPDATE SET "
-                   "position = excluded.position, item_count = excluded.item_count, "
-                   "updated = excluded.updated");
-    return save.Bind(1, library)
-        .Bind(2, std::int64_t{position.position})
-        .Bind(3, std::int64_t{position.count})
-        .Bind(4, now)
-        .Run();
+WriteOutcome CLearnerRecord::SavePosition(std::string_view library, LibraryPosition position,
+                                          std::int64_t now) {
+    return Write([this, library = std::string(library), position, now] {
+        Statement save(m_database,
+                       "INSERT INTO library_position (library, position, item_count, updated) "
+                       "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (library) DO UPDATE SET "
+                       "position = excluded.position, item_count = excluded.item_count, "
+                       "updated = excluded.updated");
+        return save.Bind(1, library)
+            .Bind(2, std::int64_t{position.position})
+            .Bind(3, std::int64_t{position.count})
+            .Bind(4, now)
+            .Change();
+    });
 }
 
 std::optional<LibraryPosition> CLearnerRecord::Position(std::string_view library) const {
@@ -352,13 +455,14 @@ std::vector<CLearnerRecord::LibraryProgress> CLearnerRecord::Positions() const {
     return positions;
 }
 
-bool CLearnerRecord::SetMark(const MarkedWord& word, std::int64_t now) {
+WriteOutcome CLearnerRecord::SetMark(const MarkedWord& word, std::int64_t now) {
     if (word.mark == WordMark::None) {
         return ClearMark(word.word);
     }
-    if (!MayWrite()) {
-        return false;
-    }
+    return Write([this, word, now] { return WriteMark(word, now); });
+}
+
+int CLearnerRecord::WriteMark(const MarkedWord& word, std::int64_t now) {
     Statement save(m_database,
                    "INSERT INTO word_mark (word_key, word, phonetic, meaning, mark, marked_at) "
                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (word_key) DO UPDATE SET "
@@ -371,16 +475,15 @@ bool CLearnerRecord::SetMark(const MarkedWord& word, std::int64_t now) {
         .Bind(4, word.meaning)
         .Bind(5, static_cast<std::int64_t>(word.mark))
         .Bind(6, now)
-        .Run();
+        .Change();
 }
 
-bool CLearnerRecord::ClearMark(std::string_view word) {
-    if (!MayWrite()) {
-        return false;
-    }
-    Statement remove(m_database, "DELETE FROM word_mark WHERE word_key = ?1");
-    BindKey(remove, 1, word);
-    return remove.Run();
+WriteOutcome CLearnerRecord::ClearMark(std::string_view word) {
+    return Write([this, word = std::string(word)] {
+        Statement remove(m_database, "DELETE FROM word_mark WHERE word_key = ?1");
+        BindKey(remove, 1, word);
+        return remove.Change();
+    });
 }
 
 std::optional<MarkedWord> CLearnerRecord::Marked(std::string_view word) const {
@@ -459,15 +562,15 @@ std::vector<std::string> CLearnerRecord::KnownWordKeys() const {
     return keys;
 }
 
-bool CLearnerRecord::RecordHeard(std::string_view word, std::string_view library, std::int64_t at,
-                                 std::int64_t listenedMs) {
-    if (!MayWrite()) {
-        return false;
-    }
-    Statement save(m_database,
-                   "INSERT INTO heard (word_key, library, at, listened_ms) VALUES (?1, ?2, ?3, ?4)");
-    BindKey(save, 1, word);
-    return save.Bind(2, library).Bind(3, at).Bind(4, listenedMs).Run();
+WriteOutcome CLearnerRecord::RecordHeard(std::string_view word, std::string_view library,
+                                         std::int64_t at, std::int64_t listenedMs) {
+    return Write([this, word = std::string(word), library = std::string(library), at,
+                  listenedMs] {
+        Statement save(m_database, "INSERT INTO heard (word_key, library, at, listened_ms) "
+                                   "VALUES (?1, ?2, ?3, ?4)");
+        BindKey(save, 1, word);
+        return save.Bind(2, library).Bind(3, at).Bind(4, listenedMs).Change();
+    });
 }
 
 CLearnerRecord::Listening CLearnerRecord::HeardBetween(std::int64_t from, std::int64_t to) const {
@@ -516,50 +619,54 @@ ScheduledWord ReadScheduled(const Statement& row) {
 
 }  // namespace
 
-bool CLearnerRecord::SaveReview(const ReviewEntry& review) {
-    if (!MayWrite()) {
-        return false;
-    }
-    if (!Execute("BEGIN IMMEDIATE")) {
-        return false;
-    }
-    Statement keep(m_database,
-                   "INSERT INTO review (word_key, at, grade, stability_before, difficulty_before, "
-                   "stability, difficulty, interval_days) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-    BindKey(keep, 1, review.word);
-    keep.Bind(2, review.at).Bind(3, static_cast<std::int64_t>(review.grade));
-    if (review.before) {
-        keep.Bind(4, review.before->stability).Bind(5, review.before->difficulty);
-    } else {
-        keep.BindNull(4).BindNull(5);
-    }
-    keep.Bind(6, review.after.stability)
-        .Bind(7, review.after.difficulty)
-        .Bind(8, std::int64_t{review.intervalDays});
-    Statement place(m_database,
-                    "INSERT INTO schedule (word_key, word, phonetic, meaning, stability, "
-                    "difficulty, last_review, due_day) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) "
-                    "ON CONFLICT (word_key) DO UPDATE SET word = excluded.word, "
-                    "phonetic = excluded.phonetic, meaning = excluded.meaning, "
-                    "stability = excluded.stability, difficulty = excluded.difficulty, "
-                    "last_review = excluded.last_review, due_day = excluded.due_day");
-    BindKey(place, 1, review.word);
-    place.Bind(2, review.word)
-        .Bind(3, review.phonetic)
-        .Bind(4, review.meaning)
-        .Bind(5, review.after.stability)
-        .Bind(6, review.after.difficulty)
-        .Bind(7, review.at)
-        .Bind(8, review.dueDay);
-    bool saved = keep.Run() && place.Run();
-    if (saved && review.grade == Grade::Again) {
-        saved = SetMark({review.word, review.phonetic, review.meaning, WordMark::New, 0}, review.at);
-    }
-    if (!saved || !Execute("COMMIT")) {
-        Execute("ROLLBACK");
-        return false;
-    }
-    return true;
+WriteOutcome CLearnerRecord::SaveReview(const ReviewEntry& review) {
+    return Write([this, review] {
+        if (!Execute("BEGIN IMMEDIATE")) {
+            return sqlite3_errcode(m_database);
+        }
+        Statement keep(m_database,
+                       "INSERT INTO review (word_key, at, grade, stability_before, "
+                       "difficulty_before, stability, difficulty, interval_days) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        BindKey(keep, 1, review.word);
+        keep.Bind(2, review.at).Bind(3, static_cast<std::int64_t>(review.grade));
+        if (review.before) {
+            keep.Bind(4, review.before->stability).Bind(5, review.before->difficulty);
+        } else {
+            keep.BindNull(4).BindNull(5);
+        }
+        keep.Bind(6, review.after.stability)
+            .Bind(7, review.after.difficulty)
+            .Bind(8, std::int64_t{review.intervalDays});
+        Statement place(m_database,
+                        "INSERT INTO schedule (word_key, word, phonetic, meaning, stability, "
+                        "difficulty, last_review, due_day) "
+                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (word_key) DO UPDATE SET word = excluded.word, "
+                        "phonetic = excluded.phonetic, meaning = excluded.meaning, "
+                        "stability = excluded.stability, difficulty = excluded.difficulty, "
+                        "last_review = excluded.last_review, due_day = excluded.due_day");
+        BindKey(place, 1, review.word);
+        place.Bind(2, review.word)
+            .Bind(3, review.phonetic)
+            .Bind(4, review.meaning)
+            .Bind(5, review.after.stability)
+            .Bind(6, review.after.difficulty)
+            .Bind(7, review.at)
+            .Bind(8, review.dueDay);
+        int code = keep.Change();
+        code = code == SQLITE_OK ? place.Change() : code;
+        if (code == SQLITE_OK && review.grade == Grade::Again) {
+            code = WriteMark({review.word, review.phonetic, review.meaning, WordMark::New, 0},
+                             review.at);
+        }
+        if (code == SQLITE_OK && !Execute("COMMIT")) {
+            code = sqlite3_errcode(m_database);
+        }
+        if (code != SQLITE_OK && sqlite3_get_autocommit(m_database) == 0) {
+            Execute("ROLLBACK");
+        }
+        return code;
+    });
 }
 
 std::optional<ScheduledWord> CLearnerRecord::Scheduled(std::string_view word) const {

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -61,6 +63,21 @@ struct LibraryPosition {
     friend bool operator==(const LibraryPosition&, const LibraryPosition&) = default;
 };
 
+// What became of a change to the record: written; kept in memory, to be written as soon as the
+// record takes changes again (a full disk, another program holding the record); or not to be
+// written at all (the record is damaged or read-only). True only when written.
+class WriteOutcome {
+public:
+    enum Kind { Written, Kept, Refused };
+    WriteOutcome(Kind kind) : m_kind(kind) {}  // NOLINT: an outcome is its kind
+    Kind kind() const { return m_kind; }
+    explicit operator bool() const { return m_kind == Written; }
+    friend bool operator==(WriteOutcome, WriteOutcome) = default;
+
+private:
+    Kind m_kind;
+};
+
 // The learner's record: one SQLite database, whatever folder the trainer was started in. Every
 // change is one transaction, so a process killed at any moment leaves a record that opens. A
 // record that cannot be used (a folder in its place, a file that is no database, a newer
@@ -90,10 +107,15 @@ public:
     // What the learner is to be told about the record since it was last asked, in the program's
     // words; empty when there is nothing new. Each state of the record is told once.
     std::string TakeNews();
+    // Changes kept back, waiting for the record to take them.
+    bool HasPending() const { return !m_pending.empty(); }
+    // Writes what was kept back, in order; true when nothing is left.
+    bool WritePending();
 
-    // False when the change did not reach the record (a full disk); the record is then as it
-    // was before the call.
-    bool SavePosition(std::string_view library, LibraryPosition position, std::int64_t now);
+    // Each change is written whole or not at all. One that the record cannot take at the moment
+    // (a full disk, another program holding the record) is kept, in order, and written with the
+    // next change or by WritePending; the learner is told once what holds it back.
+    WriteOutcome SavePosition(std::string_view library, LibraryPosition position, std::int64_t now);
     std::optional<LibraryPosition> Position(std::string_view library) const;
     struct LibraryProgress {
         std::string library;
@@ -104,9 +126,9 @@ public:
     // Every library's position, the last played first.
     std::vector<LibraryProgress> Positions() const;
 
-    bool SetMark(const MarkedWord& word, std::int64_t now);
+    WriteOutcome SetMark(const MarkedWord& word, std::int64_t now);
     // The word's mark removed, as if it had never been marked.
-    bool ClearMark(std::string_view word);
+    WriteOutcome ClearMark(std::string_view word);
     WordMark MarkOf(std::string_view word) const;
     std::optional<MarkedWord> Marked(std::string_view word) const;
     // Marked words with `mark`, the last marked first.
@@ -123,7 +145,7 @@ public:
     std::vector<std::string> KnownWordKeys() const;
 
     // A word was heard to its last reading step, with `listenedMs` of listening for it.
-    bool RecordHeard(std::string_view word, std::string_view library, std::int64_t at,
+    WriteOutcome RecordHeard(std::string_view word, std::string_view library, std::int64_t at,
                      std::int64_t listenedMs);
     // Words heard and milliseconds listened in [from, to).
     struct Listening {
@@ -137,7 +159,7 @@ public:
 
     // Keeps a review and the word's new place in the schedule, in one change; a word answered
     // Again is marked new as well (it goes into 生词本).
-    bool SaveReview(const ReviewEntry& review);
+    WriteOutcome SaveReview(const ReviewEntry& review);
     std::optional<ScheduledWord> Scheduled(std::string_view word) const;
     // The words due on or before the local day starting at `dayStart`: the most overdue first,
     // then the words marked new and never reviewed, the last marked first. At most `limit`.
@@ -155,11 +177,18 @@ private:
     void StartCheck();
     // False, and the learner told once, when the record is not to be written.
     bool MayWrite();
+    // A change goes in behind those kept back; the change is one SQLite result code.
+    WriteOutcome Write(std::function<int()> change);
+    int WriteMark(const MarkedWord& word, std::int64_t now);
+    // What keeps changes from the record, each told once when it starts.
+    enum class Trouble { None, Full, Held, Failed, Damaged };
+    void Tell(Trouble trouble, int code = 0);
 
     sqlite3* m_database;
     std::filesystem::path m_file;
     std::string m_news;
-    bool m_toldDamaged = false;
+    Trouble m_trouble = Trouble::None;
+    std::deque<std::function<int()>> m_pending;
     std::atomic<Check> m_verdict{Check::Running};
     std::thread m_check;
     std::mutex m_checkMutex;  // guards the two below

@@ -4,7 +4,7 @@
 
 namespace verbamatic {
 
-bool CReviewBook::Review(const DictationWord& word, Grade grade, std::int64_t now) {
+WriteOutcome CReviewBook::Review(const DictationWord& word, Grade grade, std::int64_t now) {
     const std::optional<ScheduledWord> scheduled = m_record.Scheduled(word.word);
     std::optional<MemoryState> before;
     double elapsedDays = 0;

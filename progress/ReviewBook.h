@@ -17,9 +17,8 @@ public:
     CReviewBook(CLearnerRecord& record, const CReviewScheduler& scheduler)
         : m_record(record), m_scheduler(scheduler) {}
 
-    // Keeps the review of `word` at `now` and schedules it; false when the record could not
-    // keep it (nothing changed then).
-    bool Review(const DictationWord& word, Grade grade, std::int64_t now);
+    // Keeps the review of `word` at `now` and schedules it.
+    WriteOutcome Review(const DictationWord& word, Grade grade, std::int64_t now);
     // The words due today, the most overdue first, then those marked new; at most `limit`.
     std::vector<DictationWord> DueToday(std::int64_t now, std::size_t limit) const;
     std::int64_t CountDueToday(std::int64_t now) const;

@@ -9,7 +9,7 @@
 #include <map>
 #include <thread>
 
-#include "FileSizeLimit.h"
+#include "FillingDisk.h"
 #include "GbkCodec.h"
 #include "LearnerRecord.h"
 #include "MarkedLibraries.h"
@@ -107,26 +107,6 @@ TEST_F(LearnerRecord, ARecordHeldElsewhereIsNotWaitedForLong) {
     sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
     EXPECT_TRUE(OpenRecord());
-}
-
-// A full disk during a mark: reported, and the record is as it was.
-TEST_F(LearnerRecord, AFullDiskLosesOnlyTheChangeThatDidNotFit) {
-    auto record = OpenRecord();
-    ASSERT_TRUE(record);
-    ASSERT_TRUE(record->SetMark(Word("kept", WordMark::New), 1));
-    const std::string huge(1 << 20, 'm');
-    const bool saved = test::WithFileSizeLimit(
-        std::filesystem::file_size(File()) + 4096,
-        [&] { return record->SetMark({"lost", "", huge, WordMark::New, 0}, 2); });
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(record->MarkOf("lost"), WordMark::None);
-    EXPECT_EQ(record->MarkOf("kept"), WordMark::New);
-    EXPECT_TRUE(record->SetMark(Word("after", WordMark::Known), 3)) << "goes on once there is room";
-    record.reset();
-    record = OpenRecord();
-    ASSERT_TRUE(record);
-    EXPECT_EQ(record->CountMarked(WordMark::New), 1);
-    EXPECT_EQ(record->CountMarked(WordMark::Known), 1);
 }
 
 // The record as a kill in the middle of a checkpoint (or a disk that filled during one) leaves
@@ -235,6 +215,18 @@ TEST_F(LearnerRecord, ASecondReaderNeitherHidesNorLosesMarks) {
     EXPECT_EQ(record->MarkOf("kept"), WordMark::Known) << "the mark outlived the kill";
 }
 
+// The log is kept small, for small disks: a long session's changes do not pile up in it.
+TEST_F(LearnerRecord, TheLogStaysSmall) {
+    auto record = OpenRecord();
+    ASSERT_TRUE(record);
+    for (int i = 0; i < 400; ++i) {
+        ASSERT_TRUE(record->SetMark(Word(("word" + std::to_string(i)).c_str(), WordMark::New,
+                                         "a meaning long enough to fill some pages"),
+                                    i));
+    }
+    EXPECT_LE(std::filesystem::file_size(File().string() + "-wal"), 512u * 1024u);
+}
+
 // A trainer killed in the middle of writing leaves a record that opens whole.
 TEST_F(LearnerRecord, KilledWhileWritingTheRecordStaysWhole) {
     OpenRecord().reset();
@@ -326,7 +318,9 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
     struct BadState {
         const char* name;
         std::function<void()> make;
-        // What the learner is told, from Open or afterwards; empty: nothing.
+        // In force while the learner works; gives back what ends it.
+        std::function<std::function<void()>()> hold;
+        // What the learner is told, once, from Open or afterwards; empty: nothing.
         const char* told;
         bool opens;
         // The learner's mark, heard word and position are in the record at the end.
@@ -339,18 +333,36 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
         junk[i] = static_cast<char>((i * 7919 + 13) % 251);
     }
     const auto fillSomePages = [&] {
-        auto record = OpenRecord();
-        for (int i = 0; i < 3000; ++i) {
-            record->SetMark(Word(("word" + std::to_string(i)).c_str(), WordMark::New,
-                                 "a meaning long enough to fill some pages"),
-                            i);
-        }
+        OpenRecord().reset();
+        sqlite3* database = nullptr;
+        sqlite3_open(File().c_str(), &database);
+        sqlite3_exec(database,
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                     " INSERT INTO word_mark SELECT 'w' || i, 'w' || i, '', "
+                     "'a meaning long enough to fill some pages', 2, i FROM n",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(database);
+    };
+    const auto nothing = [] { return std::function<void()>([] {}); };
+    const auto heldElsewhere = [&] {
+        sqlite3* holder = nullptr;
+        sqlite3_open(File().c_str(), &holder);
+        EXPECT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        return std::function<void()>([holder] {
+            sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+        });
+    };
+    test::CFillingDisk disk;
+    const auto fullDisk = [] {
+        test::CFillingDisk::SetFull(true);
+        return [] { test::CFillingDisk::SetFull(false); };
     };
     const std::vector<BadState> states = {
-        {"a folder in its place", [&] { std::filesystem::create_directories(File()); },
+        {"a folder in its place", [&] { std::filesystem::create_directories(File()); }, nothing,
          "是一个文件夹", false, false, true},
-        {"random bytes", [&] { TempDir::WriteTo(File(), junk); }, "不是 Verbamatic 的学习记录",
-         false, false, true},
+        {"random bytes", [&] { TempDir::WriteTo(File(), junk); }, nothing,
+         "不是 Verbamatic 的学习记录", false, false, true},
         {"a newer schema",
          [&] {
              OpenRecord().reset();
@@ -359,15 +371,18 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
              sqlite3_exec(database, "PRAGMA user_version=99", nullptr, nullptr, nullptr);
              sqlite3_close(database);
          },
-         "更新版本", false, false, true},
+         nothing, "更新版本", false, false, true},
         {"a log left by a kill during a checkpoint", [&] { LeaveWalOfAKilledCheckpoint(File()); },
-         "", true, true, false},
+         nothing, "", true, true, false},
+        {"a full disk", [&] { OpenRecord().reset(); }, fullDisk, "磁盘已满", true, true, false},
+        {"held by another program's BEGIN EXCLUSIVE", [&] { OpenRecord().reset(); }, heldElsewhere,
+         "正被另一个程序占用", true, true, false},
         {"cut short by a copy",
          [&] {
              fillSomePages();
              std::filesystem::resize_file(File(), std::filesystem::file_size(File()) / 2);
          },
-         "已损坏", false, false, true},
+         nothing, "已损坏", false, false, true},
     };
     for (const BadState& state : states) {
         SCOPED_TRACE(state.name);
@@ -381,16 +396,25 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
             EXPECT_EQ(record != nullptr, state.opens) << told;
             if (record) {
                 record->WaitForCheck();
-                record->SetMark(Word("learnt", WordMark::Known), 100);
+                const auto endHold = state.hold();
+                // Heard words and positions are the learner's work as much as marks are.
                 record->RecordHeard("learnt", "四级.lib", 100, 2000);
+                told += record->TakeNews();
                 record->SavePosition("四级.lib", {7, 10}, 100);
+                told += record->TakeNews();
+                record->SetMark(Word("learnt", WordMark::Known), 100);
+                told += record->TakeNews();
+                endHold();
+                record->WritePending();
                 told += record->TakeNews();
             }
         }
         if (*state.told == '\0') {
             EXPECT_EQ(told, "");
         } else {
-            EXPECT_NE(told.find(state.told), std::string::npos) << told;
+            const auto at = told.find(state.told);
+            EXPECT_NE(at, std::string::npos) << told;
+            EXPECT_EQ(told.find(state.told, at + 1), std::string::npos) << "told once: " << told;
         }
         if (state.untouched) {
             EXPECT_EQ(FilesBeside(File()), before);
