@@ -12,9 +12,13 @@ bool CRecordKnownWords::Load(const std::filesystem::path& library, const COption
     if (all || options.SkipKnown.load() == 0 || library.filename() == kKnownWordsLibrary) {
         return true;
     }
-    const auto record = CLearnerRecord::Open(recordFile, problem);
+    std::string why;
+    const auto record = CLearnerRecord::OpenForReading(recordFile, &why);
     if (!record) {
-        return false;
+        if (problem != nullptr) {
+            *problem = why;
+        }
+        return why.empty();  // no record yet: no word is known
     }
     m_known.Assign(record->KnownWordKeys());
     m_active = true;

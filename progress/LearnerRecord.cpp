@@ -3,8 +3,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <utility>
@@ -234,10 +237,10 @@ std::string CLearnerRecord::TakeNews() {
 }
 
 bool CLearnerRecord::MayWrite() {
-    if (m_verdict.load() == Check::Damaged) {
+    if (m_verdict.load() == Check::Damaged && m_trouble != Trouble::ReadOnly) {
         Tell(Trouble::Damaged);
     }
-    return m_trouble != Trouble::Damaged;
+    return m_trouble != Trouble::Damaged && m_trouble != Trouble::ReadOnly;
 }
 
 void CLearnerRecord::Tell(Trouble trouble, int code) {
@@ -262,6 +265,9 @@ void CLearnerRecord::Tell(Trouble trouble, int code) {
             break;
         case Trouble::Damaged:
             m_news = "学习记录 " + where + " 已损坏, 本次不再写入学习进度 (记录保持不变).";
+            break;
+        case Trouble::ReadOnly:
+            m_news = "学习记录 " + where + " 是只读的: 可以查看, 但本次的学习进度不会保存.";
             break;
     }
     m_trouble = trouble;
@@ -321,7 +327,7 @@ bool CLearnerRecord::WritePending() {
         }
         return false;
     }
-    if (m_pending.empty() && m_trouble != Trouble::None && m_trouble != Trouble::Damaged) {
+    if (m_pending.empty() && MayWrite() && m_trouble != Trouble::None) {
         Tell(Trouble::None);
     }
     return m_pending.empty();
@@ -331,45 +337,185 @@ std::filesystem::path CLearnerRecord::DefaultFile() {
     return DesktopHomeFolder() / "record.sqlite";
 }
 
+namespace {
+
+// Written into every record this program makes, before anything else: a database at the
+// record's path that lacks it is another program's, unless it is a record made before the mark
+// (known by its tables).
+constexpr std::int64_t kApplicationId = 0x56424D52;  // "VBMR"
+
+// The tables of each schema version, by name.
+const std::vector<std::string>& TablesOf(int version) {
+    static const std::vector<std::string> first{"heard", "library_position", "word_mark"};
+    static const std::vector<std::string> second{"heard", "library_position", "review",
+                                                 "schedule", "word_mark"};
+    return version == 1 ? first : second;
+}
+
+// What the file at the record's path turned out to be, read through SQLite alone.
+struct Recognised {
+    enum Kind { Empty, Ours, Foreign, Newer, Unreadable } kind = Unreadable;
+    int version = 0;
+    bool marked = false;  // the application id is there
+    int code = SQLITE_OK;
+};
+
+Recognised Recognise(sqlite3* database) {
+    Recognised found;
+    Statement id(database, "PRAGMA application_id");
+    if (const int code = id.Step(); code != SQLITE_ROW) {
+        found.code = code;
+        return found;
+    }
+    const std::int64_t application = id.Integer(0);
+    Statement version(database, "PRAGMA user_version");
+    if (const int code = version.Step(); code != SQLITE_ROW) {
+        found.code = code;
+        return found;
+    }
+    found.version = static_cast<int>(version.Integer(0));
+    std::vector<std::string> tables;
+    Statement names(database,
+                    "SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                    "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
+    int code = SQLITE_ROW;
+    while ((code = names.Step()) == SQLITE_ROW) {
+        tables.push_back(names.Bytes(0));
+    }
+    if (code != SQLITE_DONE) {
+        found.code = code;
+        return found;
+    }
+    found.marked = application == kApplicationId;
+    if (found.marked) {
+        found.kind = found.version > CLearnerRecord::kSchemaVersion ? Recognised::Newer
+                                                                     : Recognised::Ours;
+    } else if (application == 0 && found.version == 0 && tables.empty()) {
+        found.kind = Recognised::Empty;
+    } else if (application == 0 && (found.version == 1 || found.version == 2) &&
+               tables == TablesOf(found.version)) {
+        found.kind = Recognised::Ours;
+    } else {
+        found.kind = Recognised::Foreign;
+    }
+    return found;
+}
+
+// Whether the record is to stay as it is: the learner (or the system) took its write permission
+// away. Root may write anything, but a file without write bits is meant to stay as it is all
+// the same.
+bool IsReadOnlyFile(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) {
+        return false;
+    }
+    return ::access(file.c_str(), W_OK) != 0 || (status.st_mode & 0222) == 0;
+}
+
+// The file as an SQLite URI: every byte but the plainest escaped.
+std::string UriOf(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || c == '/' || c == '.' || c == '-' || c == '_') {
+            uri += c;
+        } else {
+            constexpr const char* kHex = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 15];
+        }
+    }
+    return uri;
+}
+
+}  // namespace
+
 std::unique_ptr<CLearnerRecord> CLearnerRecord::Open(const std::filesystem::path& file,
                                                      std::string* problem) {
+    return OpenFile(file, problem, false);
+}
+
+std::unique_ptr<CLearnerRecord> CLearnerRecord::OpenForReading(const std::filesystem::path& file,
+                                                               std::string* problem) {
+    return OpenFile(file, problem, true);
+}
+
+std::unique_ptr<CLearnerRecord> CLearnerRecord::OpenFile(const std::filesystem::path& file,
+                                                         std::string* problem, bool reader) {
     const auto refuse = [&](std::string why) -> std::unique_ptr<CLearnerRecord> {
         if (problem != nullptr) {
             *problem = std::move(why);
         }
         return nullptr;
     };
+    const std::string where = file.string();
     std::error_code error;
-    if (file.has_parent_path()) {
+    if (!reader && file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), error);
     }
     if (std::filesystem::is_directory(file, error)) {
-        return refuse("学习记录 " + file.string() + " 是一个文件夹, 本次不记录学习进度.");
+        return refuse("学习记录 " + where + " 是一个文件夹, 本次不记录学习进度.");
+    }
+    const bool exists = std::filesystem::exists(file, error);
+    if (reader && !exists) {
+        return refuse("");  // nothing learnt yet: nothing to read, and nothing is made
+    }
+    const bool unwritable = exists && IsReadOnlyFile(file);
+    bool readOnly = reader || unwritable;
+    std::string name = file.string();
+    int flags = SQLITE_OPEN_NOMUTEX;
+    if (!readOnly) {
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    } else if (std::error_code noLog;
+               unwritable && (!std::filesystem::exists(where + "-wal", noLog) ||
+                              std::filesystem::file_size(where + "-wal", noLog) == 0)) {
+        // Read as it lies, with no side files: SQLite would leave them read-only beside it, and
+        // they would keep the record unwritable once the learner gives it back its permission.
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = UriOf(file) + "?immutable=1";
+    } else {
+        flags |= SQLITE_OPEN_READONLY;
     }
     sqlite3* database = nullptr;
-    int code = sqlite3_open_v2(file.c_str(), &database,
-                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                               nullptr);
+    int code = sqlite3_open_v2(name.c_str(), &database, flags, nullptr);
     std::unique_ptr<CLearnerRecord> record(new CLearnerRecord(database, file));
     if (code != SQLITE_OK) {
         return refuse(Describe(code, file));
     }
     sqlite3_busy_timeout(database, kBusyTimeoutMs);
     sqlite3_extended_result_codes(database, 0);
-    // Read before anything is written: a file that is no database, or a newer schema, stays as
-    // it is.
-    int version = 0;
-    {
-        Statement query(database, "PRAGMA user_version");
-        code = query.Ok() ? query.Step() : sqlite3_errcode(database);
-        if (code != SQLITE_ROW) {
-            return refuse(Describe(sqlite3_errcode(database), file));
-        }
-        version = static_cast<int>(query.Integer(0));
+    // Read before anything is written: a file that is not this program's record, or a newer
+    // schema, stays exactly as it is.
+    const Recognised found = Recognise(database);
+    switch (found.kind) {
+        case Recognised::Unreadable:
+            return refuse(Describe(found.code, file));
+        case Recognised::Foreign:
+            return refuse("学习记录 " + where +
+                          " 不是 Verbamatic 的学习记录 (是另一个程序的数据库), 本次不记录学习进度 "
+                          "(文件保持不变).");
+        case Recognised::Newer:
+            return refuse("学习记录 " + where +
+                          " 来自更新版本的 Verbamatic, 本次不记录学习进度 (记录保持不变).");
+        case Recognised::Empty:
+        case Recognised::Ours:
+            break;
     }
-    if (version > kSchemaVersion) {
-        return refuse("学习记录 " + file.string() +
-                      " 来自更新版本的 Verbamatic, 本次不记录学习进度 (记录保持不变).");
+    if (reader) {
+        if (found.kind == Recognised::Empty) {
+            return refuse("");
+        }
+        record->m_trouble = Trouble::ReadOnly;  // quietly: a reader never writes
+        return record;
+    }
+    readOnly = readOnly || sqlite3_db_readonly(database, "main") == 1;
+    if (readOnly) {
+        if (found.kind == Recognised::Empty || found.version < kSchemaVersion) {
+            return refuse("学习记录 " + where + " 是只读的, 本次不记录学习进度.");
+        }
+        record->Tell(Trouble::ReadOnly);
+        return record;
     }
     {
         Statement wal(database, "PRAGMA journal_mode=WAL");
@@ -387,16 +533,18 @@ std::unique_ptr<CLearnerRecord> CLearnerRecord::Open(const std::filesystem::path
         record->StartCheck();
         return std::move(record);
     };
-    if (version == kSchemaVersion) {
+    const int version = found.kind == Recognised::Empty ? 0 : found.version;
+    if (version == kSchemaVersion && found.marked) {
         return ready();
     }
     if (!record->Execute("BEGIN IMMEDIATE")) {
         return refuse(Describe(sqlite3_errcode(database), file));
     }
-    // Each version's step, in order, from the one the record has.
-    bool migrated = true;
+    // The mark first, then each version's step, in order, from the one the record has.
+    bool migrated =
+        record->Execute(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
     if (version < 1) {
-        migrated = record->Execute(kSchema);
+        migrated = migrated && record->Execute(kSchema);
     }
     if (version < 2) {
         migrated = migrated && record->Execute(kReviews);

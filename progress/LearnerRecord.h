@@ -90,9 +90,15 @@ public:
     static constexpr int kSchemaVersion = 2;
 
     // Opens the record at `file`, creating it (and its folder) when there is none. Null, with the
-    // reason in the program's words in `problem`, when it cannot be used.
+    // reason in the program's words in `problem`, when it cannot be used. A file that is not
+    // this program's record (another program's database) is refused untouched. A record without
+    // write permission is opened to be read, with no side files, and writes nothing (said once).
     static std::unique_ptr<CLearnerRecord> Open(const std::filesystem::path& file,
                                                 std::string* problem = nullptr);
+    // For the tools that only read it: never creates, migrates or writes anything. Null with an
+    // empty `problem` when there is no record yet.
+    static std::unique_ptr<CLearnerRecord> OpenForReading(const std::filesystem::path& file,
+                                                          std::string* problem = nullptr);
     ~CLearnerRecord();
     CLearnerRecord(const CLearnerRecord&) = delete;
     CLearnerRecord& operator=(const CLearnerRecord&) = delete;
@@ -173,6 +179,8 @@ public:
 
 private:
     CLearnerRecord(sqlite3* database, std::filesystem::path file);
+    static std::unique_ptr<CLearnerRecord> OpenFile(const std::filesystem::path& file,
+                                                    std::string* problem, bool reader);
     bool Execute(const char* sql) const;
     void StartCheck();
     // False, and the learner told once, when the record is not to be written.
@@ -181,7 +189,7 @@ private:
     WriteOutcome Write(std::function<int()> change);
     int WriteMark(const MarkedWord& word, std::int64_t now);
     // What keeps changes from the record, each told once when it starts.
-    enum class Trouble { None, Full, Held, Failed, Damaged };
+    enum class Trouble { None, Full, Held, Failed, Damaged, ReadOnly };
     void Tell(Trouble trouble, int code = 0);
 
     sqlite3* m_database;

@@ -215,6 +215,22 @@ TEST_F(LearnerRecord, ASecondReaderNeitherHidesNorLosesMarks) {
     EXPECT_EQ(record->MarkOf("kept"), WordMark::Known) << "the mark outlived the kill";
 }
 
+// The tools that only read the record never make one, never change one, and see the trainer's.
+TEST_F(LearnerRecord, ReadersNeitherCreateNorChange) {
+    std::string problem = "x";
+    EXPECT_FALSE(CLearnerRecord::OpenForReading(File(), &problem));
+    EXPECT_EQ(problem, "") << "no record yet is no problem";
+    EXPECT_FALSE(std::filesystem::exists(File().parent_path()));
+    auto record = OpenRecord();
+    ASSERT_TRUE(record->SetMark(Word("known", WordMark::Known), 1));
+    auto reader = CLearnerRecord::OpenForReading(File(), &problem);
+    ASSERT_TRUE(reader) << problem;
+    EXPECT_EQ(reader->KnownWordKeys(), std::vector<std::string>{"known"});
+    EXPECT_FALSE(reader->SetMark(Word("other", WordMark::Known), 2));
+    reader.reset();
+    EXPECT_EQ(record->MarkOf("other"), WordMark::None);
+}
+
 // The log is kept small, for small disks: a long session's changes do not pile up in it.
 TEST_F(LearnerRecord, TheLogStaysSmall) {
     auto record = OpenRecord();
@@ -304,8 +320,10 @@ TEST_F(LearnerRecord, MarkedLibrariesReadBackAsShown) {
 std::map<std::string, std::string> FilesBeside(const std::filesystem::path& file) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        const std::string bytes = entry.is_regular_file() ? ReadAll(entry.path()) : "(folder)";
         files[entry.path().filename().string()] =
-            entry.is_regular_file() ? ReadAll(entry.path()) : std::string("(folder)");
+            std::to_string(bytes.size()) + " bytes, hash " +
+            std::to_string(std::hash<std::string>{}(bytes));
     }
     return files;
 }
@@ -358,6 +376,14 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
         test::CFillingDisk::SetFull(true);
         return [] { test::CFillingDisk::SetFull(false); };
     };
+    const auto anotherProgramsDatabase = [&](const char* sql) {
+        return [this, sql] {
+            sqlite3* database = nullptr;
+            sqlite3_open(File().c_str(), &database);
+            EXPECT_EQ(sqlite3_exec(database, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(database);
+        };
+    };
     const std::vector<BadState> states = {
         {"a folder in its place", [&] { std::filesystem::create_directories(File()); }, nothing,
          "是一个文件夹", false, false, true},
@@ -377,6 +403,25 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
         {"a full disk", [&] { OpenRecord().reset(); }, fullDisk, "磁盘已满", true, true, false},
         {"held by another program's BEGIN EXCLUSIVE", [&] { OpenRecord().reset(); }, heldElsewhere,
          "正被另一个程序占用", true, true, false},
+        {"read-only (no write permission)",
+         [&] {
+             OpenRecord().reset();
+             std::filesystem::permissions(File(), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::group_read);
+         },
+         nothing, "是只读的", true, false, true},
+        {"another program's database, user_version 0",
+         anotherProgramsDatabase("CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('x')"),
+         nothing, "不是 Verbamatic 的学习记录", false, false, true},
+        {"another program's database, user_version 2",
+         anotherProgramsDatabase("CREATE TABLE notes (text TEXT); PRAGMA user_version=2"), nothing,
+         "不是 Verbamatic 的学习记录", false, false, true},
+        {"another program's database with the record's tables",
+         [&] {
+             OpenRecord().reset();
+             anotherProgramsDatabase("PRAGMA application_id=1234")();
+         },
+         nothing, "不是 Verbamatic 的学习记录", false, false, true},
         {"cut short by a copy",
          [&] {
              fillSomePages();
@@ -386,6 +431,9 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
     };
     for (const BadState& state : states) {
         SCOPED_TRACE(state.name);
+        std::error_code noFile;
+        std::filesystem::permissions(File(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, noFile);
         std::filesystem::remove_all(dir.path() / "Verbamatic");
         std::filesystem::create_directories(dir.path() / "Verbamatic");
         state.make();
