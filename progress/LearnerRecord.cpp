@@ -86,6 +86,13 @@ CREATE INDEX schedule_by_due ON schedule (due_day);
 class Statement {
 public:
     Statement(sqlite3* database, const std::string& sql) : Statement(database, sql.c_str()) {}
+    // `damage` is set when SQLite finds the file damaged, whichever step finds it.
+    Statement(sqlite3* database, bool* damage, const std::string& sql)
+        : Statement(database, damage, sql.c_str()) {}
+    Statement(sqlite3* database, bool* damage, const char* sql) : Statement(database, sql) {
+        m_damage = damage;
+        Note(m_prepared);
+    }
     Statement(sqlite3* database, const char* sql) {
         m_prepared = sqlite3_prepare_v2(database, sql, -1, &m_statement, nullptr);
         if (m_prepared != SQLITE_OK) {
@@ -123,7 +130,7 @@ public:
         return *this;
     }
     // SQLITE_ROW, SQLITE_DONE or an error (that of reading the schema, when that failed).
-    int Step() { return m_statement != nullptr ? sqlite3_step(m_statement) : m_prepared; }
+    int Step() { return Note(m_statement != nullptr ? sqlite3_step(m_statement) : m_prepared); }
     bool Run() { return Step() == SQLITE_DONE; }
     // SQLITE_OK when done, else the error.
     int Change() {
@@ -142,8 +149,16 @@ public:
     }
 
 private:
+    int Note(int code) {
+        if (m_damage != nullptr && (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)) {
+            *m_damage = true;
+        }
+        return code;
+    }
+
     sqlite3_stmt* m_statement = nullptr;
     int m_prepared = SQLITE_OK;
+    bool* m_damage = nullptr;
 };
 
 // A key stored as text: the bytes as they are (a GBK phrase stays GBK).
@@ -232,12 +247,12 @@ void CLearnerRecord::WaitForCheck() {
 }
 
 std::string CLearnerRecord::TakeNews() {
-    MayWrite();  // the check's verdict, once it is in
+    MayWrite();  // the check's verdict once it is in, and damage any statement found
     return std::exchange(m_news, {});
 }
 
 bool CLearnerRecord::MayWrite() {
-    if (m_verdict.load() == Check::Damaged && m_trouble != Trouble::ReadOnly) {
+    if ((m_damageSeen || m_verdict.load() == Check::Damaged) && m_trouble != Trouble::ReadOnly) {
         Tell(Trouble::Damaged);
     }
     return m_trouble != Trouble::Damaged && m_trouble != Trouble::ReadOnly;
@@ -566,7 +581,7 @@ bool CLearnerRecord::Execute(const char* sql) const {
 WriteOutcome CLearnerRecord::SavePosition(std::string_view library, LibraryPosition position,
                                           std::int64_t now) {
     return Write([this, library = std::string(library), position, now] {
-        Statement save(m_database,
+        Statement save(m_database, &m_damageSeen,
                        "INSERT INTO library_position (library, position, item_count, updated) "
                        "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (library) DO UPDATE SET "
                        "position = excluded.position, item_count = excluded.item_count, "
@@ -580,7 +595,7 @@ WriteOutcome CLearnerRecord::SavePosition(std::string_view library, LibraryPosit
 }
 
 std::optional<LibraryPosition> CLearnerRecord::Position(std::string_view library) const {
-    Statement query(m_database,
+    Statement query(m_database, &m_damageSeen,
                     "SELECT position, item_count FROM library_position WHERE library = ?1");
     if (query.Bind(1, library).Step() != SQLITE_ROW) {
         return std::nullopt;
@@ -591,7 +606,7 @@ std::optional<LibraryPosition> CLearnerRecord::Position(std::string_view library
 
 std::vector<CLearnerRecord::LibraryProgress> CLearnerRecord::Positions() const {
     std::vector<LibraryProgress> positions;
-    Statement query(m_database,
+    Statement query(m_database, &m_damageSeen,
                     "SELECT library, position, item_count, updated FROM library_position "
                     "ORDER BY updated DESC, library");
     while (query.Step() == SQLITE_ROW) {
@@ -611,7 +626,7 @@ WriteOutcome CLearnerRecord::SetMark(const MarkedWord& word, std::int64_t now) {
 }
 
 int CLearnerRecord::WriteMark(const MarkedWord& word, std::int64_t now) {
-    Statement save(m_database,
+    Statement save(m_database, &m_damageSeen,
                    "INSERT INTO word_mark (word_key, word, phonetic, meaning, mark, marked_at) "
                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (word_key) DO UPDATE SET "
                    "word = excluded.word, phonetic = excluded.phonetic, "
@@ -628,14 +643,15 @@ int CLearnerRecord::WriteMark(const MarkedWord& word, std::int64_t now) {
 
 WriteOutcome CLearnerRecord::ClearMark(std::string_view word) {
     return Write([this, word = std::string(word)] {
-        Statement remove(m_database, "DELETE FROM word_mark WHERE word_key = ?1");
+        Statement remove(m_database, &m_damageSeen,
+                         "DELETE FROM word_mark WHERE word_key = ?1");
         BindKey(remove, 1, word);
         return remove.Change();
     });
 }
 
 std::optional<MarkedWord> CLearnerRecord::Marked(std::string_view word) const {
-    Statement query(m_database,
+    Statement query(m_database, &m_damageSeen,
                     "SELECT word, phonetic, meaning, mark, marked_at FROM word_mark "
                     "WHERE word_key = ?1");
     BindKey(query, 1, word);
@@ -655,7 +671,7 @@ std::vector<MarkedWord> CLearnerRecord::WordsMarked(WordMark mark) const {
     std::vector<MarkedWord> words;
     // Grown once: growing a list of tens of thousands step by step costs more than the query.
     words.reserve(static_cast<std::size_t>(CountMarked(mark)));
-    Statement query(m_database,
+    Statement query(m_database, &m_damageSeen,
                     "SELECT word, phonetic, meaning, mark, marked_at FROM word_mark "
                     "WHERE mark = ?1 ORDER BY marked_at DESC, rowid DESC");
     query.Bind(1, static_cast<std::int64_t>(mark));
@@ -667,20 +683,21 @@ std::vector<MarkedWord> CLearnerRecord::WordsMarked(WordMark mark) const {
 }
 
 std::int64_t CLearnerRecord::CountMarked(WordMark mark) const {
-    Statement query(m_database, "SELECT count(*) FROM word_mark WHERE mark = ?1");
+    Statement query(m_database, &m_damageSeen,
+                    "SELECT count(*) FROM word_mark WHERE mark = ?1");
     return query.Bind(1, static_cast<std::int64_t>(mark)).Step() == SQLITE_ROW ? query.Integer(0)
                                                                                 : 0;
 }
 
 std::int64_t CLearnerRecord::CountMarkedBetween(std::int64_t from, std::int64_t to) const {
-    Statement query(m_database,
+    Statement query(m_database, &m_damageSeen,
                     "SELECT count(*) FROM word_mark WHERE mark IN (1, 2) AND marked_at >= ?1 "
                     "AND marked_at < ?2");
     return query.Bind(1, from).Bind(2, to).Step() == SQLITE_ROW ? query.Integer(0) : 0;
 }
 
 std::int64_t CLearnerRecord::CountMarkedBefore(WordMark mark, std::int64_t to) const {
-    Statement query(m_database,
+    Statement query(m_database, &m_damageSeen,
                     "SELECT count(*) FROM word_mark WHERE mark = ?1 AND marked_at < ?2");
     return query.Bind(1, static_cast<std::int64_t>(mark)).Bind(2, to).Step() == SQLITE_ROW
                ? query.Integer(0)
@@ -690,7 +707,7 @@ std::int64_t CLearnerRecord::CountMarkedBefore(WordMark mark, std::int64_t to) c
 std::vector<std::int64_t> CLearnerRecord::MarkTimesBetween(WordMark mark, std::int64_t from,
                                                            std::int64_t to) const {
     std::vector<std::int64_t> times;
-    Statement query(m_database,
+    Statement query(m_database, &m_damageSeen,
                     "SELECT marked_at FROM word_mark WHERE mark = ?1 AND marked_at >= ?2 "
                     "AND marked_at < ?3 ORDER BY marked_at");
     query.Bind(1, static_cast<std::int64_t>(mark)).Bind(2, from).Bind(3, to);
@@ -702,7 +719,8 @@ std::vector<std::int64_t> CLearnerRecord::MarkTimesBetween(WordMark mark, std::i
 
 std::vector<std::string> CLearnerRecord::KnownWordKeys() const {
     std::vector<std::string> keys;
-    Statement query(m_database, "SELECT word_key FROM word_mark WHERE mark = ?1");
+    Statement query(m_database, &m_damageSeen,
+                    "SELECT word_key FROM word_mark WHERE mark = ?1");
     query.Bind(1, static_cast<std::int64_t>(WordMark::Known));
     while (query.Step() == SQLITE_ROW) {
         keys.push_back(query.Bytes(0));
@@ -714,15 +732,16 @@ WriteOutcome CLearnerRecord::RecordHeard(std::string_view word, std::string_view
                                          std::int64_t at, std::int64_t listenedMs) {
     return Write([this, word = std::string(word), library = std::string(library), at,
                   listenedMs] {
-        Statement save(m_database, "INSERT INTO heard (word_key, library, at, listened_ms) "
-                                   "VALUES (?1, ?2, ?3, ?4)");
+        Statement save(m_database, &m_damageSeen,
+                       "INSERT INTO heard (word_key, library, at, listened_ms) "
+                       "VALUES (?1, ?2, ?3, ?4)");
         BindKey(save, 1, word);
         return save.Bind(2, library).Bind(3, at).Bind(4, listenedMs).Change();
     });
 }
 
 CLearnerRecord::Listening CLearnerRecord::HeardBetween(std::int64_t from, std::int64_t to) const {
-    Statement query(m_database,
+    Statement query(m_database, &m_damageSeen,
                     "SELECT count(*), coalesce(sum(listened_ms), 0) FROM heard "
                     "WHERE at >= ?1 AND at < ?2");
     if (query.Bind(1, from).Bind(2, to).Step() != SQLITE_ROW) {
@@ -736,7 +755,7 @@ CLearnerRecord::Listening CLearnerRecord::HeardBetween(std::int64_t from, std::i
 namespace verbamatic {
 
 std::optional<std::int64_t> CLearnerRecord::LastHeardBefore(std::int64_t time) const {
-    Statement query(m_database, "SELECT max(at) FROM heard WHERE at < ?1");
+    Statement query(m_database, &m_damageSeen, "SELECT max(at) FROM heard WHERE at < ?1");
     if (query.Bind(1, time).Step() != SQLITE_ROW || query.IsNull(0)) {
         return std::nullopt;
     }
@@ -772,7 +791,7 @@ WriteOutcome CLearnerRecord::SaveReview(const ReviewEntry& review) {
         if (!Execute("BEGIN IMMEDIATE")) {
             return sqlite3_errcode(m_database);
         }
-        Statement keep(m_database,
+        Statement keep(m_database, &m_damageSeen,
                        "INSERT INTO review (word_key, at, grade, stability_before, "
                        "difficulty_before, stability, difficulty, interval_days) "
                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
@@ -786,7 +805,7 @@ WriteOutcome CLearnerRecord::SaveReview(const ReviewEntry& review) {
         keep.Bind(6, review.after.stability)
             .Bind(7, review.after.difficulty)
             .Bind(8, std::int64_t{review.intervalDays});
-        Statement place(m_database,
+        Statement place(m_database, &m_damageSeen,
                         "INSERT INTO schedule (word_key, word, phonetic, meaning, stability, "
                         "difficulty, last_review, due_day) "
                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (word_key) DO UPDATE SET word = excluded.word, "
@@ -818,7 +837,7 @@ WriteOutcome CLearnerRecord::SaveReview(const ReviewEntry& review) {
 }
 
 std::optional<ScheduledWord> CLearnerRecord::Scheduled(std::string_view word) const {
-    Statement query(m_database,
+    Statement query(m_database, &m_damageSeen,
                     "SELECT word, phonetic, meaning, stability, difficulty, last_review, due_day "
                     "FROM schedule WHERE word_key = ?1");
     BindKey(query, 1, word);
@@ -832,7 +851,7 @@ std::vector<ScheduledWord> CLearnerRecord::DueWords(std::int64_t dayStart,
                                                     std::size_t limit) const {
     std::vector<ScheduledWord> words;
     const auto cap = static_cast<std::int64_t>(std::min<std::size_t>(limit, INT64_MAX));
-    Statement due(m_database,
+    Statement due(m_database, &m_damageSeen,
                   "SELECT word, phonetic, meaning, stability, difficulty, last_review, due_day "
                   "FROM schedule WHERE due_day <= ?1 ORDER BY due_day, last_review LIMIT ?2");
     due.Bind(1, dayStart).Bind(2, cap);
@@ -842,7 +861,7 @@ std::vector<ScheduledWord> CLearnerRecord::DueWords(std::int64_t dayStart,
     if (words.size() >= limit) {
         return words;
     }
-    Statement fresh(m_database,
+    Statement fresh(m_database, &m_damageSeen,
                     "SELECT word, phonetic, meaning, NULL, NULL, NULL, NULL FROM word_mark AS m "
                     "WHERE mark = ?1 AND " + std::string(kMarkedSinceReview) +
                         " ORDER BY marked_at DESC, rowid DESC LIMIT ?2");
@@ -856,9 +875,11 @@ std::vector<ScheduledWord> CLearnerRecord::DueWords(std::int64_t dayStart,
 }
 
 std::int64_t CLearnerRecord::CountDue(std::int64_t dayStart) const {
-    Statement scheduled(m_database, "SELECT count(*) FROM schedule WHERE due_day <= ?1");
-    Statement fresh(m_database, "SELECT count(*) FROM word_mark AS m WHERE mark = ?1 AND " +
-                                    std::string(kMarkedSinceReview));
+    Statement scheduled(m_database, &m_damageSeen,
+                        "SELECT count(*) FROM schedule WHERE due_day <= ?1");
+    Statement fresh(m_database, &m_damageSeen,
+                    "SELECT count(*) FROM word_mark AS m WHERE mark = ?1 AND " +
+                        std::string(kMarkedSinceReview));
     const std::int64_t due =
         scheduled.Bind(1, dayStart).Step() == SQLITE_ROW ? scheduled.Integer(0) : 0;
     fresh.Bind(1, static_cast<std::int64_t>(WordMark::New)).Bind(3, dayStart);
@@ -866,13 +887,14 @@ std::int64_t CLearnerRecord::CountDue(std::int64_t dayStart) const {
 }
 
 std::int64_t CLearnerRecord::CountDueBetween(std::int64_t fromDay, std::int64_t toDay) const {
-    Statement query(m_database,
+    Statement query(m_database, &m_damageSeen,
                     "SELECT count(*) FROM schedule WHERE due_day >= ?1 AND due_day < ?2");
     return query.Bind(1, fromDay).Bind(2, toDay).Step() == SQLITE_ROW ? query.Integer(0) : 0;
 }
 
 std::int64_t CLearnerRecord::CountReviewsBetween(std::int64_t from, std::int64_t to) const {
-    Statement query(m_database, "SELECT count(*) FROM review WHERE at >= ?1 AND at < ?2");
+    Statement query(m_database, &m_damageSeen,
+                    "SELECT count(*) FROM review WHERE at >= ?1 AND at < ?2");
     return query.Bind(1, from).Bind(2, to).Step() == SQLITE_ROW ? query.Integer(0) : 0;
 }
 

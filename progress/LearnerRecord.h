@@ -197,6 +197,8 @@ private:
     std::string m_news;
     Trouble m_trouble = Trouble::None;
     std::deque<std::function<int()>> m_pending;
+    // Set by any statement SQLite found damage with, reads included.
+    mutable bool m_damageSeen = false;
     std::atomic<Check> m_verdict{Check::Running};
     std::thread m_check;
     std::mutex m_checkMutex;  // guards the two below

@@ -150,6 +150,34 @@ void LeaveWalOfAKilledCheckpoint(const std::filesystem::path& file) {
     TempDir::WriteTo(file, main);
 }
 
+// A page of the record overwritten, as a bad disk or a stray program leaves it; the header and
+// the schema stay whole. Page 0: one in the middle.
+void OverwriteAPage(const std::filesystem::path& file, std::size_t page = 0) {
+    std::string bytes = ReadAll(file);
+    const std::size_t pageSize = 4096;
+    ASSERT_GT(bytes.size(), 20 * pageSize);
+    const std::size_t at = page == 0 ? bytes.size() / pageSize / 2 * pageSize : (page - 1) * pageSize;
+    bytes.replace(at, pageSize, std::string(pageSize, '\xA5'));
+    TempDir::WriteTo(file, bytes);
+}
+
+// Where `table` starts in the record.
+std::int64_t RootPage(const std::filesystem::path& file, const char* table) {
+    sqlite3* database = nullptr;
+    std::int64_t page = 0;
+    sqlite3_open(file.c_str(), &database);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(database, "SELECT rootpage FROM sqlite_master WHERE name = ?1", -1, &query,
+                       nullptr);
+    sqlite3_bind_text(query, 1, table, -1, SQLITE_STATIC);
+    if (sqlite3_step(query) == SQLITE_ROW) {
+        page = sqlite3_column_int64(query, 0);
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(database);
+    return page;
+}
+
 // How many rows `table` has, as another program reading the record sees it.
 std::int64_t RowsSeenElsewhere(const std::filesystem::path& file, const char* table) {
     sqlite3* database = nullptr;
@@ -213,6 +241,38 @@ TEST_F(LearnerRecord, ASecondReaderNeitherHidesNorLosesMarks) {
     auto record = OpenRecord();
     ASSERT_TRUE(record);
     EXPECT_EQ(record->MarkOf("kept"), WordMark::Known) << "the mark outlived the kill";
+}
+
+// Damage found by any statement, the check's verdict aside, is said once and nothing more is
+// written to that file.
+TEST_F(LearnerRecord, DamageFoundByAnyStatementStopsWrites) {
+    OpenRecord().reset();
+    {
+        sqlite3* database = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &database), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(database,
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                               "WHERE i < 3000) INSERT INTO word_mark SELECT 'w' || i, 'w' || i, "
+                               "'', 'a meaning long enough to fill some pages', 2, i FROM n",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(database);
+    }
+    auto record = OpenRecord();
+    ASSERT_TRUE(record);
+    record->WaitForCheck();
+    ASSERT_EQ(record->Checked(), CLearnerRecord::Check::Whole);
+    // Under the open record, its words not read yet: the root of the marks' table.
+    OverwriteAPage(File(), static_cast<std::size_t>(RootPage(File(), "word_mark")));
+    record->WordsMarked(WordMark::New);  // a read finds it
+    const std::string told = record->TakeNews();
+    EXPECT_NE(told.find("已损坏"), std::string::npos) << told;
+    const auto before = ReadAll(File());
+    EXPECT_EQ(record->SetMark(Word("more", WordMark::Known), 1), WriteOutcome::Refused);
+    EXPECT_EQ(record->RecordHeard("more", "lib", 1, 1), WriteOutcome::Refused);
+    EXPECT_EQ(record->TakeNews(), "") << "said once";
+    record.reset();
+    EXPECT_EQ(ReadAll(File()), before);
 }
 
 // The tools that only read the record never make one, never change one, and see the trainer's.
@@ -422,6 +482,12 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
              anotherProgramsDatabase("PRAGMA application_id=1234")();
          },
          nothing, "不是 Verbamatic 的学习记录", false, false, true},
+        {"damaged inside (a page overwritten, the header whole)",
+         [&] {
+             fillSomePages();
+             OverwriteAPage(File());
+         },
+         nothing, "已损坏", true, false, true},
         {"cut short by a copy",
          [&] {
              fillSomePages();
