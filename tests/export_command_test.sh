@@ -39,8 +39,18 @@ check "the summary names both files" grep -q "part.vtt" part.out
 
 # Known words are passed over, as the trainer passes them over; cue numbers stay positions.
 export XDG_DATA_HOME="$work/data"
-"$exporter" --to 1 three.lib first.wav >/dev/null 2>&1  # makes the record
-python3 -c 'import sqlite3,sys; d=sqlite3.connect(sys.argv[1]); d.execute("insert into word_mark values (?,?,?,?,1,0)", ("pear", b"Pear", b"", b"")); d.commit()' \
+"$exporter" --to 1 three.lib first.wav >/dev/null 2>&1
+check "an export never makes a record" test ! -e "$work/data/Verbamatic"
+# A record as an earlier trainer left it (its first schema), with pear known.
+mkdir -p "$work/data/Verbamatic"
+python3 -c 'import sqlite3,sys; d=sqlite3.connect(sys.argv[1]); d.executescript("""
+CREATE TABLE library_position (library TEXT PRIMARY KEY, position INTEGER NOT NULL,
+  item_count INTEGER NOT NULL, updated INTEGER NOT NULL);
+CREATE TABLE word_mark (word_key TEXT PRIMARY KEY, word BLOB NOT NULL, phonetic BLOB NOT NULL,
+  meaning BLOB NOT NULL, mark INTEGER NOT NULL, marked_at INTEGER NOT NULL);
+CREATE TABLE heard (id INTEGER PRIMARY KEY, word_key TEXT NOT NULL, library TEXT NOT NULL,
+  at INTEGER NOT NULL, listened_ms INTEGER NOT NULL);
+PRAGMA user_version=1;"""); d.execute("insert into word_mark values (?,?,?,?,1,0)", ("pear", b"Pear", b"", b"")); d.commit()' \
   "$work/data/Verbamatic/record.sqlite"
 "$exporter" three.lib known.wav >known.out 2>known.err
 check "known words: the export succeeds (got $?)" test -s known.wav
