@@ -75,8 +75,18 @@ printf '[W]Apple[M]n.\r\n' >"$work/known.lib"
 "$player" --bogus "$work/known.lib" >/dev/null 2>&1
 status=$?
 check "verbamatic-play: an unknown option is a usage error (got $status)" test "$status" -eq 2
-"$player" "$work/known.lib" >"$work/known.out" 2>&1  # makes the record
-python3 -c 'import sqlite3,sys; d=sqlite3.connect(sys.argv[1]); d.execute("insert into word_mark values (?,?,?,?,1,0)", ("apple", b"apple", b"", b"")); d.commit()' \
+"$player" "$work/known.lib" >"$work/known.out" 2>&1
+check "verbamatic-play never makes a record" test ! -e "$work/data/Verbamatic"
+# A record as an earlier trainer left it (its first schema), with apple known.
+mkdir -p "$work/data/Verbamatic"
+python3 -c 'import sqlite3,sys; d=sqlite3.connect(sys.argv[1]); d.executescript("""
+CREATE TABLE library_position (library TEXT PRIMARY KEY, position INTEGER NOT NULL,
+  item_count INTEGER NOT NULL, updated INTEGER NOT NULL);
+CREATE TABLE word_mark (word_key TEXT PRIMARY KEY, word BLOB NOT NULL, phonetic BLOB NOT NULL,
+  meaning BLOB NOT NULL, mark INTEGER NOT NULL, marked_at INTEGER NOT NULL);
+CREATE TABLE heard (id INTEGER PRIMARY KEY, word_key TEXT NOT NULL, library TEXT NOT NULL,
+  at INTEGER NOT NULL, listened_ms INTEGER NOT NULL);
+PRAGMA user_version=1;"""); d.execute("insert into word_mark values (?,?,?,?,1,0)", ("apple", b"apple", b"", b"")); d.commit()' \
   "$work/data/Verbamatic/record.sqlite"
 "$player" "$work/known.lib" >"$work/known.out" 2>&1
 status=$?
