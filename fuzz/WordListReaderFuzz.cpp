@@ -17,17 +17,19 @@ namespace {
 // Chops reads into odd pieces, so that characters and records are cut between them.
 class CChoppedInput : public verbamatic::IByteInput {
 public:
-    CChoppedInput(std::string_view bytes, std::size_t piece) : m_bytes(bytes), m_piece(piece) {}
+    CChoppedInput(std::string_view bytes, std::size_t piece)
+        : m_bytes(bytes), m_size(bytes.size()), m_piece(piece) {}
     std::size_t Read(char* buffer, std::size_t size) override {
         const std::size_t count = std::min({size, m_piece, m_bytes.size()});
         std::copy_n(m_bytes.data(), count, buffer);
         m_bytes.remove_prefix(count);
         return count;
     }
-    std::uint64_t Size() const override { return 0; }
+    std::uint64_t Size() const override { return m_size; }
 
 private:
     std::string_view m_bytes;
+    std::size_t m_size;
     std::size_t m_piece;
 };
 

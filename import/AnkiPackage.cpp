@@ -142,7 +142,6 @@ void Unpack(zip_t* archive, zip_int64_t index, bool compressed, CPrivateTempFile
     std::unique_ptr<ZSTD_DCtx, ZstdFreer> zstd(compressed ? ZSTD_createDCtx() : nullptr);
     std::vector<char> input(64 * 1024);
     std::vector<char> output(ZSTD_DStreamOutSize());
-    std::uint64_t readBytes = 0;
     for (;;) {
         const zip_int64_t got = zip_fread(entry.get(), input.data(), input.size());
         if (got < 0) {
@@ -151,7 +150,6 @@ void Unpack(zip_t* archive, zip_int64_t index, bool compressed, CPrivateTempFile
         if (got == 0) {
             break;
         }
-        readBytes += static_cast<std::uint64_t>(got);
         if (!compressed) {
             guard.Add(static_cast<std::uint64_t>(got), expected);
             target.Write(input.data(), static_cast<std::size_t>(got));

@@ -14,11 +14,15 @@ constexpr std::size_t kPieceSize = 256 * 1024;
 
 CTextReader::CTextReader(IByteInput& input, const ImportControl& control)
     : m_input(input), m_control(control) {
-    m_buffer.resize(kPieceSize);
+    // A small file needs no large buffer (one byte more than its size finds its end at once).
+    const std::uint64_t size = m_input.Size();
+    const std::size_t piece =
+        size > 0 && size < kPieceSize ? static_cast<std::size_t>(size) + 1 : kPieceSize;
+    m_buffer.resize(piece);
     std::size_t filled = 0;
     // The first piece whole, however the input chops its reads.
-    while (filled < kPieceSize) {
-        const std::size_t got = m_input.Read(m_buffer.data() + filled, kPieceSize - filled);
+    while (filled < piece) {
+        const std::size_t got = m_input.Read(m_buffer.data() + filled, piece - filled);
         if (got == 0) {
             m_ended = true;
             break;
