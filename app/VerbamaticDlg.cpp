@@ -234,14 +234,17 @@ bool CVerbamaticDlg::UndoMark() {
         return false;
     }
     const auto& [word, before] = *m_lastMark;
-    if (!AfterRecordChange(before ? m_record->SetMark(*before, before->markedAt)
-                                  : m_record->ClearMark(word.word))) {
+    const WriteOutcome outcome = m_record->UndoMark(word, before);
+    if (!AfterRecordChange(outcome)) {
         if (m_libraryPage != nullptr) {
             m_libraryPage->SetStatus(QString::fromUtf8(texts::kMarkNotSaved));
         }
         return false;
     }
-    const WordMark restored = before ? before->mark : WordMark::None;
+    // Another trainer's later mark stays: the word shows what the record holds.
+    const WordMark restored = outcome.kind() == WriteOutcome::Written
+                                  ? m_record->MarkOf(word.word)
+                                  : (before ? before->mark : WordMark::None);
     const std::string text = word.word;
     m_lastMark.reset();
     AfterMarkChange(text, restored);

@@ -650,6 +650,42 @@ WriteOutcome CLearnerRecord::ClearMark(std::string_view word) {
     });
 }
 
+WriteOutcome CLearnerRecord::UndoMark(const MarkedWord& mine,
+                                      const std::optional<MarkedWord>& before) {
+    return Write([this, mine, before] {
+        if (!Execute("BEGIN IMMEDIATE")) {
+            return sqlite3_errcode(m_database);
+        }
+        int code = SQLITE_OK;
+        Statement now(m_database, &m_damageSeen,
+                      "SELECT mark, marked_at FROM word_mark WHERE word_key = ?1");
+        BindKey(now, 1, mine.word);
+        const int step = now.Step();
+        if (step == SQLITE_ROW) {
+            if (now.Integer(0) == static_cast<std::int64_t>(mine.mark) &&
+                now.Integer(1) == mine.markedAt) {
+                if (before) {
+                    code = WriteMark(*before, before->markedAt);
+                } else {
+                    Statement remove(m_database, &m_damageSeen,
+                                     "DELETE FROM word_mark WHERE word_key = ?1");
+                    BindKey(remove, 1, mine.word);
+                    code = remove.Change();
+                }
+            }
+        } else if (step != SQLITE_DONE) {
+            code = step;
+        }
+        if (code == SQLITE_OK && !Execute("COMMIT")) {
+            code = sqlite3_errcode(m_database);
+        }
+        if (code != SQLITE_OK && sqlite3_get_autocommit(m_database) == 0) {
+            Execute("ROLLBACK");
+        }
+        return code;
+    });
+}
+
 std::optional<MarkedWord> CLearnerRecord::Marked(std::string_view word) const {
     Statement query(m_database, &m_damageSeen,
                     "SELECT word, phonetic, meaning, mark, marked_at FROM word_mark "

@@ -135,6 +135,10 @@ public:
     WriteOutcome SetMark(const MarkedWord& word, std::int64_t now);
     // The word's mark removed, as if it had never been marked.
     WriteOutcome ClearMark(std::string_view word);
+    // Undoes `mine`, a mark this trainer set: the word gets `before` back (or no mark), but only
+    // while its mark is still `mine` (the same mark, the same time); a later mark, another
+    // trainer's say, stays.
+    WriteOutcome UndoMark(const MarkedWord& mine, const std::optional<MarkedWord>& before);
     WordMark MarkOf(std::string_view word) const;
     std::optional<MarkedWord> Marked(std::string_view word) const;
     // Marked words with `mark`, the last marked first.

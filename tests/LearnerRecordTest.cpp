@@ -275,6 +275,29 @@ TEST_F(LearnerRecord, DamageFoundByAnyStatementStopsWrites) {
     EXPECT_EQ(ReadAll(File()), before);
 }
 
+// Undo in one trainer restores the earlier mark only while the mark is still its own: another
+// trainer's later mark of the same word stays.
+TEST_F(LearnerRecord, UndoLeavesAnotherTrainersLaterMark) {
+    auto first = OpenRecord();
+    auto second = OpenRecord();
+    ASSERT_TRUE(first && second);
+    const MarkedWord earlier{"word", "", "m", WordMark::Known, 1};
+    ASSERT_TRUE(first->SetMark(earlier, 1));
+    const MarkedWord mine{"word", "", "m", WordMark::New, 2};
+    ASSERT_TRUE(first->SetMark(mine, 2));
+    ASSERT_TRUE(second->SetMark({"word", "", "m", WordMark::Known, 3}, 3));
+    EXPECT_TRUE(first->UndoMark(mine, earlier));
+    EXPECT_EQ(first->Marked("word")->markedAt, 3) << "the other trainer's mark stays";
+
+    const MarkedWord again{"other", "", "m", WordMark::New, 4};
+    ASSERT_TRUE(first->SetMark(again, 4));
+    EXPECT_TRUE(first->UndoMark(again, std::nullopt));
+    EXPECT_EQ(second->MarkOf("other"), WordMark::None) << "its own mark is undone";
+    ASSERT_TRUE(first->SetMark(mine, 5));
+    EXPECT_TRUE(first->UndoMark({"word", "", "m", WordMark::New, 5}, earlier));
+    EXPECT_EQ(second->Marked("word"), earlier);
+}
+
 // The tools that only read the record never make one, never change one, and see the trainer's.
 TEST_F(LearnerRecord, ReadersNeitherCreateNorChange) {
     std::string problem = "x";
