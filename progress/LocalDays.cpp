@@ -1,20 +1,36 @@
 #include "LocalDays.h"
 
 #include <ctime>
+#include <initializer_list>
 
 namespace verbamatic {
 
 namespace {
 
+std::tm LocalTime(std::int64_t time);
+
 // Midnight of the local calendar day `tm` names, `dayOffset` days on. Where the clocks jump over
-// midnight there is none; the day then starts at the first moment it has.
+// midnight there is none; the day then starts at the first moment it has. Where they go back
+// over it, midnight comes twice, and the day starts at the first.
 std::int64_t Midnight(std::tm day, int dayOffset) {
     day.tm_mday += dayOffset;
     day.tm_hour = 0;
     day.tm_min = 0;
     day.tm_sec = 0;
-    day.tm_isdst = -1;
-    return static_cast<std::int64_t>(std::mktime(&day));
+    std::tm any = day;
+    any.tm_isdst = -1;
+    std::int64_t start = static_cast<std::int64_t>(std::mktime(&any));
+    for (const int summer : {0, 1}) {
+        std::tm probe = day;
+        probe.tm_isdst = summer;
+        const auto midnight = static_cast<std::int64_t>(std::mktime(&probe));
+        const std::tm back = LocalTime(midnight);
+        if (back.tm_hour == 0 && back.tm_min == 0 && back.tm_mday == any.tm_mday &&
+            back.tm_mon == any.tm_mon && back.tm_year == any.tm_year && midnight < start) {
+            start = midnight;
+        }
+    }
+    return start;
 }
 
 std::tm LocalTime(std::int64_t time) {
@@ -39,7 +55,10 @@ std::int64_t LocalDayAfter(std::int64_t dayStart) {
 }
 
 std::int64_t LocalDayBefore(std::int64_t dayStart) {
-    return LocalDayStart(dayStart - 1);
+    // By the calendar, from noon: stepping back from a midnight that comes twice would land in
+    // the same day.
+    const std::int64_t before = Midnight(LocalTime(dayStart + 12 * 3600), -1);
+    return before < dayStart ? before : dayStart - 24 * 3600;
 }
 
 std::int64_t LocalDayPlus(std::int64_t dayStart, int days) {

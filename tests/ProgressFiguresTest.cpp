@@ -62,6 +62,8 @@ TEST(LocalDays, StartAtLocalMidnight) {
         {"Europe/Berlin", 2026, 10, 25, 25},  // and back at 03:00
         {"America/Sao_Paulo", 2018, 11, 4, 23},  // midnight itself was skipped: the day starts at 01:00
         {"UTC", 2024, 2, 29, 24},
+        {"America/Havana", 2026, 11, 1, 25},  // 01:00 back to 00:00: midnight comes twice
+        {"America/Havana", 2026, 3, 8, 23},   // 00:00 on to 01:00: no midnight
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.month) + "/" +
