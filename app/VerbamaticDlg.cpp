@@ -142,6 +142,13 @@ void CVerbamaticDlg::Initialize() {
         // Said once, where the learner looks: the trainer goes on without a record.
         m_libraryPage->SetStatus(QString::fromStdString(m_recordProblem));
     } else {
+        // 生词本 and 熟词本 follow the record again after a kill that came between a mark and
+        // their rewrite.
+        std::error_code noFolder;
+        const auto lib = LibraryFolder(std::filesystem::current_path(noFolder));
+        if (std::filesystem::is_directory(lib, noFolder) && !MarkedLibrariesMatch(*m_record, lib)) {
+            WriteMarkedLibraries(*m_record, lib);
+        }
         // The record's check ends on its own thread; its verdict, and anything else the record
         // has to say, reaches the status line within a second, and what it could not take is
         // tried again as often.

@@ -397,6 +397,13 @@ TEST_F(LearnerRecord, MarkedLibrariesReadBackAsShown) {
     ASSERT_TRUE(parser.Load((lib / kNewWordsLibrary).string()));
     EXPECT_EQ(parser.GetCount(), 1u);
     EXPECT_FALSE(WriteMarkedLibraries(*record, dir.path() / "no Lib"));
+
+    // A kill between a mark and the libraries' rewrite leaves them behind: seen at the next start.
+    EXPECT_TRUE(MarkedLibrariesMatch(*record, lib));
+    ASSERT_TRUE(record->SetMark({"late", "", "m", WordMark::Known, 0}, 5));
+    EXPECT_FALSE(MarkedLibrariesMatch(*record, lib));
+    ASSERT_TRUE(WriteMarkedLibraries(*record, lib));
+    EXPECT_TRUE(MarkedLibrariesMatch(*record, lib));
 }
 
 // Every file beside the record: what a program may leave next to it.
