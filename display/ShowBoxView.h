@@ -33,6 +33,12 @@ public:
     virtual void SetStyle(const ShowBoxStyle& style) = 0;
     virtual void ShowWord(std::string word, std::string phonetic, std::string meaning) = 0;
     virtual void ShowMessage(std::string text) = 0;
+    // A sentence that uses the word shown, and its translation, on a line below the word while
+    // it is read; the next word or message takes it away. A box without that line ignores it.
+    virtual void ShowExample(std::string english, std::string chinese) {
+        (void)english;
+        (void)chinese;
+    }
 };
 
 }  // namespace verbamatic

@@ -46,6 +46,10 @@ void CPlaybackEngine::SetWordFilter(const IWordFilter* filter) {
     m_filter = filter;
 }
 
+void CPlaybackEngine::SetExampleSource(const IExampleSource* source) {
+    m_examples = source;
+}
+
 bool CPlaybackEngine::Play(std::uint32_t startPosition, std::uint32_t expectedCount) {
     if (m_waitDepth > 0) {
         return false;  // asked again from inside a wait of Play or Stop
@@ -268,6 +272,13 @@ bool CPlaybackEngine::PlayOneWord(const WordEntry& entry, std::uint32_t position
     const bool spell = m_options.Spell.load() != 0;
     const bool read = m_options.Read.load() != 0;
     const bool meaning = m_options.Meaning.load() != 0;
+    std::vector<ExampleSentence> examples;
+    if (m_options.ReadExample.load() != 0) {
+        if (const IExampleSource* source = m_examples.load()) {
+            examples = source->ExamplesFor(entry.word);
+        }
+    }
+    const bool example = !examples.empty();
     bool heard = false;
     const auto stepEnded = [&](bool lastStep) {
         if (lastStep && m_playing.load()) {
@@ -285,14 +296,14 @@ bool CPlaybackEngine::PlayOneWord(const WordEntry& entry, std::uint32_t position
                                std::string(entry.meaning));
         });
     }
-    stepEnded(!spell && !read && !meaning);
+    stepEnded(!spell && !read && !meaning && !example);
     if (spell) {
         HoldWhilePaused();
         if (CutShort()) {
             return false;
         }
         const bool spelt = m_speaker.SpellWord(entry.word);
-        stepEnded(!read && !meaning);
+        stepEnded(!read && !meaning && !example);
         if (spelt) {
             Sleep(SpellingPause(entry.word.size(), m_options.SpellPause.load()));
         }
@@ -309,7 +320,7 @@ bool CPlaybackEngine::PlayOneWord(const WordEntry& entry, std::uint32_t position
         } catch (...) {
             // A failing English engine costs this word its English step, nothing more.
         }
-        stepEnded(!meaning);
+        stepEnded(!meaning && !example);
         if (spoken) {
             Sleep(EnglishPause(entry.word.size()));
         }
@@ -321,8 +332,38 @@ bool CPlaybackEngine::PlayOneWord(const WordEntry& entry, std::uint32_t position
         }
         // Unticking the part-of-speech box drops the part-of-speech words from the reading.
         m_speaker.ReadMeaning(entry.meaning, m_options.Kind.load() != 0);
-        stepEnded(true);
+        stepEnded(!example);
         Sleep(MeaningPause(entry.meaning.size()));
+    }
+    for (std::size_t i = 0; i < examples.size(); ++i) {
+        const ExampleSentence& sentence = examples[i];
+        HoldWhilePaused();
+        if (CutShort()) {
+            return false;
+        }
+        if (m_options.ShowWordBox.load() != 0) {
+            OnUiThread([&] { m_showBox.ShowExample(sentence.english, sentence.chinese); });
+        }
+        // The sentence is said to its end before the Chinese voice begins, so the two voices
+        // never speak at once, however slow the English speed; its pause follows the rule of
+        // the English word, the translation's that of the meaning.
+        bool spoken = false;
+        try {
+            m_speaker.SpeakExample(sentence.english);
+            spoken = true;
+        } catch (...) {
+            // As for the word: a failing English engine costs the sentence, not the translation.
+        }
+        if (spoken) {
+            Sleep(EnglishPause(sentence.english.size()));
+        }
+        HoldWhilePaused();
+        if (CutShort()) {
+            return false;
+        }
+        m_speaker.ReadTranslation(sentence.chinese);
+        stepEnded(i + 1 == examples.size());
+        Sleep(MeaningPause(sentence.chinese.size()));
     }
     Sleep(std::chrono::milliseconds(m_options.WordInterval.load()));
     if (CutShort()) {

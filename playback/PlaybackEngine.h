@@ -39,6 +39,9 @@ public:
     // The words to pass over from the next Play on; none when null. The filter must outlive the
     // playback it was given to.
     void SetWordFilter(const IWordFilter* filter);
+    // Where the 例句 step (ReadExample) finds a word's examples; without one the step reads
+    // nothing. The source must outlive the playback it was given to.
+    void SetExampleSource(const IExampleSource* source);
     // Loads LibraryPath and starts the worker at `startPosition` (1-based; a position beyond the
     // list starts at 1, and so does any position when `expectedCount` is given and the list has
     // another count: the library changed since); true once it runs. False when the library cannot
@@ -111,6 +114,7 @@ private:
     IUiWaker& m_waker;
     IPlaybackWindow* m_notifyWindow = nullptr;  // user-interface thread only
     std::atomic<const IWordFilter*> m_filter{nullptr};  // taken by the worker when it starts
+    std::atomic<const IExampleSource*> m_examples{nullptr};
     std::chrono::steady_clock::duration m_heldPaused{};  // worker only: paused in this word
     std::uint64_t m_wordCuts = 0;  // worker only: m_cuts when the word under way began
 

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "ExampleIndex.h"
 
 #include "ShowBoxView.h"
 
@@ -45,6 +48,10 @@ public:
     virtual bool SpellWord(std::string_view word) = 0;
     virtual void SpeakEnglish(std::string_view word) = 0;
     virtual void ReadMeaning(std::string_view meaning, bool expandKinds) = 0;
+    // An example sentence in English, returning once it has been said, and its translation in
+    // Chinese. A speaker without its own way reads them as a word and a meaning.
+    virtual void SpeakExample(std::string_view sentence) { SpeakEnglish(sentence); }
+    virtual void ReadTranslation(std::string_view translation) { ReadMeaning(translation, false); }
     // Cuts short what is being said, at once, from another thread than the one speaking; nothing
     // more is said until ResumeSpeaking.
     virtual void StopSpeaking() {}
@@ -57,6 +64,13 @@ class IWordFilter {
 public:
     virtual ~IWordFilter() = default;
     virtual bool Skip(std::string_view word) const = 0;
+};
+
+// Example sentences of a word, best first. Asked on the worker thread, with the word's GBK text.
+class IExampleSource {
+public:
+    virtual ~IExampleSource() = default;
+    virtual std::vector<ExampleSentence> ExamplesFor(std::string_view word) const = 0;
 };
 
 // The pauses between steps.

@@ -12,7 +12,7 @@ namespace verbamatic {
 namespace {
 
 // The persisted words, in the order in which they are read and written.
-constexpr std::array<std::pair<const char*, SettingWord COptions::*>, 19> kStoredWords{{
+constexpr std::array<std::pair<const char*, SettingWord COptions::*>, 20> kStoredWords{{
     {"ShowWordBox", &COptions::ShowWordBox},
     {"ShowWordBoxTopMost", &COptions::ShowWordBoxTopMost},
     {"Spell", &COptions::Spell},
@@ -32,6 +32,7 @@ constexpr std::array<std::pair<const char*, SettingWord COptions::*>, 19> kStore
     {"SkipKnown", &COptions::SkipKnown},
     {"DictationRoundSize", &COptions::DictationRoundSize},
     {"DesiredRetention", &COptions::DesiredRetention},
+    {"ReadExample", &COptions::ReadExample},
 }};
 
 constexpr const char* kFontValue = "Font";

@@ -67,6 +67,8 @@ public:
     // in percent.
     SettingWord DictationRoundSize{20};
     SettingWord DesiredRetention{90};
+    // 例句: after the meaning, example sentences of the word read in English and in Chinese.
+    SettingWord ReadExample{0};
     CSettingsFont Font;
     CChainedList<const char> EnglishVoiceNames;
 

@@ -598,6 +598,124 @@ TEST_F(Playback, RandomOperationsStayConsistent) {
     EXPECT_FALSE(inRun);
 }
 
+// Examples as a source gives them: two for "cat", none for any other word.
+class TwoExamplesForCat : public IExampleSource {
+public:
+    std::vector<ExampleSentence> ExamplesFor(std::string_view word) const override {
+        if (word != "cat") {
+            return {};
+        }
+        return {{"A cat.", G("一只猫。")}, {"The cat sat.", G("猫坐着。")}};
+    }
+};
+
+// 例句: off, nothing of it; on, after the meaning each example is shown, said in English and its
+// translation read, each followed by its pause; a word without examples goes on as before, and
+// the word is heard once its last translation ends.
+TEST_F(Playback, ExamplesAreReadAfterTheMeaningWhenTicked) {
+    page.logHeard = true;
+    UseLibrary(G("[W]cat[M]n.猫\r\n[W]dog[M]n.狗\r\n"));
+    options.Spell = 0;
+    const TwoExamplesForCat examples;
+    engine.SetExampleSource(&examples);
+    Events events = PlayToEnd();
+    EXPECT_TRUE(Only(events, "example").empty()) << "off by default";
+    EXPECT_TRUE(Only(events, "show example").empty());
+
+    options.ReadExample = 1;
+    log.Clear();
+    events = PlayToEnd();
+    const auto cat = std::find(events.begin(), events.end(), "progress 2 1");
+    const auto dog = std::find(events.begin(), events.end(), "progress 2 2");
+    const Events catEvents(cat, dog);
+    const Events expectedCat = {
+        "progress 2 1",
+        "show cat||" + G("n.猫"),
+        "english cat",
+        "sleep 1300",
+        "meaning " + G("n.猫"),
+        "sleep 400",
+        "show example A cat.|" + G("一只猫。"),
+        "example A cat.",
+        "sleep 1600",
+        "translation " + G("一只猫。"),
+        "sleep 800",
+        "show example The cat sat.|" + G("猫坐着。"),
+        "example The cat sat.",
+        "sleep 2200",
+        "translation " + G("猫坐着。"),
+        "sleep 800",
+        "sleep 2000",
+        "heard cat 1",
+    };
+    EXPECT_EQ(catEvents, expectedCat);
+    const Events dogEvents(dog, std::find(dog, events.end(), "stopped 0 0"));
+    EXPECT_TRUE(Only(dogEvents, "example").empty());
+    EXPECT_EQ(dogEvents.back(), "heard dog 2");
+
+    // Without the box, nothing is shown; a failing English engine costs the sentence and its
+    // pause, not the translation.
+    options.ShowWordBox = 0;
+    speaker.englishFails = true;
+    log.Clear();
+    events = PlayToEnd();
+    EXPECT_TRUE(Only(events, "show example").empty());
+    EXPECT_EQ(Only(events, "example fails").size(), 2u);
+    EXPECT_EQ(Only(events, "translation").size(), 2u);
+    EXPECT_EQ(Only(events, "sleep 1600").size(), 0u);
+}
+
+// Inside the examples, Pause holds before the next piece, Next leaves the word at once, and Stop
+// lets the word end with its translations read (as it does every step) but begins no other word.
+TEST_F(Playback, PauseNextAndStopInsideTheExamples) {
+    UseLibrary(G("[W]cat[M]n.猫\r\n[W]dog[M]n.狗\r\n"));
+    options.Spell = 0;
+    options.Read = 0;
+    options.Meaning = 0;
+    options.ReadExample = 1;
+    const TwoExamplesForCat examples;
+    engine.SetExampleSource(&examples);
+
+    // Pause during the first sentence's pause: the translation waits for Resume.
+    clock.Gate();
+    ASSERT_TRUE(Play());
+    clock.WaitUntilHeld();  // after "A cat."
+    ui.Invoke([&] { engine.Pause(); });
+    clock.Release();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(Only(log.Events(), "translation").empty());
+    ui.Invoke([&] { engine.Resume(); });
+    log.WaitFor("translation " + G("一只猫。"));
+
+    // Next during the translation's pause: the second example is never said.
+    clock.WaitUntilHeld();
+    EXPECT_TRUE(ui.Invoke([&] { return engine.Next(); }));
+    log.WaitFor("progress 2 2");
+    clock.Open();
+    log.WaitFor("stopped 0 0");
+    ui.Invoke([] {});
+    Events events = log.Events();
+    EXPECT_EQ(Only(events, "example"), Events{"example A cat."});
+    EXPECT_EQ(Only(events, "pause cut").size(), 1u);
+
+    // Stop during the first sentence's pause: the word ends, the second word never begins.
+    log.Clear();
+    clock.Gate();
+    ASSERT_TRUE(Play());
+    clock.WaitUntilHeld();
+    std::thread stopper([&] { Stop(); });
+    while (engine.IsPlaying()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    clock.Open();
+    stopper.join();
+    log.WaitFor("message " + std::string(kStoppedText));
+    ui.Invoke([] {});
+    events = log.Events();
+    EXPECT_EQ(Only(events, "translation").size(), 2u);
+    EXPECT_EQ(Only(events, "progress"), Events{"progress 2 1"});
+}
+
 TEST(PlaybackPauses, FollowTheByteLengths) {
     EXPECT_EQ(CPlaybackEngine::SpellingPause(7, 3).count(), 703);
     EXPECT_EQ(CPlaybackEngine::EnglishPause(7).count(), 1700);

@@ -163,6 +163,16 @@ public:
         m_log.Add(std::string(expandKinds ? "meaning " : "meaning without kinds ") +
                   std::string(meaning));
     }
+    void SpeakExample(std::string_view sentence) override {
+        if (englishFails) {
+            m_log.Add("example fails " + std::string(sentence));
+            throw EngineError(kErrorFail, "broken");
+        }
+        m_log.Add("example " + std::string(sentence));
+    }
+    void ReadTranslation(std::string_view translation) override {
+        m_log.Add("translation " + std::string(translation));
+    }
     void StopSpeaking() override { m_log.Add("stop speaking"); }
     std::atomic<bool> englishFails{false};
 
@@ -180,6 +190,9 @@ public:
     void ShowMessage(std::string text) override {
         lastMessage = text;
         m_log.Add("message " + text);
+    }
+    void ShowExample(std::string english, std::string chinese) override {
+        m_log.Add("show example " + english + "|" + chinese);
     }
     ShowBoxStyle style;
     std::string lastMessage;
