@@ -30,6 +30,9 @@ public:
         m_box.ShowMessage(std::move(text));
         m_afterShow();
     }
+    void ShowExample(std::string english, std::string chinese) override {
+        m_box.ShowExample(std::move(english), std::move(chinese));
+    }
 
     static ShowBoxContent::Sign SignFor(WordMark mark) {
         switch (mark) {

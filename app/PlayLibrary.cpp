@@ -12,6 +12,7 @@
 #include "SleepingClock.h"
 #include "SpeakerForPlayback.h"
 #include "LearnerRecord.h"
+#include "ExampleBookSource.h"
 #include "PlaybackEngine.h"
 #include "RecordKnownWords.h"
 #include "PlatformChoice.h"
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
     CSpeakerForPlayback playbackSpeaker(speaker);
     CSleepingClock clock;
     CQtUiWaker waker;
+    CExampleBook exampleBook(CExampleBook::InstalledFile());
+    CExampleBookSource exampleSource(exampleBook);
     CPlaybackEngine* enginePointer = nullptr;
     CPlaybackEngine engine(parser, options, playbackSpeaker, showBox, clock, waker);
     enginePointer = &engine;
@@ -102,6 +105,7 @@ int main(int argc, char** argv) {
     ConsolePage page(enginePointer);
     engine.SetNotifyWindow(&page);
     engine.SetWordFilter(known.Filter());
+    engine.SetExampleSource(&exampleSource);
     // Closing the box or a signal ends the run; the word under way finishes first.
     QObject::connect(&showBox, &CWordShowBox::Closed, &application, &QApplication::quit);
     QObject::connect(&terminationSignals, &CTerminationSignals::Received, &application,

@@ -69,6 +69,7 @@ CVerbamaticDlg::CVerbamaticDlg(MainWindowParts parts, QWidget* parent)
                         ? std::move(parts.fontChooser)
                         : std::make_unique<CFontChooserDialog>(*m_colorChooser, this)) {
     m_waker.SetEngine(&m_engine);
+    m_engine.SetExampleSource(&m_exampleSource);
     m_record = CLearnerRecord::Open(parts.recordFile, &m_recordProblem);
     m_ui->setupUi(this);
     setFixedSize(size());
@@ -377,6 +378,7 @@ bool CVerbamaticDlg::RunDictation(const QString& title, IDictationSource& source
     const CSteadyDictationClock clock;
     CDictationDialog dialog(title, source, *this, m_playbackSpeaker, clock,
                             static_cast<int>(m_options.DictationRoundSize.load()), this);
+    dialog.SetExamples(&m_exampleBook);
     dialog.exec();
     m_options.DictationRoundSize = dialog.RoundSize();
     RefreshProgressPage();

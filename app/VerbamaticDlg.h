@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ExampleBookSource.h"
 #include "KnownWords.h"
 #include "KnownWordsFilter.h"
 #include "LearnerRecord.h"
@@ -179,6 +180,9 @@ private:
     std::unique_ptr<IPlaybackClock> m_clock;
     CSpeakerForPlayback m_playbackSpeaker;
     CQtUiWaker m_waker;
+    // The example sentences, read at their first use; before the engine, which reads them.
+    CExampleBook m_exampleBook{CExampleBook::InstalledFile()};
+    CExampleBookSource m_exampleSource{m_exampleBook};
     CPlaybackEngine m_engine;
     CWordLibraryDialog* m_libraryPage = nullptr;  // the pages are owned by the tab control
     CReadDialog* m_readPage = nullptr;

@@ -31,6 +31,15 @@ int ShowBoxHeightToFit(int height, int textHeight, int borderWidth) {
     return Clamped(std::max<std::int64_t>(height, std::int64_t{textHeight} + 2 * border + 2));
 }
 
+ShowBoxLines SplitForExample(const TextArea& area, int exampleHeight) {
+    const int height = std::max(0, area.bottom - area.top);
+    const int band = std::clamp(exampleHeight, 0, height);
+    ShowBoxLines lines{area, area};
+    lines.word.bottom = area.bottom - band;
+    lines.example.top = lines.word.bottom;
+    return lines;
+}
+
 ScreenArea ShowBoxFirstPlace(const ScreenArea& available, int width, int height) {
     return {available.left + (available.width - width) / 2, available.top + available.height / 10,
             width, height};

@@ -33,6 +33,16 @@ TextArea ShowBoxTextArea(int width, int height, int borderWidth);
 inline constexpr int kMaxFittedBorder = 50;
 int ShowBoxHeightToFit(int height, int textHeight, int borderWidth);
 
+// With an example the box is one line taller: the word's line keeps the area the box had before
+// it grew, at the top, and the example's line takes the band of `exampleHeight` below it. A box
+// made too small for both gives the example what is left.
+struct ShowBoxLines {
+    TextArea word;
+    TextArea example;
+    friend bool operator==(const ShowBoxLines&, const ShowBoxLines&) = default;
+};
+ShowBoxLines SplitForExample(const TextArea& area, int exampleHeight);
+
 // Where the box first appears: centred across the screen's free area, a tenth of its height from
 // its top, clear of a main window in the middle of the screen.
 struct ScreenArea {

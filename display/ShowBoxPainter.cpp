@@ -11,8 +11,12 @@ namespace verbamatic {
 
 namespace {
 
+// Control characters (a tab, a line break, an escape) would split a line or draw as boxes: they
+// are left out.
 QString FromGbk(const std::string& text) {
-    return QString::fromStdString(GbkToUtf8(text));
+    QString shown = QString::fromStdString(GbkToUtf8(text));
+    shown.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return shown;
 }
 
 // Draws one piece from x to the right edge of `area` (the text rectangle, clipped already).
@@ -29,6 +33,10 @@ void DrawPiece(QPainter& painter, const QRect& area, int x, const QString& text)
 
 int AverageCharWidth(const QFont& font, QPaintDevice* device) {
     return std::max(1, QFontMetrics(font, device).horizontalAdvance(QLatin1Char('x')));
+}
+
+int ExampleLineHeight(const QFont& font, QPaintDevice* device) {
+    return QFontMetrics(font, device).height() + 4;
 }
 
 void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
@@ -49,7 +57,7 @@ void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
 
     // Text stays inside the border, whatever width was asked for; no room, no text.
     const TextArea area = ShowBoxTextArea(width, height, style.borderWidth);
-    const QRect textRect =
+    QRect textRect =
         QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1)) & inside;
     if (textRect.isEmpty() || area.right <= area.left || area.bottom <= area.top) {
         painter.restore();
@@ -76,6 +84,26 @@ void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
                 phoneticRecord.faceName.begin());
     const QFont phoneticFont = FontFromLogFont(phoneticRecord);
 
+    // The word's line keeps the place it has without an example; the example goes below it,
+    // cut short with an ellipsis where it would leave the box.
+    if (content.HasExample()) {
+        const ShowBoxLines lines =
+            SplitForExample(area, ExampleLineHeight(boxFont, painter.device()));
+        const QRect exampleRect =
+            QRect(QPoint(area.left, lines.example.top), QPoint(area.right - 1, area.bottom - 1)) &
+            textRect;
+        textRect = QRect(QPoint(area.left, area.top), QPoint(area.right - 1, lines.word.bottom - 1)) &
+                   textRect;
+        QString example = FromGbk(content.exampleEnglish);
+        if (!content.exampleChinese.empty()) {
+            example += QStringLiteral("  ") + FromGbk(content.exampleChinese);
+        }
+        if (!exampleRect.isEmpty()) {
+            const QString shown = painter.fontMetrics().elidedText(example, Qt::ElideRight,
+                                                                   exampleRect.width());
+            DrawPiece(painter, exampleRect, exampleRect.left(), shown);
+        }
+    }
     const int boxAverage = AverageCharWidth(boxFont, painter.device());
     const int phoneticAverage = AverageCharWidth(phoneticFont, painter.device());
     const WordLayout layout =

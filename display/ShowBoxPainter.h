@@ -20,11 +20,18 @@ struct ShowBoxContent {
     std::string meaning;
     // The learner's mark on the word shown: a small corner sign, over nothing of the text.
     enum class Sign { None, Known, New } sign = Sign::None;
+    // An example sentence of the word and its translation, on a second line (word mode only).
+    std::string exampleEnglish{};
+    std::string exampleChinese{};
+    bool HasExample() const { return wordMode && !(exampleEnglish.empty() && exampleChinese.empty()); }
 };
 
 // "Average character width" as the layouts mean it: the width of "x" (the toolkit's own average
 // is the full-width one for CJK fonts, about twice as wide).
 int AverageCharWidth(const QFont& font, QPaintDevice* device);
+
+// The height of the example's line: a line of the box font and a little air.
+int ExampleLineHeight(const QFont& font, QPaintDevice* device);
 
 // Paints the whole box: a border of the border width in the border colour (at least one pixel),
 // the background inside it, and the text as laid out by ShowBoxTextArea and LayOutWord.

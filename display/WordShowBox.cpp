@@ -77,6 +77,7 @@ void CWordShowBox::SetStyle(const ShowBoxStyle& style) {
 }
 
 void CWordShowBox::ShowWord(std::string word, std::string phonetic, std::string meaning) {
+    DropExample();
     m_content.word = std::move(word);
     m_content.phonetic = std::move(phonetic);
     m_content.meaning = std::move(meaning);
@@ -86,10 +87,34 @@ void CWordShowBox::ShowWord(std::string word, std::string phonetic, std::string 
 }
 
 void CWordShowBox::ShowMessage(std::string text) {
+    DropExample();
     m_content.message = std::move(text);
     m_content.wordMode = false;
     m_content.sign = ShowBoxContent::Sign::None;
     repaint();
+}
+
+void CWordShowBox::ShowExample(std::string english, std::string chinese) {
+    if (!m_content.wordMode) {
+        return;  // an example belongs to a word
+    }
+    m_content.exampleEnglish = std::move(english);
+    m_content.exampleChinese = std::move(chinese);
+    if (m_exampleGrowth == 0) {
+        m_exampleGrowth = ExampleLineHeight(FontFromLogFont(m_style.font), this);
+        resize(width(), height() + m_exampleGrowth);
+    }
+    repaint();
+}
+
+void CWordShowBox::DropExample() {
+    m_content.exampleEnglish.clear();
+    m_content.exampleChinese.clear();
+    if (m_exampleGrowth != 0) {
+        // A box the user made smaller meanwhile gives back only what is left above the minimum.
+        resize(width(), std::max(minimumHeight(), height() - m_exampleGrowth));
+        m_exampleGrowth = 0;
+    }
 }
 
 void CWordShowBox::SetSign(ShowBoxContent::Sign sign) {

@@ -43,6 +43,9 @@ public:
     void SetStyle(const ShowBoxStyle& style) override;
     void ShowWord(std::string word, std::string phonetic, std::string meaning) override;
     void ShowMessage(std::string text) override;
+    // The example goes on a second line: the box grows by that line (its width and the word's
+    // line stay) until the next word or message takes the example away.
+    void ShowExample(std::string english, std::string chinese) override;
     // Keeps the box, on top-most or not, in its place and size.
     void SetTopMost(bool topMost);
     // The sign of the learner's mark on the word shown; cleared by the next word or message.
@@ -82,6 +85,8 @@ private:
     Qt::Edges EdgesAt(QPoint position) const;
     void ApplyOwner();
     void ShowAt(const QRect& geometry);
+    // Gives back the height the example's line added, if any.
+    void DropExample();
 
     QPointer<QWidget> m_owner;
     bool m_undoAvailable = false;
@@ -91,6 +96,7 @@ private:
     std::optional<QPoint> m_keepPosition;  // where the box goes back after being mapped again
     ShowBoxStyle m_style;
     ShowBoxContent m_content;
+    int m_exampleGrowth = 0;  // pixels the box grew for the example's line
     // Manual move or resize where the window manager cannot do it for us.
     enum class Drag { None, Move, Resize } m_drag = Drag::None;
     Qt::Edges m_dragEdges;

@@ -75,7 +75,9 @@ bool CCueList::WriteOpenCue(std::int64_t endMs) {
     if (!m_position) {
         return true;
     }
-    m_buffer += "\n" + std::to_string(*m_position) + "\n" + Timestamp(m_startMs) + " --> " +
+    const std::string name = std::to_string(*m_position) +
+                             (m_part > 0 ? "-" + std::to_string(m_part) : std::string());
+    m_buffer += "\n" + name + "\n" + Timestamp(m_startMs) + " --> " +
                 Timestamp(std::max(endMs, m_startMs)) + "\n" + CueText(m_text) + "\n";
     m_position.reset();
     return m_buffer.size() < kFlushBytes || Flush();
@@ -108,8 +110,25 @@ bool CCueList::Begin(std::uint32_t position, std::int64_t startMs) {
         return false;
     }
     m_position = position;
+    m_part = 0;
     m_startMs = startMs;
     m_text.clear();
+    return true;
+}
+
+bool CCueList::BeginPart(std::int64_t startMs, std::string text) {
+    if (!m_file || !m_position) {
+        return m_file.has_value();
+    }
+    const std::uint32_t position = *m_position;
+    const std::uint32_t part = m_part + 1;
+    if (!WriteOpenCue(startMs)) {
+        return false;
+    }
+    m_position = position;
+    m_part = part;
+    m_startMs = startMs;
+    m_text = std::move(text);
     return true;
 }
 

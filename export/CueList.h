@@ -22,6 +22,10 @@ public:
     // An item starts at `startMs`; its text is UTF-8 and may be set later, before the next item.
     bool Begin(std::uint32_t position, std::int64_t startMs);
     void SetText(std::string text);
+    // A part of the item under way with a text of its own (an example sentence) starts at
+    // `startMs`: the item's cue ends there, and the part's runs to whatever starts next. Named
+    // by the item's number and the part's ("12-1"). Nothing while no item is open.
+    bool BeginPart(std::int64_t startMs, std::string text);
     // Ends the last cue at `endMs` and flushes the file to disk, not yet under its name.
     bool Finish(std::int64_t endMs);
     // Puts the finished file in place.
@@ -42,6 +46,7 @@ private:
     std::optional<CAtomicFile> m_file;
     std::string m_buffer;
     std::optional<std::uint32_t> m_position;
+    std::uint32_t m_part = 0;  // 0 for the item's own cue
     std::int64_t m_startMs = 0;
     std::string m_text;
     std::string m_error;

@@ -9,6 +9,11 @@ CEnglishScript::CEnglishScript(std::string libraryPath, std::uint32_t first, std
     : m_libraryPath(std::move(libraryPath)), m_first(first), m_last(last), m_filter(filter) {}
 
 std::optional<std::string> CEnglishScript::Next() {
+    if (!m_sentences.empty()) {
+        std::string sentence = std::move(m_sentences.front());
+        m_sentences.pop_front();
+        return sentence;
+    }
     if (!m_started) {
         m_started = true;
         if (!m_parser.Load(m_libraryPath) || !m_parser.Seek(m_first)) {
@@ -22,6 +27,11 @@ std::optional<std::string> CEnglishScript::Next() {
         }
         if (m_filter != nullptr && m_filter->Skip(entry->word)) {
             continue;
+        }
+        if (m_examples != nullptr) {
+            for (const ExampleSentence& example : m_examples->ExamplesFor(entry->word)) {
+                m_sentences.push_back(GbkToUtf8(example.english));
+            }
         }
         return GbkToUtf8(entry->word);
     }

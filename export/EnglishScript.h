@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,10 @@ public:
     CEnglishScript(std::string libraryPath, std::uint32_t first, std::uint32_t last,
                    const IWordFilter* filter);
 
+    // The English of each word's examples follows the word, as the 例句 step says them; none
+    // when null.
+    void SetExamples(const IExampleSource* examples) { m_examples = examples; }
+
     std::optional<std::string> Next();
 
 private:
@@ -29,6 +34,8 @@ private:
     const std::uint32_t m_last;
     const IWordFilter* const m_filter;
     CWordParser m_parser;
+    const IExampleSource* m_examples = nullptr;
+    std::deque<std::string> m_sentences;  // of the word given last, still to come
     bool m_started = false;
 };
 

@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 #include "AudioTimeline.h"
 #include "CueList.h"
 #include "EncodingQueue.h"
 #include "EnglishScript.h"
+#include "ExampleBookSource.h"
 #include "EspeakChineseVoice.h"
 #include "FliteEnglishEngine.h"
 #include "GbkCodec.h"
@@ -82,6 +84,13 @@ public:
         }
     }
     void ShowMessage(std::string) override {}
+    void ShowExample(std::string english, std::string chinese) override {
+        if (!m_rangeEnded && !m_cues.BeginPart(m_timeline.Now() / kSamplesPerMs,
+                                               GbkToUtf8(english) + "  " + GbkToUtf8(chinese))) {
+            m_cuesFailed = true;
+            EndRange();
+        }
+    }
 
     bool IsLoaded() const { return m_loaded; }
     std::uint32_t Count() const { return m_count; }
@@ -153,6 +162,7 @@ void CopyReadingSettings(const COptions& from, COptions& to) {
     to.Kind = from.Kind.load();
     to.Meaning = from.Meaning.load();
     to.Read = from.Read.load();
+    to.ReadExample = from.ReadExample.load();
     to.ActorEN = from.ActorEN.load();
     to.ActorCN = from.ActorCN.load();
     to.RateEN = from.RateEN.load();
@@ -181,7 +191,8 @@ ExportVoices ExportVoices::Real() {
 CLibraryExporter::CLibraryExporter(ExportVoices voices) : m_voices(std::move(voices)) {}
 
 std::unique_ptr<IEnglishEngine> CLibraryExporter::MakeEnglishEngine(
-    CAudioTimeline& timeline, const std::filesystem::path& library, ExportRange range) const {
+    CAudioTimeline& timeline, const std::filesystem::path& library, ExportRange range,
+    const IExampleSource* examples) const {
     if (!m_voices.english) {
         return nullptr;
     }
@@ -197,6 +208,7 @@ std::unique_ptr<IEnglishEngine> CLibraryExporter::MakeEnglishEngine(
     }
     auto script = std::make_shared<CEnglishScript>(library.string(), range.first, range.last,
                                                    m_filter);
+    script->SetExamples(examples);
     return std::make_unique<CLookaheadEnglishEngine>(std::move(engine), recorderRef,
                                                      std::move(output),
                                                      [script] { return script->Next(); });
@@ -252,11 +264,22 @@ CLibraryExporter::Outcome CLibraryExporter::Run(const std::filesystem::path& lib
     if (!cues.Open(m_cuePath)) {
         return fail(cues.Error());
     }
+    // The program's sentences are read only when the step is ticked and no other source given;
+    // before the speaker, whose English engine may read them ahead on its own thread.
+    std::optional<CExampleBook> book;
+    std::optional<CExampleBookSource> bookSource;
+    if (m_examples == nullptr && options.ReadExample.load() != 0) {
+        book.emplace(CExampleBook::InstalledFile());
+        bookSource.emplace(*book);
+    }
+    const IExampleSource* examples = options.ReadExample.load() == 0 ? nullptr
+                                     : m_examples != nullptr         ? m_examples
+                                     : &*bookSource;
     CEncodingQueue queue(writer);
     CAudioTimeline timeline(queue);
     CWordSpeaker speaker(
         m_voices.chinese(std::make_unique<CTimelineSink>(timeline, CAudioTimeline::kChineseVoice)),
-        MakeEnglishEngine(timeline, library, range));
+        MakeEnglishEngine(timeline, library, range, examples));
     const bool readEnglish = options.Read.load() != 0;
     if (!ApplyStoredSpeechSettings(speaker, options)) {
         options.Read = 0;
@@ -278,6 +301,7 @@ CLibraryExporter::Outcome CLibraryExporter::Run(const std::filesystem::path& lib
     page.SetEngine(&engine);
     engine.SetNotifyWindow(&page);
     engine.SetWordFilter(m_filter);
+    engine.SetExampleSource(examples);
 
     const auto started = std::chrono::steady_clock::now();
     engine.Play();

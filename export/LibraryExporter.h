@@ -52,7 +52,8 @@ struct ExportVoices {
 // Records a word library as one sound file, exactly as the trainer plays it with the given
 // settings: the playback engine itself walks the list, its pauses become silence and its speech
 // is synthesised into the recording instead of played, all as fast as the engines go. Beside
-// the recording goes a WebVTT cue list (item number, start, word and meaning).
+// the recording goes a WebVTT cue list (item number, start, word and meaning; each example read
+// has a cue of its own).
 // Nothing appears under the output names unless the export completes.
 class CLibraryExporter {
 public:
@@ -69,6 +70,9 @@ public:
     // Whether the English words are synthesised on a thread of their own, ahead of the rest (the
     // default), or one after the other with everything else. The recording is the same.
     void SetEnglishAhead(bool ahead) { m_englishAhead = ahead; }
+    // Where the 例句 step finds examples; the program's own sentences when none is set. Set
+    // before Run; it must outlive the Run.
+    void SetExampleSource(const IExampleSource* source) { m_examples = source; }
     // Ends a Run under way from any thread, also from a signal handler; it returns Cancelled
     // within a tenth of a second or so and leaves nothing behind.
     void Cancel() { m_cancelled.store(true); }
@@ -82,11 +86,13 @@ public:
 private:
     std::unique_ptr<IEnglishEngine> MakeEnglishEngine(CAudioTimeline& timeline,
                                                       const std::filesystem::path& library,
-                                                      ExportRange range) const;
+                                                      ExportRange range,
+                                                      const IExampleSource* examples) const;
 
     ExportVoices m_voices;
     bool m_englishAhead = true;
     const IWordFilter* m_filter = nullptr;
+    const IExampleSource* m_examples = nullptr;
     std::atomic<bool> m_cancelled{false};
     static_assert(std::atomic<bool>::is_always_lock_free, "Cancel is called from signal handlers");
     std::string m_error;

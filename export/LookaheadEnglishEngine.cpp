@@ -35,6 +35,14 @@ void CLookaheadEnglishEngine::GoInline() {
 }
 
 void CLookaheadEnglishEngine::Speak(const std::string& text) {
+    Say(text, false);
+}
+
+void CLookaheadEnglishEngine::SpeakToEnd(const std::string& text) {
+    Say(text, true);
+}
+
+void CLookaheadEnglishEngine::Say(const std::string& text, bool toEnd) {
     if (!m_inline && !m_lookahead) {
         m_lookahead = std::make_unique<CEnglishLookahead>(
             m_script, [this](const std::string& next) { return SynthesizeHere(next); });
@@ -53,7 +61,7 @@ void CLookaheadEnglishEngine::Speak(const std::string& text) {
     if (clip->error) {
         std::rethrow_exception(clip->error);
     }
-    m_output->Play(clip->samples, clip->sampleRate, false);
+    m_output->Play(clip->samples, clip->sampleRate, toEnd);
 }
 
 bool CLookaheadEnglishEngine::SelectVoice(std::int32_t index) {

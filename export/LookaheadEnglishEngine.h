@@ -24,6 +24,7 @@ public:
     ~CLookaheadEnglishEngine() override;
 
     void Speak(const std::string& text) override;
+    void SpeakToEnd(const std::string& text) override;
     std::int32_t VoiceCount() override { return m_engine->VoiceCount(); }
     std::string VoiceName(std::int32_t index) override { return m_engine->VoiceName(index); }
     bool SelectVoice(std::int32_t index) override;
@@ -41,6 +42,7 @@ public:
 private:
     CEnglishLookahead::Clip SynthesizeHere(const std::string& text);
     void GoInline();
+    void Say(const std::string& text, bool toEnd);
 
     std::unique_ptr<IEnglishEngine> m_engine;
     CClipRecorder& m_recorder;

@@ -17,6 +17,14 @@ public:
     void ReadMeaning(std::string_view meaning, bool expandKinds) override {
         m_speaker.ReadMeaning(meaning, expandKinds);
     }
+    void SpeakExample(std::string_view sentence) override {
+        m_speaker.SpeakEnglishToEnd(sentence);
+    }
+    // A translation is read as it is written: the meaning's rewrite would take its Latin
+    // letters for part-of-speech marks.
+    void ReadTranslation(std::string_view translation) override {
+        m_speaker.SpeakChinese(translation);
+    }
     void StopSpeaking() override { m_speaker.StopSpeaking(); }
     void ResumeSpeaking() override { m_speaker.ResumeSpeaking(); }
 

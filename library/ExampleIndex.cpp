@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "GbkCodec.h"
+#include "GbkScan.h"
 #include "RegularFile.h"
 
 namespace verbamatic {
@@ -24,12 +25,19 @@ bool IsVowel(char c) {
 }
 
 // Calls `each` with every run of Latin letters in `text`, in order, and whether only spaces and
-// hyphens part it from the run before ("look after", "e-mail"; not "look, after").
+// hyphens part it from the run before ("look after", "e-mail"; not "look, after"). In GBK text
+// the second byte of a character, which may look like a letter, is stepped over.
+enum class Encoding { Utf8, Gbk };
 template <typename Each>
-void ForEachToken(std::string_view text, Each each) {
+void ForEachToken(std::string_view text, Each each, Encoding encoding = Encoding::Utf8) {
     std::size_t i = 0;
     bool joined = true;
     while (i < text.size()) {
+        if (encoding == Encoding::Gbk && gbk::IsLeadByte(static_cast<unsigned char>(text[i]))) {
+            joined = false;
+            i += 2;
+            continue;
+        }
         if (!IsLetter(text[i])) {
             joined = joined && (text[i] == ' ' || text[i] == '-');
             ++i;
@@ -205,6 +213,62 @@ std::vector<std::string> CExampleIndex::FormsOf(std::string_view word) {
         forms.push_back(w + last + "ing");
     }
     return forms;
+}
+
+std::string CExampleIndex::Blanked(std::string_view sentence, std::string_view word) {
+    std::vector<std::string> phrase;
+    ForEachToken(word, [&](std::string_view token, bool) {
+        std::string lowered(token);
+        std::transform(lowered.begin(), lowered.end(), lowered.begin(), Lower);
+        phrase.push_back(std::move(lowered));
+    });
+    if (phrase.empty()) {
+        return std::string(sentence);
+    }
+    const std::vector<std::string> forms =
+        phrase.size() == 1 ? FormsOf(phrase.front()) : std::vector<std::string>{};
+    struct Token {
+        std::size_t begin;
+        std::size_t end;
+        std::string lowered;
+        bool joined;
+    };
+    std::vector<Token> tokens;
+    ForEachToken(sentence, [&](std::string_view token, bool joined) {
+        std::string lowered(token);
+        std::transform(lowered.begin(), lowered.end(), lowered.begin(), Lower);
+        const auto begin = static_cast<std::size_t>(token.data() - sentence.data());
+        tokens.push_back({begin, begin + token.size(), std::move(lowered), joined});
+    }, Encoding::Gbk);
+    // Spans to blank, in order: each whole word, or each whole phrase.
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (phrase.size() == 1) {
+            if (std::find(forms.begin(), forms.end(), tokens[i].lowered) != forms.end()) {
+                spans.emplace_back(tokens[i].begin, tokens[i].end);
+            }
+            continue;
+        }
+        std::size_t matched = 0;
+        while (matched < phrase.size() && i + matched < tokens.size() &&
+               tokens[i + matched].lowered == phrase[matched] &&
+               (matched == 0 || tokens[i + matched].joined)) {
+            ++matched;
+        }
+        if (matched == phrase.size()) {
+            spans.emplace_back(tokens[i].begin, tokens[i + matched - 1].end);
+            i += matched - 1;
+        }
+    }
+    std::string blanked;
+    std::size_t from = 0;
+    for (const auto& [begin, end] : spans) {
+        blanked.append(sentence.substr(from, begin - from));
+        blanked += "____";
+        from = end;
+    }
+    blanked.append(sentence.substr(from));
+    return blanked;
 }
 
 std::vector<ExampleSentence> CExampleIndex::Find(std::string_view word, std::size_t most) const {

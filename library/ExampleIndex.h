@@ -44,6 +44,10 @@ public:
 
     std::size_t PairCount() const;
 
+    // The sentence (GBK) with every place that uses `word`, as Find finds it, replaced by
+    // "____": the word to guess in a dictation.
+    static std::string Blanked(std::string_view sentence, std::string_view word);
+
     // The word's forms that Find looks for, itself first (lower case); for a one-word item.
     static std::vector<std::string> FormsOf(std::string_view word);
 

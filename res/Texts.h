@@ -145,6 +145,8 @@ inline constexpr const char* kDictationHint = "提示(&T)";
 inline constexpr const char* kDictationSkip = "跳过(&S)";
 // %1 the meaning, %2 the first letter.
 inline constexpr const char* kDictationHintFormat = "%1  (首字母 %2)";
+// %1 an example sentence with the word blanked, %2 its translation.
+inline constexpr const char* kDictationExampleFormat = "例句: %1  %2";
 // %1 right at the first try, %2 words in the round, %3 the time.
 inline constexpr const char* kDictationSummaryFormat = "第一次就写对 %1 / %2 个, 用时 %3.";
 inline constexpr const char* kDictationPractise = "要练习的单词:";

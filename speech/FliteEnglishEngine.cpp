@@ -106,6 +106,11 @@ void CFliteEnglishEngine::Speak(const std::string& text) {
     m_output->Play(clip.samples, clip.sampleRate, false);
 }
 
+void CFliteEnglishEngine::SpeakToEnd(const std::string& text) {
+    const Clip clip = Synthesize(text);
+    m_output->Play(clip.samples, clip.sampleRate, true);
+}
+
 std::int32_t CFliteEnglishEngine::VoiceCount() {
     return static_cast<std::int32_t>(Voices().size());
 }

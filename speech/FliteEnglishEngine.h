@@ -24,6 +24,7 @@ public:
     ~CFliteEnglishEngine() override;
 
     void Speak(const std::string& text) override;
+    void SpeakToEnd(const std::string& text) override;
     std::int32_t VoiceCount() override;
     std::string VoiceName(std::int32_t index) override;
     bool SelectVoice(std::int32_t index) override;

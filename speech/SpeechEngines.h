@@ -55,6 +55,9 @@ public:
     virtual ~IEnglishEngine() = default;
     // Hands the text over and returns; the sound may still be playing.
     virtual void Speak(const std::string& text) = 0;
+    // Speaks the text and returns once it has been heard out (or cut short): a sentence that
+    // another voice follows.
+    virtual void SpeakToEnd(const std::string& text) { Speak(text); }
     virtual std::int32_t VoiceCount() = 0;
     virtual std::string VoiceName(std::int32_t index) = 0;
     // False when there is no such voice.

@@ -103,6 +103,10 @@ void CWordSpeaker::SpeakEnglish(std::string_view text) {
     English().Speak(GbkToUtf8(text));
 }
 
+void CWordSpeaker::SpeakEnglishToEnd(std::string_view text) {
+    English().SpeakToEnd(GbkToUtf8(text));
+}
+
 void CWordSpeaker::SetChineseRate(std::int32_t rate) {
     m_chinese->SetRate(rate);
 }

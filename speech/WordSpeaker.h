@@ -40,6 +40,8 @@ public:
     // Spells a word letter by letter. False, without speaking, for a phrase or a hyphenated word.
     bool SpellWord(std::string_view word);
     void SpeakEnglish(std::string_view text);
+    // An English sentence, returning once it has been said.
+    void SpeakEnglishToEnd(std::string_view text);
     void ReadMeaning(std::string_view meaning, bool expandKinds);
     // Cuts short whatever both voices are saying, at once, from any thread; both stay silent
     // until ResumeSpeaking.

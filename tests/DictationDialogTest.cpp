@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +10,7 @@
 #include <QTest>
 
 #include "DictationDialog.h"
+#include "TempDir.h"
 #include "PlaybackFakes.h"
 
 namespace verbamatic {
@@ -132,6 +135,30 @@ TEST_F(Dictation, ARoundFromStartToEnd) {
     EXPECT_EQ(Child<QLabel>("hint")->text(), QString::fromUtf8("phr. care  (首字母 l)"));
     QTest::mouseClick(Child<QPushButton>("skip"), Qt::LeftButton);
     EXPECT_EQ(host.reviews.back(), (std::pair<std::string, Grade>{"look after", Grade::Again}));
+}
+
+// 提示 with example sentences: the first example of the word, the word blanked in whatever form
+// it takes, with its translation; a word without examples has the meaning and letter only.
+TEST_F(Dictation, TheHintShowsAnExampleWithTheWordBlanked) {
+    test::TempDir dir;
+    CExampleBook book(dir.Write("pairs.tsv",
+                                "She ate two apples.\t她吃了两个苹果。\t#1\n"
+                                "Look after him.\t照顾他。\t#2\n"));
+    dialog.SetExamples(&book);
+    while (book.IndexIfReady() == nullptr) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    QTest::mouseClick(Child<QPushButton>("start"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>("hintButton"), Qt::LeftButton);
+    EXPECT_EQ(Child<QLabel>("hint")->text(),
+              QString::fromUtf8("n. apple  (首字母 a)\n例句: She ate two ____.  她吃了两个苹果。"));
+    Type("apple");
+    QTest::mouseClick(Child<QPushButton>("hintButton"), Qt::LeftButton);
+    EXPECT_EQ(Child<QLabel>("hint")->text(),
+              QString::fromUtf8("phr. care  (首字母 l)\n例句: ____ him.  照顾他。"));
+    Type("look after");
+    QTest::mouseClick(Child<QPushButton>("hintButton"), Qt::LeftButton);
+    EXPECT_EQ(Child<QLabel>("hint")->text(), QString::fromUtf8("n. pear  (首字母 p)"));
 }
 
 // A record that cannot keep the answers: the dictation goes on and says so once.

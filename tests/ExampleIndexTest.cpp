@@ -90,6 +90,30 @@ TEST(ExampleIndex, GivesTheTranslationInGbk) {
     EXPECT_EQ(index.PairCount(), 16u);
 }
 
+// The dictation's hint: the word to guess, in whatever form it stands, becomes a blank; words
+// that merely hold it stay.
+TEST(ExampleIndex, BlanksTheWordInASentence) {
+    struct Case {
+        const char* sentence;
+        const char* word;
+        const char* blanked;
+    };
+    const std::vector<Case> cases = {
+        {"She wrote the letter.", "letter", "She wrote the ____."},
+        {"Letters, letters: a letterbox.", "letter", "____, ____: a letterbox."},
+        {"The bus stopped at the stop.", "STOP", "The bus ____ at the ____."},
+        {"Look after your sister, look.", "look after", "____ your sister, look."},
+        {"Look, after all.", "look after", "Look, after all."},
+        {"An E-mail came.", "e-mail", "An ____ came."},
+        {"Nothing here.", "...", "Nothing here."},
+        // GBK: the second byte of a character (0xC2 0x61) may look like "a" and is none
+        {"a \xC2\x61 a", "a", "____ \xC2\x61 ____"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CExampleIndex::Blanked(c.sentence, c.word), c.blanked) << c.sentence;
+    }
+}
+
 TEST(ExampleIndex, FormsOfAWord) {
     struct Case {
         std::string word;

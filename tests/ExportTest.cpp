@@ -14,6 +14,7 @@
 #include "AudioTimeline.h"
 #include "CueList.h"
 #include "FileSizeLimit.h"
+#include "GbkCodec.h"
 #include "LibraryExporter.h"
 #include "LookaheadEnglishEngine.h"
 #include "PlaybackEngine.h"
@@ -341,6 +342,48 @@ TEST(Export, RecordingFollowsThePlayedScheduleForEveryReadingChoice) {
             cueStarts.push_back({cue.item, cue.startMs});
         }
         EXPECT_EQ(cueStarts, played.starts);
+    }
+}
+
+// Examples as a source gives them: one for "cat", none for other words.
+class OneExampleForCat : public IExampleSource {
+public:
+    std::vector<ExampleSentence> ExamplesFor(std::string_view word) const override {
+        if (word != "cat") {
+            return {};
+        }
+        return {{"A cat & a dog.", Utf8ToGbk("一只猫和一只狗。").value()}};
+    }
+};
+
+// With 例句 ticked, each example read has a cue of its own inside its item's time: the sentence
+// and its translation, from where the example starts to where the next item starts. Unticked,
+// the cues are the items'.
+TEST(Export, ExamplesHaveCuesOfTheirOwn) {
+    TempDir dir;
+    const auto library = dir.Write("pets.lib", "[W]cat[M]n. cat\n[W]dog[M]n. dog\n");
+    const OneExampleForCat examples;
+    const auto output = dir.path() / "pets.wav";
+    for (const int ticked : {1, 0}) {
+        SCOPED_TRACE(ticked);
+        COptions options(EmptySettings(dir));
+        options.ReadExample = ticked;
+        CLibraryExporter exporter(ToneVoices());
+        exporter.SetExampleSource(&examples);
+        RecordAndRead(exporter, library, output, options);
+        const std::vector<Cue> cues = ReadCues(CCueList::PathFor(output));
+        if (!ticked) {
+            ASSERT_EQ(cues.size(), 2u);
+            continue;
+        }
+        ASSERT_EQ(cues.size(), 3u);
+        EXPECT_EQ(cues[0].text, "cat  n. cat");
+        EXPECT_EQ(cues[1].item, 1u);
+        EXPECT_EQ(cues[1].text, "A cat &amp; a dog.  一只猫和一只狗。");
+        EXPECT_GT(cues[1].startMs, cues[0].startMs);
+        EXPECT_EQ(cues[1].startMs, cues[0].endMs);
+        EXPECT_EQ(cues[2].startMs, cues[1].endMs);
+        EXPECT_NE(ReadAll(CCueList::PathFor(output)).find("\n1-1\n"), std::string::npos);
     }
 }
 

@@ -191,6 +191,13 @@ TEST_F(ReadingPage, ChoicesGoIntoTheSettingsAndTheSpeakerAtOnce) {
         Child<QCheckBox>(page, name)->click();
         EXPECT_EQ((control.options.*field).load(), 1) << name;
     }
+    // 例句 starts unticked, so the reading stays as it was until the learner asks for examples.
+    QCheckBox* example = Child<QCheckBox>(page, "checkExample");
+    EXPECT_FALSE(example->isChecked());
+    example->click();
+    EXPECT_EQ(control.options.ReadExample.load(), 1);
+    example->click();
+    EXPECT_EQ(control.options.ReadExample.load(), 0);
 }
 
 // Answers the colour chooser as a test tells it.

@@ -280,10 +280,28 @@ void CDictationDialog::ShowHint() {
         return;
     }
     const CDictationRound::Hint hint = m_round->TakeHint();
-    m_hint->setText(Utf8(texts::kDictationHintFormat)
-                        .arg(FromGbk(hint.meaning))
-                        .arg(QChar::fromLatin1(hint.firstLetter)));
+    QString text = Utf8(texts::kDictationHintFormat)
+                       .arg(FromGbk(hint.meaning))
+                       .arg(QChar::fromLatin1(hint.firstLetter));
+    // Never waits for the sentences: a hint asked before they are read has no example.
+    const CExampleIndex* index = m_examples != nullptr ? m_examples->IndexIfReady() : nullptr;
+    const std::string word = m_round->Current().word;
+    if (const auto found = index != nullptr ? index->Find(word, 1)
+                                            : std::vector<ExampleSentence>{};
+        !found.empty()) {
+        text += QLatin1Char('\n') + Utf8(texts::kDictationExampleFormat)
+                                        .arg(FromGbk(CExampleIndex::Blanked(found[0].english, word)))
+                                        .arg(FromGbk(found[0].chinese));
+    }
+    m_hint->setText(text);
     m_answer->setFocus();
+}
+
+void CDictationDialog::SetExamples(CExampleBook* book) {
+    m_examples = book;
+    if (m_examples != nullptr) {
+        m_examples->Prepare();
+    }
 }
 
 void CDictationDialog::SkipWord() {

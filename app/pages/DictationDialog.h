@@ -8,6 +8,7 @@
 #include "DictationHost.h"
 #include "DictationRound.h"
 #include "DictationSource.h"
+#include "ExampleBook.h"
 #include "SpeechQueue.h"
 
 class QLabel;
@@ -40,6 +41,11 @@ public:
     // Waits until the voices have said what was asked of them (tests).
     void WaitUntilQuiet() { m_speech.WaitUntilQuiet(); }
 
+    // Where 提示 finds an example of the word, shown with the word blanked. The sentences are
+    // read at once on a thread of their own; until they are ready the hint has none. The book
+    // must outlive the dialog.
+    void SetExamples(CExampleBook* book);
+
     void StartRound();
     void Replay();
     void ShowHint();
@@ -61,6 +67,7 @@ private:
     const IDictationClock& m_clock;
     CSpeechQueue m_speech;
     std::unique_ptr<CDictationRound> m_round;
+    CExampleBook* m_examples = nullptr;
     std::vector<DictationWord> m_practise;  // the words for 再来一轮, when there are some
     bool m_toldUnscheduled = false;
 

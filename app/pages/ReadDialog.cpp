@@ -49,6 +49,7 @@ CReadDialog::CReadDialog(IReadingControl& control, QWidget* parent)
     m_ui->checkMeaning->setChecked(options.Meaning.load() != 0);
     m_ui->checkKind->setChecked(options.Kind.load() != 0);
     m_ui->checkSpell->setChecked(options.Spell.load() != 0);
+    m_ui->checkExample->setChecked(options.ReadExample.load() != 0);
 
     // 6., 7. The stored voice, applied with its speed range; none when it is not in the list.
     const int line = options.ActorEN.load() - 1;
@@ -64,6 +65,7 @@ CReadDialog::CReadDialog(IReadingControl& control, QWidget* parent)
     connect(m_ui->checkKind, &QCheckBox::toggled, this, flag(&COptions::Kind));
     connect(m_ui->checkMeaning, &QCheckBox::toggled, this, flag(&COptions::Meaning));
     connect(m_ui->checkSpell, &QCheckBox::toggled, this, flag(&COptions::Spell));
+    connect(m_ui->checkExample, &QCheckBox::toggled, this, flag(&COptions::ReadExample));
     connect(m_ui->comboVoice, &QComboBox::activated, this, &CReadDialog::OnVoiceChosen);
     connect(m_ui->comboQuality, &QComboBox::activated, this, &CReadDialog::OnQualityChosen);
     // Every move counts, also while the thumb is dragged.

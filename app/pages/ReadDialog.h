@@ -11,7 +11,8 @@ class ReadDialog;
 
 namespace verbamatic {
 
-// The second tab page: which steps are read (English word, part of speech, meaning, spelling),
+// The second tab page: which steps are read (English word, part of speech, meaning, spelling,
+// example sentences),
 // the Chinese rate, the English speed, the English voice and the Chinese voice's audio format.
 // Every change goes into the settings and to the speaker at once, also while a library plays.
 class CReadDialog : public QWidget {
