@@ -14,7 +14,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     setFixedSize(size());
     m_ui->icon->setPixmap(QPixmap::fromImage(artwork::AppIconImage(32)));
     // Scrolls where the system's fonts need more room than the form gives.
-    m_ui->instructions->setPlainText(Instructions());
+    m_ui->instructions->setPlainText(Instructions() + QStringLiteral("\n\n") + Credits());
 }
 
 CAboutDlg::~CAboutDlg() = default;
@@ -36,6 +36,17 @@ QString CAboutDlg::Instructions() {
                "[主窗口]\n"
                "主窗口最小化时会在桌面右下角的任务栏托盘里显示一个小图标,"
                "双击它就可以重新打开主窗口.");
+}
+
+QString CAboutDlg::Credits() {
+    return QString::fromUtf8(
+        "[例句]\n"
+        "在\"朗读\"选项卡里勾选\"例句\", 每个单词的词意之后会朗读它的例句和中文翻译; "
+        "听写时\"提示\"也显示例句.\n"
+        "例句来自 Tatoeba 项目 (https://tatoeba.org) 的英汉句对, 是 Tatoeba 贡献者的作品, "
+        "按知识共享 署名 2.0 法国 (CC BY 2.0 FR, https://creativecommons.org/licenses/by/2.0/fr/) "
+        "许可使用. 每个句对在 tatoeba.org 的编号和作者写在随程序安装的 "
+        "share/verbamatic/examples/eng-cmn.tsv 里.");
 }
 
 }  // namespace verbamatic

@@ -18,6 +18,8 @@ public:
     ~CAboutDlg() override;
 
     static QString Instructions();
+    // Where the example sentences come from and under which licence, as that licence asks.
+    static QString Credits();
 
 private:
     std::unique_ptr<Ui::AboutDlg> m_ui;

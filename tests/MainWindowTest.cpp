@@ -17,6 +17,7 @@
 #include <functional>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include "AboutDlg.h"
@@ -858,6 +859,14 @@ TEST(SmallWindows, SplashIgnoresEnterAndEscapeAndAboutHoldsTheInstructions) {
     EXPECT_EQ(lines[2], QString::fromUtf8("[播放]"));
     EXPECT_TRUE(lines[5].endsWith(QString::fromUtf8("如果有疑问请访问站点") + texts::kHelpAddress));
     EXPECT_EQ(lines[7], QString::fromUtf8("[主窗口]"));
+
+    // Below the instructions, the credit that the example sentences' licence asks for.
+    CAboutDlg about;
+    const QString shown = about.findChild<QTextBrowser*>(QStringLiteral("instructions"))->toPlainText();
+    EXPECT_TRUE(shown.startsWith(CAboutDlg::Instructions()));
+    for (const char* credit : {"Tatoeba", "https://tatoeba.org", "CC BY 2.0 FR"}) {
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(credit))) << credit;
+    }
 }
 
 class RecordingLauncher : public IProcessLauncher {

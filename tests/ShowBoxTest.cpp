@@ -188,6 +188,69 @@ TEST(ShowBoxPaint, WordModePiecesStartWhereTheLayoutSays) {
     EXPECT_GT(chinese.size(), 20u);
 }
 
+TEST(ShowBoxLayout, AnExampleTakesABandBelowTheWordsLine) {
+    const TextArea area{12, 2, 432, 44};
+    EXPECT_EQ(SplitForExample(area, 20),
+              (ShowBoxLines{{12, 2, 432, 24}, {12, 24, 432, 44}}));
+    // A box made too small for both lines gives the example what there is.
+    EXPECT_EQ(SplitForExample(area, 100), (ShowBoxLines{{12, 2, 432, 2}, {12, 2, 432, 44}}));
+    EXPECT_EQ(SplitForExample(area, -5), (ShowBoxLines{area, {12, 44, 432, 44}}));
+}
+
+// With an example the word's line looks exactly as in a box without one; the example goes below
+// it, inside the text area however long it is, and control characters in any text are left out.
+TEST(ShowBoxPaint, TheExampleLineLeavesTheWordsLineAsItWas) {
+    const ShowBoxStyle style = TestStyle(2);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    const int band = ExampleLineHeight(FontFromLogFont(style.font), &probe);
+    const QSize grown(434, 26 + band);
+    ShowBoxContent content{true, "", "cat", "kBt", "n. cat"};
+    const QImage plain = Render(content, style);
+    content.exampleEnglish = "The cat sat on the mat and " + std::string(300, 'W') + ".";
+    content.exampleChinese = Utf8ToGbk("猫坐在垫子上。").value();
+    const QImage withExample = Render(content, style, grown);
+    // The word's line: the same pixels inside the border (the bottom border moved down).
+    EXPECT_EQ(withExample.copy(2, 2, 430, 22), plain.copy(2, 2, 430, 22));
+    // The example's ink is in the band below, inside the text area.
+    const QImage bandImage = withExample.copy(0, 26, 434, band - 2);
+    const auto columns = InkColumns(bandImage, style);
+    ASSERT_FALSE(columns.empty());
+    EXPECT_GE(*columns.begin(), 12);
+    EXPECT_LT(*columns.rbegin(), 432);
+
+    ShowBoxContent clean{true, "", "cat", "", "n. cat"};
+    ShowBoxContent dirty{true, "", "cat", "", "n.\x1b cat\r\n"};
+    EXPECT_EQ(Render(dirty, style), Render(clean, style));
+    clean.exampleEnglish = "A cat.";
+    dirty.exampleEnglish = "A\x07 cat.\t\n";
+    EXPECT_EQ(Render(dirty, style, grown), Render(clean, style, grown));
+}
+
+// The box grows by the example's line while it shows one and gives that back at the next word
+// or message; its width stays. An example without a word to go with is not shown.
+TEST(ShowBoxWindow, GrowsForAnExampleAndShrinksAfter) {
+    CWordShowBox box;
+    box.SetStyle(TestStyle(1));
+    box.show();
+    const QSize before = box.size();
+    box.ShowExample("A cat.", "x");
+    EXPECT_EQ(box.size(), before) << "message mode: no example";
+    box.ShowWord("cat", "", "n. cat");
+    box.ShowExample("A cat.", "x");
+    EXPECT_EQ(box.width(), before.width());
+    EXPECT_GT(box.height(), before.height());
+    const int grown = box.height();
+    box.ShowExample("The cat sat.", "y");
+    EXPECT_EQ(box.height(), grown) << "one line, however many examples";
+    EXPECT_EQ(box.Content().exampleEnglish, "The cat sat.");
+    box.ShowWord("dog", "", "n. dog");
+    EXPECT_EQ(box.size(), before);
+    EXPECT_TRUE(box.Content().exampleEnglish.empty());
+    box.ShowExample("A dog.", "z");
+    box.ShowMessage("stopped");
+    EXPECT_EQ(box.size(), before);
+}
+
 TEST(ShowBoxWindow, ShowsWhatItWasLastGivenAndIgnoresEnterAndEscape) {
     CWordShowBox box;
     EXPECT_EQ(box.size(), QSize(CWordShowBox::kInitialWidth, CWordShowBox::kInitialHeight));
