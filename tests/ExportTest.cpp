@@ -370,7 +370,12 @@ TEST(Export, ExamplesHaveCuesOfTheirOwn) {
         options.ReadExample = ticked;
         CLibraryExporter exporter(ToneVoices());
         exporter.SetExampleSource(&examples);
-        RecordAndRead(exporter, library, output, options);
+        const auto samples = RecordAndRead(exporter, library, output, options);
+        // The sentences synthesised ahead on their own thread sound as those made in turn.
+        CLibraryExporter inTurn(ToneVoices());
+        inTurn.SetExampleSource(&examples);
+        inTurn.SetEnglishAhead(false);
+        EXPECT_EQ(RecordAndRead(inTurn, library, dir.path() / "in-turn.wav", options), samples);
         const std::vector<Cue> cues = ReadCues(CCueList::PathFor(output));
         if (!ticked) {
             ASSERT_EQ(cues.size(), 2u);

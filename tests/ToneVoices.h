@@ -50,6 +50,11 @@ public:
         FakeEnglishEngine::Speak(text);
         m_sink->Play(Tone(kEnglishMs, kEnglishLevel), kExportRate, false);
     }
+    // As the real engine: the same sound, heard out before it returns.
+    void SpeakToEnd(const std::string& text) override {
+        FakeEnglishEngine::Speak(text);
+        m_sink->Play(Tone(kEnglishMs, kEnglishLevel), kExportRate, true);
+    }
 
 private:
     std::unique_ptr<ISoundSink> m_sink;

@@ -19,6 +19,7 @@ expected=(
   share/man/man1/verbamatic-play.1.gz share/man/man1/verbamatic-list.1.gz
   share/doc/verbamatic/copyright share/doc/verbamatic/changelog.gz
   share/verbamatic/Lib/LICENSE.wordlists
+  share/verbamatic/examples/eng-cmn.tsv share/verbamatic/examples/README.md
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/org.quillmoss.Verbamatic.png")
@@ -41,6 +42,13 @@ mkdir -p "$work/import/Lib"
 printf 'apple\n' >"$work/import/words.txt"
 (cd "$work/import" && "$prefix/bin/verbamatic-import" words.txt) | grep -q '补充词意 1 个' ||
   fail "verbamatic-import did not fill in a meaning"
+# The installed programs find the example sentences installed beside them.
+printf '[W]stop[M]v. x\r\n' >"$work/one.lib"
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Quillmoss\\Verbamatic]\r\n"ReadExample"=dword:00000001\r\n' \
+  >"$work/examples.reg"
+"$prefix/bin/verbamatic-export" --all --settings "$work/examples.reg" "$work/one.lib" "$work/one.wav" \
+  >/dev/null 2>&1 || fail "verbamatic-export with 例句"
+grep -q '^1-1$' "$work/one.vtt" || fail "the installed export read no example: $(cat "$work/one.vtt")"
 
 (cd "$build" && cpack -G DEB -B "$work/package" >/dev/null 2>&1) || fail "cpack"
 package=$(ls "$work"/package/*.deb)
