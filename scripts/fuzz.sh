@@ -46,9 +46,7 @@ if [ "$seconds" -ge 600 ]; then
 fi
 # Word lists: one of each format, the first byte choosing the name (0 .txt, 1 .csv, 2 .tsv,
 # 3 .xml) and how the reads are chopped.
-for seed in fuzz/corpus/wordlist/*; do
-  cp "$seed" "$seeds/wordlist/"
-done
+cp fuzz/corpus/wordlist/* "$seeds/wordlist/"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run() {  # run TARGET SEEDS [MAX_LEN]
