@@ -194,6 +194,7 @@ void CPlaybackEngine::PlaybackLoop(std::uint64_t run) {
     bool anyPlayed = false;
     bool anySkipped = false;
     bool jumped = false;
+    bool ranOut = false;
     while (m_playing.load()) {
         if (!jumped) {
             HoldWhilePaused();
@@ -205,6 +206,7 @@ void CPlaybackEngine::PlaybackLoop(std::uint64_t run) {
         std::uint32_t position = 0;
         const auto entry = m_parser.Next(&position);
         if (!entry) {
+            ranOut = true;
             break;
         }
         if (filter != nullptr && filter->Skip(entry->word)) {
@@ -231,6 +233,16 @@ void CPlaybackEngine::PlaybackLoop(std::uint64_t run) {
     if (anySkipped && !anyPlayed && m_playing.load()) {
         // Not a silent run to the end: the page says why nothing was played.
         SendMessage(WM_PLAY_ALL_SKIPPED, m_parser.GetCount(), 0);
+    }
+    if (ranOut && m_playing.load() && m_parser.GetCount() > 0) {
+        // Known words at the end are passed over without a progress message: the end is told
+        // apart, so that the library counts as played through.
+        const std::uint32_t count = m_parser.GetCount();
+        OnUiThread([&] {
+            if (m_notifyWindow != nullptr) {
+                m_notifyWindow->OnListEnded(count);
+            }
+        });
     }
     // The flag clears before the end is signalled, and the end is signalled before the stop
     // message goes out, so a Stop waiting on the other thread is released first.

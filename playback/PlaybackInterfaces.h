@@ -37,6 +37,10 @@ public:
         (void)position;
         (void)listened;
     }
+    // Playback ran out of words (it was not stopped): the list of `count` items has been gone
+    // through to its end, the last of them perhaps passed over rather than played. Sent before
+    // WM_PLAY_STOPPED.
+    virtual void OnListEnded(std::uint32_t count) { (void)count; }
 };
 
 // What the playback asks of the speaker (GBK text). Spelling and meaning return when spoken;

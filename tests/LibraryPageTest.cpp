@@ -205,6 +205,9 @@ TEST_F(LibraryPage, TheRecordsPositionsAreShownAndKept) {
     Select(*page, 0);
     EXPECT_EQ(label->text(), QString::fromUtf8("正在播放: 2160 / 7497")) << "not while playing";
     EXPECT_EQ(playback.kept, (std::vector<LibraryPosition>{{2160, 7497}}));
+    // Run through to the end, its last words passed over: played to its end.
+    page->OnListEnded(7497);
+    EXPECT_EQ(playback.kept.back(), (LibraryPosition{7497, 7497}));
 }
 
 TEST_F(LibraryPage, PlayWithoutASelectionOnlyAsks) {

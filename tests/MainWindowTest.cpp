@@ -440,6 +440,7 @@ public:
             stopped = true;
         }
     }
+    void OnListEnded(std::uint32_t count) override { m_window.KeepPosition(count, count); }
     void OnWordHeard(std::string_view word, std::uint32_t, std::chrono::milliseconds listened) override {
         signsWhenHeard.push_back(m_window.ShowBox().Content().sign);
         m_window.KeepHeard(word, listened);
@@ -486,6 +487,10 @@ TEST_F(MainWindow, PlayResumesAndSkipsWhatTheRecordSays) {
     window->GetOptions().SkipKnown = 0;
     EXPECT_EQ(page.PlayToEnd(), (std::vector<std::uint32_t>{1, 2, 3, 4, 5})) << "both off";
     window->GetOptions().SkipKnown = 1;
+    window->GetOptions().ResumePosition = 1;
+    window->GetOptions().LibraryPath = dir.Write("last.lib", "[W]a\n[W]b\n[W]c\n[W]d\n").string();
+    EXPECT_EQ(page.PlayToEnd(), (std::vector<std::uint32_t>{1, 2, 3})) << "its last word known";
+    EXPECT_EQ(page.PlayToEnd(), (std::vector<std::uint32_t>{1, 2, 3})) << "played through";
     window->GetOptions().LibraryPath = dir.Write("known.lib", "[W]d\n[W]D \n").string();
     EXPECT_TRUE(page.PlayToEnd().empty());
     EXPECT_TRUE(page.allSkipped);

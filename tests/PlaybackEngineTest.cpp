@@ -143,6 +143,45 @@ TEST_F(Playback, ALibraryOfKnownWordsSaysSoAndStops) {
     EXPECT_EQ(Only(events, "stopped"), Events{"stopped 0 0"});
 }
 
+// Running out of words is told, also when the last words were passed over, so that the library
+// counts as played through; a stop is no end of the list.
+TEST_F(Playback, TheEndOfTheListIsToldWhateverWasPassedOverOnTheWay) {
+    page.logEnded = true;
+    UseLibrary("[W]a\r\n[W]b\r\n[W]c\r\n[W]d\r\n[W]e\r\n");
+    options.Spell = 0;
+    options.Read = 0;
+    options.Meaning = 0;
+    struct Case {
+        const char* what;
+        std::set<std::string> known;
+        std::uint32_t start;
+        Events ended;
+    };
+    const std::vector<Case> cases = {
+        {"the last word played", {}, 1, {"ended 5"}},
+        {"the last word known", {"e"}, 4, {"ended 5"}},
+        {"every word left known", {"d", "e"}, 4, {"ended 5"}},
+    };
+    for (const Case& c : cases) {
+        const KnownWords known(c.known);
+        engine.SetWordFilter(&known);
+        log.Clear();
+        ui.Invoke([&] { return engine.Play(c.start); });
+        log.WaitFor("message " + std::string(kStoppedText));
+        ui.Invoke([] {});
+        EXPECT_EQ(Only(log.Events(), "ended"), c.ended) << c.what;
+    }
+    engine.SetWordFilter(nullptr);
+    clock.Gate();
+    log.Clear();
+    Play();
+    clock.WaitUntilHeld();
+    ui.Invoke([&] { engine.StopNow(); });
+    log.WaitFor("stopped 0 0");
+    ui.Invoke([] {});
+    EXPECT_TRUE(Only(log.Events(), "ended").empty()) << "stopped, not ended";
+}
+
 // A word is heard once its last reading step ends with playback still on: not when passed over,
 // not when Stop came before that step ended, and with no reading step once it is shown.
 TEST_F(Playback, AWordIsHeardWhenItsLastStepEnds) {

@@ -282,8 +282,14 @@ public:
             m_log.Add("heard " + std::string(word) + " " + std::to_string(position));
         }
     }
+    void OnListEnded(std::uint32_t count) override {
+        if (logEnded) {
+            m_log.Add("ended " + std::to_string(count));
+        }
+    }
     bool stopOnStopped = true;
     bool logHeard = false;
+    bool logEnded = false;
 
 private:
     EventLog& m_log;

@@ -297,6 +297,11 @@ void CWordLibraryDialog::OnWordHeard(std::string_view word, std::uint32_t,
     m_playback.KeepHeard(word, listened);
 }
 
+void CWordLibraryDialog::OnListEnded(std::uint32_t count) {
+    // Played through, even when its last words were passed over: the next Play starts at 1.
+    m_playback.KeepPosition(count, count);
+}
+
 void CWordLibraryDialog::OnLibrarySelected(int row) {
     if (row < 0 || row >= m_model.rowCount() || !m_ui->buttonPlay->isEnabled()) {
         return;  // while a library plays, the line shows its position

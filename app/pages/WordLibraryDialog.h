@@ -68,6 +68,7 @@ public:
                            std::uint32_t lParam) override;
     void OnWordHeard(std::string_view word, std::uint32_t position,
                      std::chrono::milliseconds listened) override;
+    void OnListEnded(std::uint32_t count) override;
 
     // The buttons' actions, as clicks run them.
     void OnAdd();
