@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     engine.SetWordFilter(known.Filter());
     engine.SetExampleSource(&exampleSource);
     // Closing the box or a signal ends the run; the word under way finishes first.
-    QObject::connect(&showBox, &CWordShowBox::Closed, &application, &QApplication::quit);
+    QObject::connect(&showBox, &CWordShowBox::CloseRequested, &application, &QApplication::quit);
     QObject::connect(&terminationSignals, &CTerminationSignals::Received, &application,
                      &QApplication::quit);
     int result = 0;

@@ -339,8 +339,9 @@ void CWordShowBox::mouseReleaseEvent(QMouseEvent*) {
 }
 
 void CWordShowBox::closeEvent(QCloseEvent* event) {
-    event->accept();
-    emit Closed();
+    // Hidden, the box could come back only with a restart; the program hides it itself.
+    event->ignore();
+    emit CloseRequested();
 }
 
 void CWordShowBox::keyPressEvent(QKeyEvent* event) {

@@ -67,8 +67,9 @@ signals:
     // The learner asks for the next word, or the one before, at once.
     void NextWordRequested();
     void PreviousWordRequested();
-    // The desktop closed the box (it is hidden then, not destroyed).
-    void Closed();
+    // The desktop asked to close the box (Alt+F4, a window menu): the box stays on screen, as it
+    // never hides itself; a program whose only window is the box may end on this.
+    void CloseRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -251,7 +251,7 @@ TEST(ShowBoxWindow, GrowsForAnExampleAndShrinksAfter) {
     EXPECT_EQ(box.size(), before);
 }
 
-TEST(ShowBoxWindow, ShowsWhatItWasLastGivenAndIgnoresEnterAndEscape) {
+TEST(ShowBoxWindow, ShowsWhatItWasLastGivenAndIgnoresEnterEscapeAndTheDesktopsClose) {
     CWordShowBox box;
     EXPECT_EQ(box.size(), QSize(CWordShowBox::kInitialWidth, CWordShowBox::kInitialHeight));
     box.SetStyle(TestStyle(1));
@@ -268,6 +268,11 @@ TEST(ShowBoxWindow, ShowsWhatItWasLastGivenAndIgnoresEnterAndEscape) {
     QTest::keyClick(&box, Qt::Key_Escape);
     QTest::keyClick(&box, Qt::Key_Return);
     EXPECT_TRUE(box.isVisible());
+    // The window manager's close (Alt+F4) is only passed on.
+    QSignalSpy closeRequests(&box, &CWordShowBox::CloseRequested);
+    EXPECT_FALSE(box.close());
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(closeRequests.count(), 1);
 
     const QPoint before = box.pos();
     box.SetTopMost(true);
