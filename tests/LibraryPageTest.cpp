@@ -210,6 +210,44 @@ TEST_F(LibraryPage, TheRecordsPositionsAreShownAndKept) {
     EXPECT_EQ(playback.kept.back(), (LibraryPosition{7497, 7497}));
 }
 
+// The line tells where a library goes on from only when Play will go on from there: not with
+// resuming off, and not once another library without a place to go on from is chosen.
+TEST_F(LibraryPage, ThePositionIsToldOnlyWherePlayWillUseIt) {
+    playback.positions["b.lib"] = {2159, 7497};
+    playback.positions["a.lib"] = {9, 9};
+    auto page = Make();
+    auto* label = Child<QLabel>(*page, "m_info");
+    const QString ready = label->text();
+    const QString resumes = QString::fromUtf8("上次学到第 2159 个, 共 7497 个");
+    struct Step {
+        const char* what;
+        bool resume;
+        int row;  // 0 c.lib, 1 b.lib, 2 a.lib
+        const QString& shown;
+    };
+    const std::vector<Step> steps = {
+        {"resuming on", true, 1, resumes},
+        {"another library, played through", true, 2, ready},
+        {"back to it", true, 1, resumes},
+        {"one never played", true, 0, ready},
+        {"resuming off", false, 1, ready},
+    };
+    for (const Step& step : steps) {
+        playback.options.ResumePosition = step.resume ? 1 : 0;
+        Select(*page, step.row);
+        EXPECT_EQ(label->text(), step.shown) << step.what;
+    }
+    // Turned on again elsewhere (the progress tab): shown when the page comes back.
+    playback.options.ResumePosition = 1;
+    page->hide();
+    page->show();
+    EXPECT_EQ(label->text(), resumes);
+    playback.options.ResumePosition = 0;
+    page->hide();
+    page->show();
+    EXPECT_EQ(label->text(), ready);
+}
+
 TEST_F(LibraryPage, PlayWithoutASelectionOnlyAsks) {
     auto page = Make();
     page->OnPlay();

@@ -185,6 +185,7 @@ CWordLibraryDialog::CWordLibraryDialog(IPlaybackControl& playback, IMessageBoxes
 }
 
 void CWordLibraryDialog::SetStatus(const QString& text) {
+    m_showsLastPosition = false;
     m_ui->m_info->setText(text);
     if (m_statusLog.isOpen()) {
         m_statusLog.write((text + QLatin1Char('\n')).toUtf8());
@@ -306,9 +307,24 @@ void CWordLibraryDialog::OnLibrarySelected(int row) {
     if (row < 0 || row >= m_model.rowCount() || !m_ui->buttonPlay->isEnabled()) {
         return;  // while a library plays, the line shows its position
     }
-    if (const auto last = m_playback.LastPosition(m_model.Row(row).name);
-        last && last->position < last->count) {
+    // Only where Play goes on from: not with resuming off, nor for a library played through.
+    const auto last = m_playback.GetOptions().ResumePosition.load() != 0
+                          ? m_playback.LastPosition(m_model.Row(row).name)
+                          : std::nullopt;
+    if (last && last->position < last->count) {
         SetStatus(Utf8(texts::kLastPositionFormat).arg(last->position).arg(last->count));
+        m_showsLastPosition = true;
+    } else if (m_showsLastPosition) {
+        // The line spoke of the library chosen before.
+        SetStatus(Utf8(texts::kLibraryReady));
+    }
+}
+
+void CWordLibraryDialog::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Back from the progress tab, where resuming may have been turned on or off.
+    if (m_showsLastPosition || m_ui->m_info->text() == Utf8(texts::kLibraryReady)) {
+        OnLibrarySelected(SelectedRow());
     }
 }
 

@@ -99,6 +99,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void SetPlayingButtons(bool playing);
@@ -134,6 +135,7 @@ private:
     std::filesystem::path m_playingName;  // the library Play was last pressed for
     bool m_playingEmptyLibrary = false;
     bool m_playingAllKnown = false;
+    bool m_showsLastPosition = false;  // the status line tells where the chosen library resumes
 
     static int s_sortColumn;
     static bool s_sortReverse;
