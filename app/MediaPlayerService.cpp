@@ -75,6 +75,19 @@ void CMediaPlayerService::SetTrack(std::uint32_t position, const QString& word,
     TellChanged({{QStringLiteral("Metadata"), Metadata()}});
 }
 
+void CMediaPlayerService::Later(void (IMediaPlayerControl::*action)()) {
+    QMetaObject::invokeMethod(
+        this, [control = &m_control, action] { (control->*action)(); }, Qt::QueuedConnection);
+}
+
+void CMediaPlayerService::PlayOrPause() {
+    if (m_status == Status::Playing) {
+        m_control.MediaPause();
+    } else {
+        m_control.MediaPlay();
+    }
+}
+
 QVariantMap CMediaPlayerService::Metadata() const {
     QVariantMap metadata;
     if (m_position == 0) {
@@ -108,11 +121,8 @@ QString CMediaPlayerPlayerAdaptor::PlaybackStatus() const {
 }
 
 void CMediaPlayerPlayerAdaptor::PlayPause() {
-    if (m_service.CurrentStatus() == CMediaPlayerService::Status::Playing) {
-        m_service.Control().MediaPause();
-    } else {
-        m_service.Control().MediaPlay();
-    }
+    QMetaObject::invokeMethod(&m_service, [service = &m_service] { service->PlayOrPause(); },
+                              Qt::QueuedConnection);
 }
 
 }  // namespace verbamatic

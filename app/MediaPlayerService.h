@@ -47,6 +47,11 @@ public:
     Status CurrentStatus() const { return m_status; }
     QVariantMap Metadata() const;
     IMediaPlayerControl& Control() { return m_control; }
+    // Runs `action` on the trainer once the bus call that asks for it has been answered: a call
+    // is answered at once, never after a word has finished or a window has closed.
+    void Later(void (IMediaPlayerControl::*action)());
+    // Play or pause, whichever the playback is in when it runs.
+    void PlayOrPause();
 
 private:
     void TellChanged(const QVariantMap& changed);
@@ -84,8 +89,8 @@ public:
     QStringList SupportedMimeTypes() const { return {}; }
 
 public slots:
-    void Raise() { m_service.Control().MediaRaise(); }
-    void Quit() { m_service.Control().MediaQuit(); }
+    void Raise() { m_service.Later(&IMediaPlayerControl::MediaRaise); }
+    void Quit() { m_service.Later(&IMediaPlayerControl::MediaQuit); }
 
 private:
     CMediaPlayerService& m_service;
@@ -125,12 +130,12 @@ public:
     bool Never() const { return false; }
 
 public slots:
-    void Next() { m_service.Control().MediaNext(); }
-    void Previous() { m_service.Control().MediaPrevious(); }
-    void Pause() { m_service.Control().MediaPause(); }
+    void Next() { m_service.Later(&IMediaPlayerControl::MediaNext); }
+    void Previous() { m_service.Later(&IMediaPlayerControl::MediaPrevious); }
+    void Pause() { m_service.Later(&IMediaPlayerControl::MediaPause); }
     void PlayPause();
-    void Stop() { m_service.Control().MediaStop(); }
-    void Play() { m_service.Control().MediaPlay(); }
+    void Stop() { m_service.Later(&IMediaPlayerControl::MediaStop); }
+    void Play() { m_service.Later(&IMediaPlayerControl::MediaPlay); }
     void Seek(qlonglong) {}
 
 private:

@@ -217,6 +217,16 @@ std::optional<LibraryPosition> CVerbamaticDlg::LastPosition(const std::string& l
     return m_record ? m_record->Position(library) : std::nullopt;
 }
 
+std::vector<std::string> CVerbamaticDlg::LibrariesPlayedLast() {
+    std::vector<std::string> names;
+    if (m_record) {
+        for (const CLearnerRecord::LibraryProgress& library : m_record->Positions()) {
+            names.push_back(library.library);
+        }
+    }
+    return names;
+}
+
 bool CVerbamaticDlg::MarkShownWord(WordMark mark) {
     const ShowBoxContent& shown = m_showBox->Content();
     if (!shown.wordMode || shown.word.empty()) {
@@ -445,7 +455,7 @@ void CVerbamaticDlg::MediaPlay() {
         }
         return;
     }
-    m_libraryPage->OnPlay();
+    m_libraryPage->PlayFromOutside();
 }
 
 void CVerbamaticDlg::MediaPause() {

@@ -87,6 +87,7 @@ public:
     void SetNotifyWindow(IPlaybackWindow* window) override { m_engine.SetNotifyWindow(window); }
     bool Play() override;
     std::optional<LibraryPosition> LastPosition(const std::string& library) override;
+    std::vector<std::string> LibrariesPlayedLast() override;
     void KeepPosition(std::uint32_t position, std::uint32_t count) override;
     void KeepHeard(std::string_view word, std::chrono::milliseconds listened) override;
     const IWordFilter* WordsToPassOver(const std::string& library) override;

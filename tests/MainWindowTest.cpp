@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QSlider>
 #include <QWindow>
@@ -494,6 +495,55 @@ TEST_F(MainWindow, PlayResumesAndSkipsWhatTheRecordSays) {
     window->GetOptions().LibraryPath = dir.Write("known.lib", "[W]d\n[W]D \n").string();
     EXPECT_TRUE(page.PlayToEnd().empty());
     EXPECT_TRUE(page.allSkipped);
+}
+
+// The desktop's Play (player controls, media keys, a headset) opens no window: with nothing
+// chosen it plays the library played last, which the page chose at start and whose place it
+// shows; with none played yet the status line says to choose one.
+TEST_F(MainWindow, PlayFromTheDesktopOpensNoWindowAndPlaysTheLibraryPlayedLast) {
+    const auto previous = std::filesystem::current_path();
+    const auto work = dir.path() / "work";
+    std::filesystem::create_directories(work / "Lib");
+    std::filesystem::current_path(work);
+    test::TempDir::WriteTo(work / "Lib" / "three.lib", "[W]a\n[W]b\n[W]c\n");
+    test::TempDir::WriteTo(work / "Lib" / "two.lib", "[W]x\n[W]y\n");
+    const auto status = [](CVerbamaticDlg& window) {
+        return window.Tabs().Page(0)->findChild<QLabel*>(QStringLiteral("m_info"))->text();
+    };
+    const auto list = [](CVerbamaticDlg& window) {
+        return window.Tabs().Page(0)->findChild<QTreeView*>(QStringLiteral("m_list"));
+    };
+    {
+        auto window = Started();
+        EXPECT_FALSE(list(*window)->selectionModel()->hasSelection());
+        window->MediaPlay();
+        EXPECT_FALSE(window->IsPlaying());
+        EXPECT_TRUE(boxes.shown.empty()) << "no message box";
+        EXPECT_EQ(status(*window), QString::fromUtf8("请先选择词库"));
+        window->OnCancel();
+    }
+    {
+        auto record = CLearnerRecord::Open(recordFile);
+        ASSERT_TRUE(record);
+        record->SavePosition("gone.lib", {1, 4}, 300);  // no longer in Lib
+        record->SavePosition("three.lib", {2, 3}, 200);
+        record->SavePosition("two.lib", {1, 2}, 100);
+    }
+    {
+        auto window = Started();
+        QTreeView* libraries = list(*window);
+        ASSERT_TRUE(libraries->selectionModel()->hasSelection());
+        EXPECT_EQ(libraries->currentIndex().siblingAtColumn(1).data().toString(),
+                  QStringLiteral("three.lib"));
+        EXPECT_EQ(status(*window), QString::fromUtf8("上次学到第 2 个, 共 3 个"));
+        libraries->selectionModel()->clearSelection();
+        window->MediaPlay();
+        EXPECT_TRUE(window->IsPlaying());
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(std::filesystem::path(window->GetOptions().LibraryPath).filename(), "three.lib");
+        window->OnCancel();
+    }
+    std::filesystem::current_path(previous);
 }
 
 // The word on the box is marked from the box's menu or by the keys, into the record and the two

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The trainer as a media player on a private session bus, with the real engines: playerctl plays
-# the library chosen on the page, pauses, goes to the next word (still paused), and reads the word
-# on the show box as the track's title; the bus's Quit ends the trainer with its settings saved.
+# The trainer as a media player on a private session bus, with the real engines: Play with nothing
+# chosen is answered at once with a status line; playerctl plays the library chosen on the page,
+# pauses, goes to the next word (still paused), and reads the word on the show box as the track's
+# title; the bus's Quit ends the trainer with its settings saved; at the next start Play plays the
+# library played last.
 #   dbus-run-session -- whole_program_mpris_test.sh PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/x11_helpers.sh"
@@ -33,6 +35,17 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ "$(player status)" = Stopped ] || fail "not on the bus as a stopped player: $(player status)"
+# Nothing chosen and nothing played yet: Play is answered at once and only the status line speaks,
+# no message box.
+windows=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort)
+started=$(date +%s%N)
+player play >/dev/null || true
+took=$(( ($(date +%s%N) - started) / 1000000 ))
+[ "$took" -lt 3000 ] || fail "Play with nothing chosen was answered after $took ms"
+wait_status "请先选择词库"
+sleep 0.3
+[ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort)" = "$windows" ] ||
+  fail "a window came up for Play with nothing chosen"
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool mousemove --window "$main" 120 76 click 1   # the library to play
 sleep 0.3
@@ -60,4 +73,22 @@ sleep 0.3
 dbus-send --session --type=method_call --dest=org.mpris.MediaPlayer2.verbamatic \
   /org/mpris/MediaPlayer2 org.mpris.MediaPlayer2.Quit
 expect_ended_after "Quit on the bus"
-echo "mpris: played, paused, next while paused, titles read from the bus, Quit ended it"
+
+# The next start has chosen the library played last: Play from the desktop plays it.
+"$program" >>"$work/out.log" 2>&1 &
+pid=$!
+main=$(find_window '^Verbamatic$') || fail "no main window at the second start"
+for _ in $(seq 50); do
+  [ "$(player status)" = Stopped ] && break
+  sleep 0.1
+done
+: >"$work/status.log"
+player play
+wait_status "正在播放: [0-9]+ / 3"
+player stop
+wait_status "播放已停止"
+dbus-send --session --type=method_call --dest=org.mpris.MediaPlayer2.verbamatic \
+  /org/mpris/MediaPlayer2 org.mpris.MediaPlayer2.Quit
+expect_ended_after "Quit on the bus after the second start"
+echo "mpris: Play with nothing chosen said so at once; played, paused, next while paused, titles read" \
+  "from the bus, Quit ended it; the next start played the library played last"

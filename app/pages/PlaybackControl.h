@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "LearnerRecord.h"
 #include "Options.h"
@@ -33,6 +34,8 @@ public:
         (void)library;
         return std::nullopt;
     }
+    // The names of the libraries played, the last played first.
+    virtual std::vector<std::string> LibrariesPlayedLast() { return {}; }
     virtual void KeepPosition(std::uint32_t position, std::uint32_t count) {
         (void)position;
         (void)count;

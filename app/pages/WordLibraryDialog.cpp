@@ -176,6 +176,8 @@ CWordLibraryDialog::CWordLibraryDialog(IPlaybackControl& playback, IMessageBoxes
     // The first control takes the keyboard, as in any dialog: arrows choose a library at once.
     setFocusProxy(m_ui->m_list);
     SetStatus(Utf8(texts::kLibraryReady));
+    // Where the learner left off: Play, from the page or from the desktop, goes on with it.
+    ChooseLibraryPlayedLast();
     // For scripts that watch the trainer from outside (the whole-program check): every status
     // line is also appended to the file this names.
     if (const QByteArray file = qgetenv("VERBAMATIC_STATUS_LOG"); !file.isEmpty()) {
@@ -377,6 +379,32 @@ void CWordLibraryDialog::OnPlay() {
                       .arg(LibraryDisplayName(m_playingName.string()),
                            QString::fromStdString(ReadErrorText(m_playback.LoadError()))));
     }
+}
+
+bool CWordLibraryDialog::ChooseLibraryPlayedLast() {
+    for (const std::string& name : m_playback.LibrariesPlayedLast()) {
+        for (int row = 0; row < m_model.rowCount(); ++row) {
+            if (m_model.Row(row).name == name) {
+                m_ui->m_list->setCurrentIndex(m_model.index(row, 0));
+                m_ui->m_list->scrollTo(m_model.index(row, 0));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CWordLibraryDialog::PlayFromOutside() {
+    if (!m_ui->buttonPlay->isEnabled()) {
+        return;  // playing already
+    }
+    if (SelectedRow() < 0 && !ChooseLibraryPlayedLast()) {
+        // A modal box here would stack up with every press of a key, perhaps with the window in
+        // the tray: the status line says it.
+        SetStatus(Utf8(texts::kChooseLibraryFirst));
+        return;
+    }
+    OnPlay();
 }
 
 void CWordLibraryDialog::ShowListMenu(const QPoint& where) {

@@ -74,6 +74,11 @@ public:
     void OnAdd();
     void OnDelete();
     void OnPlay();
+    // Play asked for from outside the window (the desktop's player controls, media keys): no
+    // message box, and with nothing chosen the library played last is.
+    void PlayFromOutside();
+    // Chooses the library played last that is still in the list; false when there is none.
+    bool ChooseLibraryPlayedLast();
     void OnPause();
     void OnResume();
     void OnStop();
