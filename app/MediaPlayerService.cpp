@@ -66,6 +66,14 @@ void CMediaPlayerService::SetStatus(Status status) {
     TellChanged(changed);
 }
 
+void CMediaPlayerService::SetPlayable(bool playable) {
+    if (playable == m_playable) {
+        return;
+    }
+    m_playable = playable;
+    TellChanged({{QStringLiteral("CanPlay"), playable}, {QStringLiteral("CanPause"), playable}});
+}
+
 void CMediaPlayerService::SetTrack(std::uint32_t position, const QString& word,
                                    const QString& meaning, const QString& library) {
     m_position = position;

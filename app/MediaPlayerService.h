@@ -40,6 +40,9 @@ public:
     bool IsRegistered() const { return m_registered; }
 
     void SetStatus(Status status);
+    // Whether Play and Pause can be asked for (not while a dictation has the voice).
+    void SetPlayable(bool playable);
+    bool Playable() const { return m_playable; }
     // The word shown, at its 1-based position in the library; UTF-8 texts.
     void SetTrack(std::uint32_t position, const QString& word, const QString& meaning,
                   const QString& library);
@@ -59,6 +62,7 @@ private:
     IMediaPlayerControl& m_control;
     bool m_registered = false;
     Status m_status = Status::Stopped;
+    bool m_playable = true;
     std::uint32_t m_position = 0;
     QString m_word;
     QString m_meaning;
@@ -110,8 +114,8 @@ class CMediaPlayerPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(QVariantMap Metadata READ Metadata)
     Q_PROPERTY(bool CanGoNext READ CanGoNext)
     Q_PROPERTY(bool CanGoPrevious READ CanGoNext)
-    Q_PROPERTY(bool CanPlay READ Always)
-    Q_PROPERTY(bool CanPause READ Always)
+    Q_PROPERTY(bool CanPlay READ Playable)
+    Q_PROPERTY(bool CanPause READ Playable)
     Q_PROPERTY(bool CanSeek READ Never)
     Q_PROPERTY(bool CanControl READ Always)
 
@@ -126,6 +130,7 @@ public:
     bool CanGoNext() const {
         return m_service.CurrentStatus() != CMediaPlayerService::Status::Stopped;
     }
+    bool Playable() const { return m_service.Playable(); }
     bool Always() const { return true; }
     bool Never() const { return false; }
 

@@ -389,7 +389,17 @@ bool CVerbamaticDlg::RunDictation(const QString& title, IDictationSource& source
     CDictationDialog dialog(title, source, *this, m_playbackSpeaker, clock,
                             static_cast<int>(m_options.DictationRoundSize.load()), this);
     dialog.SetExamples(&m_exampleBook);
+    // The desktop's player controls reach the trainer under the modal dialog: a library played
+    // then would talk over the words asked.
+    m_dictating = true;
+    if (m_media) {
+        m_media->SetPlayable(false);
+    }
     dialog.exec();
+    m_dictating = false;
+    if (m_media) {
+        m_media->SetPlayable(true);
+    }
     m_options.DictationRoundSize = dialog.RoundSize();
     RefreshProgressPage();
     return true;
@@ -446,7 +456,7 @@ void CVerbamaticDlg::TellPlaybackStatus(CMediaPlayerService::Status status) {
 }
 
 void CVerbamaticDlg::MediaPlay() {
-    if (m_libraryPage == nullptr) {
+    if (m_libraryPage == nullptr || m_dictating) {
         return;
     }
     if (m_engine.IsPlaying()) {

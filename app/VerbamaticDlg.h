@@ -192,6 +192,7 @@ private:
     std::unique_ptr<IColorChooser> m_colorChooser;
     std::unique_ptr<IFontChooser> m_fontChooser;
     bool m_ended = false;
+    bool m_dictating = false;  // a dictation dialog is open: nothing else may speak
     bool m_toldSettingsUnsaved = false;
     // The learner's record; null when it cannot be used (m_recordProblem says why).
     std::unique_ptr<CLearnerRecord> m_record;

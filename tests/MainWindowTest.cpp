@@ -726,6 +726,50 @@ TEST_F(MainWindow, DictationAnswersGoIntoTheSchedule) {
     std::filesystem::current_path(previous);
 }
 
+// While a dictation asks its words, the desktop's player controls play nothing under it: the
+// player says it cannot play, and a Play that comes anyway is ignored.
+TEST_F(MainWindow, ThePlayerIsNotPlayableDuringADictation) {
+    const auto previous = std::filesystem::current_path();
+    const auto work = dir.path() / "work";
+    std::filesystem::create_directories(work / "Lib");
+    std::filesystem::current_path(work);
+    test::TempDir::WriteTo(work / "Lib" / "two.lib", "[W]one[M]1\n[W]two[M]2\n");
+    {
+        auto record = CLearnerRecord::Open(recordFile);
+        ASSERT_TRUE(record);
+        record->SavePosition("two.lib", {1, 2}, 1);  // chosen at start
+    }
+    {
+        auto window = Started();
+        ASSERT_NE(window->MediaPlayer(), nullptr);
+        EXPECT_TRUE(window->MediaPlayer()->Playable());
+        bool playableMeanwhile = true;
+        bool playedMeanwhile = true;
+        std::function<void()> pressPlayWhenOpen = [&] {
+            auto* dialog = qobject_cast<CDictationDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                QTimer::singleShot(20, pressPlayWhenOpen);
+                return;
+            }
+            dialog->StartRound();
+            playableMeanwhile = window->MediaPlayer()->Playable();
+            window->MediaPlay();
+            playedMeanwhile = window->IsPlaying();
+            dialog->WaitUntilQuiet();
+            dialog->accept();
+        };
+        QTimer::singleShot(0, pressPlayWhenOpen);
+        window->Dictate("two.lib");
+        EXPECT_FALSE(playableMeanwhile);
+        EXPECT_FALSE(playedMeanwhile);
+        EXPECT_TRUE(window->MediaPlayer()->Playable()) << "playable again once it is closed";
+        window->MediaPlay();
+        EXPECT_TRUE(window->IsPlaying());
+        window->OnCancel();
+    }
+    std::filesystem::current_path(previous);
+}
+
 // A record that cannot be used: the trainer says so once in the status line and plays on.
 TEST_F(MainWindow, WithoutARecordTheTrainerSaysSoAndPlays) {
     std::filesystem::create_directories(recordFile);
