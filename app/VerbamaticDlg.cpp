@@ -83,9 +83,9 @@ CVerbamaticDlg::CVerbamaticDlg(MainWindowParts parts, QWidget* parent)
     connect(m_ui->button16, &QPushButton::clicked, this, &CVerbamaticDlg::OpenAbout);
     m_trayIcon->OnDoubleClick([this] { ShowFromTray(); });
     connect(m_showBox.get(), &CWordShowBox::MarkKnownRequested, this,
-            [this] { MarkShownWord(WordMark::Known); });
+            [this](const ShowBoxContent& shown) { MarkWord(WordMark::Known, shown); });
     connect(m_showBox.get(), &CWordShowBox::MarkNewRequested, this,
-            [this] { MarkShownWord(WordMark::New); });
+            [this](const ShowBoxContent& shown) { MarkWord(WordMark::New, shown); });
     connect(m_showBox.get(), &CWordShowBox::UndoMarkRequested, this, [this] { UndoMark(); });
     // The same keys as on the show box, while the main window is active.
     connect(new QShortcut(QKeySequence(kMarkKnownKey), this), &QShortcut::activated, this,
@@ -227,8 +227,7 @@ std::vector<std::string> CVerbamaticDlg::LibrariesPlayedLast() {
     return names;
 }
 
-bool CVerbamaticDlg::MarkShownWord(WordMark mark) {
-    const ShowBoxContent& shown = m_showBox->Content();
+bool CVerbamaticDlg::MarkWord(WordMark mark, const ShowBoxContent& shown) {
     if (!shown.wordMode || shown.word.empty()) {
         return false;
     }

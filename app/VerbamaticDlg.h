@@ -93,7 +93,9 @@ public:
     const IWordFilter* WordsToPassOver(const std::string& library) override;
     // The word on the show box marked known or new in the record (and 生词本/熟词本 written
     // again), or the last mark undone. False when nothing was marked or it was not saved.
-    bool MarkShownWord(WordMark mark) override;
+    bool MarkShownWord(WordMark mark) override { return MarkWord(mark, m_showBox->Content()); }
+    // The word of `shown` (what the box showed when the mark was asked for), likewise.
+    bool MarkWord(WordMark mark, const ShowBoxContent& shown);
     bool UndoMark() override;
     bool CanUndoMark() const override { return m_lastMark.has_value(); }
     const CLearnerRecord* Record() const override { return m_record.get(); }

@@ -44,8 +44,13 @@ CWordShowBox::CWordShowBox(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Fra
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
                 [this, request] { emit(this->*request)(); });
     };
-    shortcut(kMarkKnownKey, &CWordShowBox::MarkKnownRequested);
-    shortcut(kMarkNewKey, &CWordShowBox::MarkNewRequested);
+    const auto markShortcut = [this](const char* key,
+                                     void (CWordShowBox::*request)(const ShowBoxContent&)) {
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
+                [this, request] { emit(this->*request)(m_content); });
+    };
+    markShortcut(kMarkKnownKey, &CWordShowBox::MarkKnownRequested);
+    markShortcut(kMarkNewKey, &CWordShowBox::MarkNewRequested);
     shortcut(kUndoMarkKey, &CWordShowBox::UndoMarkRequested);
     shortcut(kNextWordKey, &CWordShowBox::NextWordRequested);
     shortcut(kPreviousWordKey, &CWordShowBox::PreviousWordRequested);
@@ -123,6 +128,9 @@ void CWordShowBox::SetSign(ShowBoxContent::Sign sign) {
 }
 
 void CWordShowBox::contextMenuEvent(QContextMenuEvent* event) {
+    // The word the learner right-clicked: the next may be on the box by the time an item is
+    // chosen.
+    const ShowBoxContent opened = m_content;
     QMenu menu(this);
     QAction* known = menu.addAction(QString::fromUtf8(kMarkKnownText));
     known->setShortcut(QKeySequence(kMarkKnownKey));
@@ -136,16 +144,16 @@ void CWordShowBox::contextMenuEvent(QContextMenuEvent* event) {
     previous->setShortcut(QKeySequence(kPreviousWordKey));
     QAction* next = menu.addAction(QString::fromUtf8(kNextWordText));
     next->setShortcut(QKeySequence(kNextWordKey));
-    known->setEnabled(m_content.wordMode);
-    fresh->setEnabled(m_content.wordMode);
+    known->setEnabled(opened.wordMode);
+    fresh->setEnabled(opened.wordMode);
     undo->setEnabled(m_undoAvailable);
     previous->setEnabled(m_content.wordMode);
     next->setEnabled(m_content.wordMode);
     QAction* chosen = menu.exec(event->globalPos());
     if (chosen == known) {
-        emit MarkKnownRequested();
+        emit MarkKnownRequested(opened);
     } else if (chosen == fresh) {
-        emit MarkNewRequested();
+        emit MarkNewRequested(opened);
     } else if (chosen == undo) {
         emit UndoMarkRequested();
     } else if (chosen == next) {

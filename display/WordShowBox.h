@@ -59,10 +59,11 @@ public:
     const ShowBoxContent& Content() const { return m_content; }
 
 signals:
-    // The learner asks, from the box's menu or its keys, to mark the word shown, or to undo the
-    // last mark.
-    void MarkKnownRequested();
-    void MarkNewRequested();
+    // The learner asks, from the box's menu or its keys, to mark a word, or to undo the last
+    // mark. `shown` is what the box showed when asked: from the menu, when it was opened, for
+    // playback goes on under it.
+    void MarkKnownRequested(const verbamatic::ShowBoxContent& shown);
+    void MarkNewRequested(const verbamatic::ShowBoxContent& shown);
     void UndoMarkRequested();
     // The learner asks for the next word, or the one before, at once.
     void NextWordRequested();

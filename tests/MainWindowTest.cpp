@@ -599,6 +599,41 @@ TEST_F(MainWindow, MarksGoIntoTheRecordAndItsLibraries) {
     EXPECT_EQ(record->MarkOf("apple"), WordMark::Known);
 }
 
+// Playback goes on under the box's menu: an item chosen marks the word the menu was opened on,
+// not the one showing by then.
+TEST_F(MainWindow, TheBoxsMenuMarksTheWordItWasOpenedOn) {
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::create_directories(dir.path() / "work" / "Lib");
+    std::filesystem::current_path(dir.path() / "work");
+    {
+        auto window = Started();
+        CWordShowBox& box = window->ShowBox();
+        box.ShowWord("run", "", *Utf8ToGbk("v. 跑"));
+        std::function<void()> chooseWhenOpen = [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) {
+                QTimer::singleShot(50, chooseWhenOpen);
+                return;
+            }
+            box.ShowWord("walk", "", *Utf8ToGbk("v. 走"));  // the next word, meanwhile
+            menu->setActiveAction(menu->actions().at(0));
+            QTest::keyClick(menu, Qt::Key_Return);
+        };
+        QTimer::singleShot(50, chooseWhenOpen);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                     box.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(&box, &rightClick);
+        ASSERT_NE(window->Record(), nullptr);
+        EXPECT_EQ(window->Record()->MarkOf("run"), WordMark::Known);
+        EXPECT_EQ(window->Record()->MarkOf("walk"), WordMark::None);
+        EXPECT_EQ(box.Content().sign, ShowBoxContent::Sign::None) << "walk is not marked";
+        EXPECT_TRUE(window->UndoMark());
+        EXPECT_EQ(window->Record()->MarkOf("run"), WordMark::None);
+        window->OnCancel();
+    }
+    std::filesystem::current_path(previous);
+}
+
 // The progress tab: the words heard and marked come from the record; a word marked before shows
 // its sign when played; the page's options and buttons act on the trainer.
 TEST_F(MainWindow, TheProgressTabFollowsTheRecord) {
