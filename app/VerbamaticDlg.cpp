@@ -243,7 +243,19 @@ bool CVerbamaticDlg::MarkWord(WordMark mark, const ShowBoxContent& shown) {
     }
     m_lastMark.emplace(word, before);
     AfterMarkChange(word.word, mark);
+    TellMark(QString::fromUtf8(texts::kMarkedFormat)
+                 .arg(QString::fromUtf8(mark == WordMark::Known ? kMarkKnownText : kMarkNewText),
+                      QString::fromStdString(GbkToUtf8(word.word))),
+             CMarkingShowBox::SignFor(mark));
     return true;
+}
+
+void CVerbamaticDlg::TellMark(const QString& text, ShowBoxContent::Sign sign) {
+    // Seen wherever the learner looks: on the box, and on the page when the window is open.
+    m_showBox->ShowNote(Utf8ToGbk(text.toStdString()).value_or(std::string()), sign);
+    if (m_libraryPage != nullptr) {
+        m_libraryPage->SetStatus(text);
+    }
 }
 
 bool CVerbamaticDlg::UndoMark() {
@@ -265,6 +277,8 @@ bool CVerbamaticDlg::UndoMark() {
     const std::string text = word.word;
     m_lastMark.reset();
     AfterMarkChange(text, restored);
+    TellMark(QString::fromUtf8(texts::kMarkUndoneFormat).arg(QString::fromStdString(GbkToUtf8(text))),
+             ShowBoxContent::Sign::None);
     return true;
 }
 

@@ -157,6 +157,8 @@ private:
     // The desktop's player controls and its idle watch follow the playback.
     void TellPlaybackStatus(CMediaPlayerService::Status status);
     void AfterMarkChange(const std::string& word, WordMark mark);
+    // A mark made or undone, said for a moment.
+    void TellMark(const QString& text, ShowBoxContent::Sign sign);
     void OpenAbout();
     void ShowBoxMessage(const char* utf8);
     // Stops playback and runs the dictation dialog over `source`; false without an English

@@ -29,6 +29,18 @@ void DrawPiece(QPainter& painter, const QRect& area, int x, const QString& text)
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
+QColor SignColor(ShowBoxContent::Sign sign) {
+    switch (sign) {
+        case ShowBoxContent::Sign::Known:
+            return QColor(0x2E, 0xA0, 0x43);  // green
+        case ShowBoxContent::Sign::New:
+            return QColor(0xE8, 0x7B, 0x10);  // orange
+        case ShowBoxContent::Sign::None:
+            break;
+    }
+    return QColor(0x70, 0x70, 0x70);
+}
+
 }  // namespace
 
 int AverageCharWidth(const QFont& font, QPaintDevice* device) {
@@ -86,9 +98,11 @@ void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
 
     // The word's line keeps the place it has without an example; the example goes below it,
     // cut short with an ellipsis where it would leave the box.
+    QRect wordLine = inside;  // where a mark's note and sign go
     if (content.HasExample()) {
         const ShowBoxLines lines =
             SplitForExample(area, ExampleLineHeight(boxFont, painter.device()));
+        wordLine.setBottom(std::max(inside.top(), std::min(inside.bottom(), lines.word.bottom - 1)));
         const QRect exampleRect =
             QRect(QPoint(area.left, lines.example.top), QPoint(area.right - 1, area.bottom - 1)) &
             textRect;
@@ -123,19 +137,38 @@ void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
         DrawPiece(painter, textRect, *layout.meaning, FromGbk(content.meaning));
     }
     painter.restore();
+    if (!content.note.empty()) {
+        // White on the sign's colour, over the right end of the line.
+        const QString note = FromGbk(content.note);
+        const QFontMetrics metrics(boxFont, painter.device());
+        const int noteWidth = metrics.horizontalAdvance(note) + 12;
+        QRect badge(wordLine.right() - noteWidth + 1, wordLine.top(), noteWidth, wordLine.height());
+        badge &= wordLine;
+        painter.save();
+        painter.setClipRect(inside);
+        painter.fillRect(badge, SignColor(content.noteSign));
+        painter.setPen(Qt::white);
+        painter.setFont(boxFont);
+        painter.drawText(badge, Qt::AlignCenter | Qt::TextSingleLine, note);
+        painter.restore();
+    }
     if (content.sign != ShowBoxContent::Sign::None) {
         // A triangle in the inside's top right corner: green for known, orange for new.
-        const int side = std::min(inside.height() / 2, 8);
+        const int side = SignSide(wordLine.height());
         const QPoint corner = inside.topRight();
         const QPolygon triangle({corner + QPoint(1, 0), corner + QPoint(1 - side, 0),
                                  corner + QPoint(1, side)});
         painter.save();
         painter.setPen(Qt::NoPen);
-        painter.setBrush(content.sign == ShowBoxContent::Sign::Known ? QColor(0x2E, 0xA0, 0x43)
-                                                                     : QColor(0xE8, 0x7B, 0x10));
+        painter.setBrush(SignColor(content.sign));
         painter.drawPolygon(triangle);
         painter.restore();
     }
+}
+
+int SignSide(int insideHeight) {
+    // Two thirds of the inside's height, 14 pixels at the default font; never past the inside.
+    return std::clamp(insideHeight * 2 / 3, std::min(insideHeight, 6), 32);
 }
 
 }  // namespace verbamatic

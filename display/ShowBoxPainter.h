@@ -18,12 +18,16 @@ struct ShowBoxContent {
     std::string word;
     std::string phonetic;
     std::string meaning;
-    // The learner's mark on the word shown: a small corner sign, over nothing of the text.
+    // The learner's mark on the word shown: a sign in the top right corner.
     enum class Sign { None, Known, New } sign = Sign::None;
     // An example sentence of the word and its translation, on a second line (word mode only).
     std::string exampleEnglish{};
     std::string exampleChinese{};
     bool HasExample() const { return wordMode && !(exampleEnglish.empty() && exampleChinese.empty()); }
+    // A mark just made or undone, said for a moment at the right end of the box (GBK), in the
+    // colour of its sign (grey for none).
+    std::string note{};
+    Sign noteSign = Sign::None;
 };
 
 // "Average character width" as the layouts mean it: the width of "x" (the toolkit's own average
@@ -32,6 +36,9 @@ int AverageCharWidth(const QFont& font, QPaintDevice* device);
 
 // The height of the example's line: a line of the box font and a little air.
 int ExampleLineHeight(const QFont& font, QPaintDevice* device);
+// The side of the corner sign in a box whose inside is `insideHeight` pixels high: large enough to
+// be seen at a glance, within the box.
+int SignSide(int insideHeight);
 
 // Paints the whole box: a border of the border width in the border colour (at least one pixel),
 // the background inside it, and the text as laid out by ShowBoxTextArea and LayOutWord.

@@ -54,6 +54,11 @@ CWordShowBox::CWordShowBox(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Fra
     shortcut(kUndoMarkKey, &CWordShowBox::UndoMarkRequested);
     shortcut(kNextWordKey, &CWordShowBox::NextWordRequested);
     shortcut(kPreviousWordKey, &CWordShowBox::PreviousWordRequested);
+    m_noteTimer.setSingleShot(true);
+    connect(&m_noteTimer, &QTimer::timeout, this, [this] {
+        m_content.note.clear();
+        update();
+    });
     resize(kInitialWidth, kInitialHeight);
     // A place of its own from the start: the box is mapped again now and then (a new owner on
     // screen, top-most switched), and it must come back where it was, not where a window
@@ -120,6 +125,14 @@ void CWordShowBox::DropExample() {
         resize(width(), std::max(minimumHeight(), height() - m_exampleGrowth));
         m_exampleGrowth = 0;
     }
+}
+
+void CWordShowBox::ShowNote(std::string note, ShowBoxContent::Sign sign,
+                            std::chrono::milliseconds duration) {
+    m_content.note = std::move(note);
+    m_content.noteSign = sign;
+    m_noteTimer.start(duration);
+    update();
 }
 
 void CWordShowBox::SetSign(ShowBoxContent::Sign sign) {

@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
+#include <chrono>
 #include <optional>
 #include <QWidget>
 
@@ -50,6 +52,10 @@ public:
     void SetTopMost(bool topMost);
     // The sign of the learner's mark on the word shown; cleared by the next word or message.
     void SetSign(ShowBoxContent::Sign sign);
+    // Says `note` (GBK) at the right end of the box, in the colour of `sign`, for `duration`,
+    // whatever is shown meanwhile: a mark made or undone.
+    void ShowNote(std::string note, ShowBoxContent::Sign sign,
+                  std::chrono::milliseconds duration = std::chrono::milliseconds(2500));
     // Whether the box's menu offers to undo the last mark.
     void SetUndoAvailable(bool available) { m_undoAvailable = available; }
     // Keeps the box above `owner` while both are on screen, as an owned window stays above its
@@ -91,6 +97,7 @@ private:
     void DropExample();
 
     QPointer<QWidget> m_owner;
+    QTimer m_noteTimer;
     bool m_undoAvailable = false;
     // Wayland places windows itself and gives the keyboard to each window it maps: the box is
     // never mapped again there, and takes no keyboard.

@@ -54,6 +54,10 @@ inline constexpr const char* kLibraryOpenFailedFormat = "无法打开词库 %1: 
 inline constexpr const char* kLibraryEmptyFormat = "词库 %1 中没有单词";
 inline constexpr const char* kLibraryAllKnownFormat = "词库 %1 的单词都已认识";
 inline constexpr const char* kMarkNotSaved = "标记没有保存: 学习记录无法写入";
+// A mark made or undone, for a moment on the show box and in the status line. %1 认识 or 生词,
+// %2 (or %1) the word.
+inline constexpr const char* kMarkedFormat = "已标记 %1: %2";
+inline constexpr const char* kMarkUndoneFormat = "已撤销: %1";
 inline constexpr const char* kMarkedLibrariesNotWritten = "无法写入词库 生词本.lib 或 熟词本.lib";
 // %1 the position, %2 the library's count.
 inline constexpr const char* kLastPositionFormat = "上次学到第 %1 个, 共 %2 个";

@@ -585,8 +585,15 @@ TEST_F(MainWindow, MarksGoIntoTheRecordAndItsLibraries) {
         QTest::keyClick(window.get(), Qt::Key_K, Qt::ControlModifier);
         EXPECT_EQ(box.Content().sign, ShowBoxContent::Sign::Known);
         EXPECT_EQ(test::ReadAll(lib / "熟词本.lib"), "[W]Apple[M]n.\r\n");
+        // Said for a moment, on the box and in the status line.
+        auto* status = window->Tabs().Page(0)->findChild<QLabel*>(QStringLiteral("m_info"));
+        EXPECT_EQ(status->text(), QString::fromUtf8("已标记 认识: Apple"));
+        EXPECT_EQ(box.Content().note, *Utf8ToGbk("已标记 认识: Apple"));
+        EXPECT_EQ(box.Content().noteSign, ShowBoxContent::Sign::Known);
         EXPECT_TRUE(window->UndoMark());
         EXPECT_EQ(box.Content().sign, ShowBoxContent::Sign::None);
+        EXPECT_EQ(status->text(), QString::fromUtf8("已撤销: Apple"));
+        EXPECT_EQ(box.Content().note, *Utf8ToGbk("已撤销: Apple"));
         EXPECT_EQ(test::ReadAll(lib / "熟词本.lib"), "");
         EXPECT_FALSE(window->UndoMark()) << "one step back";
         EXPECT_TRUE(window->MarkShownWord(WordMark::Known));

@@ -251,6 +251,46 @@ TEST(ShowBoxWindow, GrowsForAnExampleAndShrinksAfter) {
     EXPECT_EQ(box.size(), before);
 }
 
+// A mark is seen at a glance: the corner sign at the box's first size is a triangle some 14
+// pixels a side, and a note of the mark covers the line's right end in the sign's colour.
+TEST(ShowBoxPaint, MarksAreLargeEnoughToSee) {
+    const ShowBoxStyle style = TestStyle(2);
+    const auto count = [](const QImage& image, QRgb colour) {
+        int pixels = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                pixels += image.pixel(x, y) == colour ? 1 : 0;
+            }
+        }
+        return pixels;
+    };
+    const QRgb green = qRgb(0x2E, 0xA0, 0x43);
+    ShowBoxContent known{true, "", "cat", "", "x"};
+    known.sign = ShowBoxContent::Sign::Known;
+    EXPECT_GE(count(Render(known, style), green), 80) << "a 7-pixel corner is missed";
+    EXPECT_EQ(SignSide(22), 14);
+    EXPECT_EQ(SignSide(4), 4) << "never past a small box's inside";
+
+    ShowBoxContent noted{true, "", "cat", "", "x"};
+    noted.note = "known: cat";
+    noted.noteSign = ShowBoxContent::Sign::Known;
+    const QImage withNote = Render(noted, style);
+    EXPECT_GE(count(withNote, green), 22 * 50);
+    EXPECT_EQ(withNote.pixel(430, 13), green) << "at the right end";
+    EXPECT_NE(withNote.pixel(20, 13), green) << "the word is still seen";
+}
+
+// A note stays for its moment, through the words shown meanwhile, and then goes.
+TEST(ShowBoxWindow, ANoteStaysForAMoment) {
+    CWordShowBox box;
+    box.ShowWord("cat", "", "x");
+    box.ShowNote("marked", ShowBoxContent::Sign::New, std::chrono::milliseconds(100));
+    box.ShowWord("dog", "", "y");
+    EXPECT_EQ(box.Content().note, "marked");
+    EXPECT_EQ(box.Content().noteSign, ShowBoxContent::Sign::New);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.Content().note.empty(); }, 2000));
+}
+
 TEST(ShowBoxWindow, ShowsWhatItWasLastGivenAndIgnoresEnterEscapeAndTheDesktopsClose) {
     CWordShowBox box;
     EXPECT_EQ(box.size(), QSize(CWordShowBox::kInitialWidth, CWordShowBox::kInitialHeight));
