@@ -161,6 +161,41 @@ TEST_F(Dictation, TheHintShowsAnExampleWithTheWordBlanked) {
     EXPECT_EQ(Child<QLabel>("hint")->text(), QString::fromUtf8("n. pear  (首字母 p)"));
 }
 
+// What a Chinese input method types in its full-width mode counts as the letters it stands for.
+TEST(DictationFullWidth, FullWidthFormsAreTheirLetters) {
+    EventLog log;
+    FakePlaybackSpeaker speaker(log);
+    FixedClock clock;
+    struct Case {
+        const char* word;
+        const char* typed;
+    };
+    const std::vector<Case> cases = {
+        {"apple", "ａｐｐｌｅ"},
+        {"Apple", "ＡＰＰＬＥ"},
+        {"look after", "look　after"},   // the full-width space
+        {"don't", "don＇t"},             // the full-width apostrophe
+        {"don't", "don’t"},              // the typographic one
+        {"T-shirt", "Ｔ－ｓｈｉｒｔ"},
+    };
+    std::vector<DictationWord> words;
+    for (const Case& c : cases) {
+        words.push_back({c.word, "", "m"});
+    }
+    ListSource source(words);
+    FakeHost host;
+    CDictationDialog dialog(QStringLiteral("x"), source, host, speaker, clock, 10);
+    dialog.StartRound();
+    auto* answer = dialog.findChild<QLineEdit*>(QStringLiteral("answer"));
+    for (const Case& c : cases) {
+        answer->setText(QString::fromUtf8(c.typed));
+        dialog.Answer();
+        ASSERT_FALSE(host.reviews.empty()) << c.typed;
+        EXPECT_NE(host.reviews.back().second, Grade::Again) << c.typed;
+    }
+    dialog.WaitUntilQuiet();
+}
+
 // A record that cannot keep the answers: the dictation goes on and says so once.
 TEST_F(Dictation, WithoutARecordItRunsUnscheduled) {
     host.keeps = false;

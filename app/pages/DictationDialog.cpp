@@ -60,6 +60,15 @@ QString ClockText(std::chrono::milliseconds elapsed) {
 
 constexpr int kRoundSizes[] = {10, 20, 50};
 
+// A Chinese input method in its full-width mode types ａｂｃ, the full-width space and
+// apostrophe: they are the letters they stand for (compatibility composition folds them), and so
+// is the typographic apostrophe that such a method puts for '.
+QString FoldedAnswer(const QString& typed) {
+    QString folded = typed.normalized(QString::NormalizationForm_KC);
+    folded.replace(QChar(0x2019), QLatin1Char('\'')).replace(QChar(0x2018), QLatin1Char('\''));
+    return folded;
+}
+
 }  // namespace
 
 // The answer's line: Enter answers and ends there, so that it never also presses the button
@@ -316,7 +325,8 @@ void CDictationDialog::Answer() {
     if (!m_round || m_round->Finished()) {
         return;
     }
-    const std::string typed = Utf8ToGbk(m_answer->text().toStdString()).value_or(std::string());
+    const std::string typed =
+        Utf8ToGbk(FoldedAnswer(m_answer->text()).toStdString()).value_or(std::string());
     const std::string word = m_round->Current().word;
     const CDictationRound::Answer answer = m_round->Submit(typed);
     switch (answer.outcome) {
