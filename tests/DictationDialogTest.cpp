@@ -161,6 +161,29 @@ TEST_F(Dictation, TheHintShowsAnExampleWithTheWordBlanked) {
     EXPECT_EQ(Child<QLabel>("hint")->text(), QString::fromUtf8("n. pear  (首字母 p)"));
 }
 
+// 跳过 shows the word passed over, its spelling and meaning, and goes on only at Enter (or 跳过
+// again): the learner sees what it was.
+TEST_F(Dictation, ASkippedWordIsShownBeforeGoingOn) {
+    QTest::mouseClick(Child<QPushButton>("start"), Qt::LeftButton);
+    Said();
+    QTest::mouseClick(Child<QPushButton>("skip"), Qt::LeftButton);
+    const QString shown = Child<QLabel>("feedback")->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("apple")) && shown.contains(QStringLiteral("n. apple")))
+        << shown.toStdString();
+    EXPECT_EQ(Child<QLabel>("progress")->text(), QString::fromUtf8("第 1 / 3 个"));
+    EXPECT_EQ(host.reviews.back(), (std::pair<std::string, Grade>{"apple", Grade::Again}));
+    EXPECT_TRUE(Said().empty()) << "the next word waits";
+    Type("");
+    EXPECT_EQ(Child<QLabel>("progress")->text(), QString::fromUtf8("第 2 / 3 个"));
+    EXPECT_EQ(Said(), (std::vector<std::string>{"english look after", "meaning phr. care"}));
+    QTest::mouseClick(Child<QPushButton>("skip"), Qt::LeftButton);
+    EXPECT_TRUE(Child<QLabel>("feedback")->text().contains(QStringLiteral("look after")));
+    QTest::mouseClick(Child<QPushButton>("skip"), Qt::LeftButton);
+    EXPECT_EQ(Child<QLabel>("progress")->text(), QString::fromUtf8("第 3 / 3 个"));
+    EXPECT_EQ(host.reviews.size(), 2u) << "the second 跳过 only went on";
+    Said();
+}
+
 // What a Chinese input method types in its full-width mode counts as the letters it stands for.
 TEST(DictationFullWidth, FullWidthFormsAreTheirLetters) {
     EventLog log;

@@ -227,6 +227,7 @@ void CDictationDialog::StartRound() {
         m_practise.empty() ? m_source.Next(static_cast<std::size_t>(RoundSize()))
                            : std::move(m_practise);
     m_practise.clear();
+    m_waitingToGoOn = false;
     m_round = std::make_unique<CDictationRound>(std::move(words), m_clock);
     if (m_round->Finished()) {
         m_summary->setText(Utf8(texts::kDictationNoWords));
@@ -276,7 +277,7 @@ void CDictationDialog::SpellCurrent() {
 }
 
 void CDictationDialog::Replay() {
-    if (!m_round || m_round->Finished()) {
+    if (!m_round || m_round->Finished() || m_waitingToGoOn) {
         return;
     }
     m_round->Replay();
@@ -285,7 +286,7 @@ void CDictationDialog::Replay() {
 }
 
 void CDictationDialog::ShowHint() {
-    if (!m_round || m_round->Finished()) {
+    if (!m_round || m_round->Finished() || m_waitingToGoOn) {
         return;
     }
     const CDictationRound::Hint hint = m_round->TakeHint();
@@ -314,14 +315,32 @@ void CDictationDialog::SetExamples(CExampleBook* book) {
 }
 
 void CDictationDialog::SkipWord() {
+    if (m_round && m_waitingToGoOn) {
+        GoOn();
+        return;
+    }
     if (!m_round || m_round->Finished()) {
         return;
     }
+    const DictationWord word = m_round->Current();
     m_round->Skip();
-    AfterGraded();
+    KeepGrade();
+    // The learner sees what the word was before the next one is asked.
+    m_feedback->setText(Utf8(texts::kDictationSkippedFormat)
+                            .arg(QStringLiteral("<b>") + FromGbk(word.word).toHtmlEscaped() +
+                                     QStringLiteral("</b>"),
+                                 FromGbk(word.meaning).toHtmlEscaped()));
+    m_hint->setText(Utf8(texts::kDictationGoOn));
+    m_answer->clear();
+    m_answer->setFocus();
+    m_waitingToGoOn = true;
 }
 
 void CDictationDialog::Answer() {
+    if (m_round && m_waitingToGoOn) {
+        GoOn();
+        return;
+    }
     if (!m_round || m_round->Finished()) {
         return;
     }
@@ -353,11 +372,20 @@ void CDictationDialog::Answer() {
 }
 
 void CDictationDialog::AfterGraded() {
+    KeepGrade();
+    GoOn();
+}
+
+void CDictationDialog::KeepGrade() {
     const CDictationRound::Result& result = m_round->Results().back();
     if (!m_host.KeepReview(result.word, result.grade) && !m_toldUnscheduled) {
         m_toldUnscheduled = true;  // said once; the round goes on
         m_notice->setText(Utf8(texts::kDictationUnscheduled));
     }
+}
+
+void CDictationDialog::GoOn() {
+    m_waitingToGoOn = false;
     if (m_round->Finished()) {
         ShowEnd();
         return;

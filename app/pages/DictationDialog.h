@@ -58,6 +58,10 @@ private:
     void BuildEndPage();
     void AskCurrent();
     void AfterGraded();
+    // Keeps the grade of the word just left in the record; a failure is told once.
+    void KeepGrade();
+    // Asks the next word, or shows the end after the last.
+    void GoOn();
     void ShowEnd();
     void SayCurrent();
     void SpellCurrent();
@@ -70,6 +74,8 @@ private:
     CExampleBook* m_examples = nullptr;
     std::vector<DictationWord> m_practise;  // the words for 再来一轮, when there are some
     bool m_toldUnscheduled = false;
+    // The word left is still shown (a skipped one): Enter, or 跳过 again, goes on.
+    bool m_waitingToGoOn = false;
 
     QStackedWidget* m_pages = nullptr;
     QComboBox* m_size = nullptr;
