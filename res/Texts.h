@@ -144,6 +144,8 @@ inline constexpr const char* kDictationProgressFormat = "第 %1 / %2 个";
 inline constexpr const char* kDictationRightFormat = "✔ 正确: %1";
 inline constexpr const char* kDictationWrong = "✘ 正确的拼写:";
 inline constexpr const char* kDictationTypeItRight = "请输入一次正确的拼写再继续.";
+// Beside the right spelling after a wrong answer: %1 what was typed, %2 the meaning.
+inline constexpr const char* kDictationAttemptFormat = "你写的: %1    词意: %2";
 // A word passed over: its spelling (%1) and meaning (%2) before the next word is asked.
 inline constexpr const char* kDictationSkippedFormat = "跳过: %1  %2";
 inline constexpr const char* kDictationGoOn = "按 Enter 继续.";

@@ -107,6 +107,8 @@ TEST_F(Dictation, ARoundFromStartToEnd) {
     Type("look-after");
     const QString marked = Child<QLabel>("feedback")->text();
     EXPECT_TRUE(marked.contains(QStringLiteral("color:#d01010"))) << marked.toStdString();
+    EXPECT_EQ(Child<QLabel>("hint")->text(), QString::fromUtf8("你写的: look-after    词意: phr. care"))
+        << "the attempt and the meaning beside the right spelling";
     EXPECT_EQ(Said(), (std::vector<std::string>{"refuse spelling look after",
                                                 "english look after"}))
         << "a phrase is said again rather than spelled";

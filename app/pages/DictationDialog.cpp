@@ -162,6 +162,7 @@ void CDictationDialog::BuildQuestionPage() {
     m_hint = new QLabel(page);
     m_hint->setObjectName(QStringLiteral("hint"));
     m_hint->setWordWrap(true);
+    m_hint->setTextFormat(Qt::PlainText);  // meanings and answers as they are
     layout->addWidget(m_hint);
     m_answer = new CAnswerEdit(page);
     m_answer->setObjectName(QStringLiteral("answer"));
@@ -364,6 +365,10 @@ void CDictationDialog::Answer() {
         case CDictationRound::Outcome::StillWrong:
             m_feedback->setText(Utf8(texts::kDictationWrong) + QStringLiteral(" ") +
                                 MarkedSpelling(word, answer.misspelt));
+            // Together: the right spelling above, what was typed and what the word means.
+            m_hint->setText(Utf8(texts::kDictationAttemptFormat)
+                                .arg(m_answer->text().trimmed(),
+                                     FromGbk(m_round->Current().meaning)));
             m_notice->setText(Utf8(texts::kDictationTypeItRight));
             m_answer->selectAll();
             SpellCurrent();
