@@ -164,7 +164,7 @@ void CDictationRound::Next(Grade grade) {
 std::size_t CDictationRound::RightAtFirstTry() const {
     return static_cast<std::size_t>(std::count_if(
         m_results.begin(), m_results.end(),
-        [](const Result& r) { return r.grade != Grade::Again; }));
+        [](const Result& r) { return r.grade == Grade::Good || r.grade == Grade::Easy; }));
 }
 
 std::vector<DictationWord> CDictationRound::WordsToPractise() const {

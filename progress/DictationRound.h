@@ -77,7 +77,7 @@ public:
 
     // Each word's grade once the round has moved past it, in order.
     const std::vector<Result>& Results() const { return m_results; }
-    // The words whose first answer was right (with or without a replay or a hint).
+    // The words right at the first try with no replay and no hint (Good or Easy).
     std::size_t RightAtFirstTry() const;
     // The words graded Again or Hard.
     std::vector<DictationWord> WordsToPractise() const;

@@ -126,7 +126,7 @@ TEST_F(Dictation, ARoundFromStartToEnd) {
                                 {"apple", Grade::Easy}, {"look after", Grade::Again},
                                 {"pear", Grade::Hard}}));
     EXPECT_TRUE(Child<QLabel>("summary")->text().startsWith(
-        QString::fromUtf8("第一次就写对 2 / 3 个, 用时 0:00.")))
+        QString::fromUtf8("第一次就写对 1 / 3 个, 用时 0:00.")))
         << Child<QLabel>("summary")->text().toStdString();
     EXPECT_EQ(Child<QListWidget>("practise")->count(), 2);
 

@@ -114,7 +114,7 @@ TEST(DictationRound, GradesFollowTheAnswers) {
     }
     EXPECT_EQ(grades, (std::vector{Grade::Easy, Grade::Good, Grade::Hard, Grade::Hard,
                                    Grade::Again, Grade::Again}));
-    EXPECT_EQ(round.RightAtFirstTry(), 4u);
+    EXPECT_EQ(round.RightAtFirstTry(), 2u) << "one and two: three and four had help";
     EXPECT_EQ(round.Elapsed(), 17s);
     std::vector<std::string> practise;
     for (const auto& word : round.WordsToPractise()) {
