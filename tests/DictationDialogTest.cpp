@@ -101,7 +101,11 @@ TEST_F(Dictation, ARoundFromStartToEnd) {
     EXPECT_EQ(Child<QLabel>("progress")->text(), QString::fromUtf8("第 1 / 3 个"));
 
     Type("Apple ");
-    EXPECT_TRUE(Child<QLabel>("feedback")->text().contains(QString::fromUtf8("正确")));
+    EXPECT_EQ(Child<QLabel>("progress")->text(), QString::fromUtf8("第 2 / 3 个"));
+    EXPECT_TRUE(Child<QLabel>("feedback")->text().isEmpty())
+        << "nothing of the word before under the next one's counter";
+    EXPECT_EQ(answer->placeholderText(), QString::fromUtf8("✔ 正确: apple"))
+        << "acknowledged in the empty answer box";
     EXPECT_EQ(Said(), (std::vector<std::string>{"english look after", "meaning phr. care"}));
 
     Type("look-after");

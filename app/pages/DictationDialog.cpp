@@ -247,9 +247,12 @@ void CDictationDialog::AskCurrent() {
     m_progress->setText(Utf8(texts::kDictationProgressFormat)
                             .arg(m_round->Index() + 1)
                             .arg(m_round->Size()));
+    // What was said of the word before belongs to it, not to this one.
+    m_feedback->clear();
     m_hint->clear();
     m_notice->clear();
     m_answer->clear();
+    m_answer->setPlaceholderText(QString());
     m_answer->setFocus();
     SayCurrent();
 }
@@ -351,11 +354,10 @@ void CDictationDialog::Answer() {
     const CDictationRound::Answer answer = m_round->Submit(typed);
     switch (answer.outcome) {
         case CDictationRound::Outcome::Right:
-            m_feedback->setText(QStringLiteral("<span style=\"color:#108010\">") +
-                                Utf8(texts::kDictationRightFormat)
-                                    .arg(FromGbk(word).toHtmlEscaped()) +
-                                QStringLiteral("</span>"));
             AfterGraded();
+            // The next word is asked at once; the one just typed right is acknowledged in the
+            // empty answer box, in grey, until the first key of the next answer.
+            m_answer->setPlaceholderText(Utf8(texts::kDictationRightFormat).arg(FromGbk(word)));
             return;
         case CDictationRound::Outcome::Corrected:
             m_feedback->clear();
