@@ -167,6 +167,18 @@ TEST_F(Dictation, TheHintShowsAnExampleWithTheWordBlanked) {
     EXPECT_EQ(Child<QLabel>("hint")->text(), QString::fromUtf8("n. pear  (首字母 p)"));
 }
 
+// Enter in the round-size list starts the round, as on the start button.
+TEST_F(Dictation, EnterInTheRoundSizeStarts) {
+    auto* size = Child<QComboBox>("roundSize");
+    size->setFocus();
+    QTest::keyClick(size, Qt::Key_Down);
+    QTest::keyClick(size, Qt::Key_Return);
+    ASSERT_NE(dialog.Round(), nullptr);
+    EXPECT_EQ(dialog.RoundSize(), 20);
+    EXPECT_EQ(Child<QLabel>("progress")->text(), QString::fromUtf8("第 1 / 3 个"));
+    Said();
+}
+
 // 跳过 shows the word passed over, its spelling and meaning, and goes on only at Enter (or 跳过
 // again): the learner sees what it was.
 TEST_F(Dictation, ASkippedWordIsShownBeforeGoingOn) {

@@ -439,6 +439,25 @@ TEST_F(LibraryPage, DictationFromTheListsContextMenu) {
     EXPECT_EQ(playback.calls, std::vector<std::string>{"dictate b.lib"});
 }
 
+// The menu key and Shift+F10 open the chosen library's menu: 听写... without a mouse.
+TEST_F(LibraryPage, TheListsMenuFromTheKeyboard) {
+    auto page = Make();
+    auto* list = Child<QTreeView>(*page, "m_list");
+    ASSERT_EQ(page->Model().Row(1).name, "b.lib");
+    const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
+        {Qt::Key_Menu, Qt::NoModifier}, {Qt::Key_F10, Qt::ShiftModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        playback.calls.clear();
+        Select(*page, 1);
+        list->setFocus();
+        QString menuText;
+        ChooseFromMenuWhenOpen(&menuText, 0);
+        QTest::keyClick(list, key, modifiers);
+        EXPECT_EQ(menuText, QString::fromUtf8("听写...")) << key;
+        EXPECT_EQ(playback.calls, std::vector<std::string>{"dictate b.lib"}) << key;
+    }
+}
+
 // The list's context menu records the library under the mouse where the save dialog says, and
 // reports the outcome in a message box; a failure says why and leaves nothing.
 TEST_F(LibraryPage, ExportFromTheListsContextMenu) {

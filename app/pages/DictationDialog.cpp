@@ -104,6 +104,9 @@ CDictationDialog::CDictationDialog(const QString& title, IDictationSource& sourc
         }
     }
     m_pages->setCurrentIndex(0);
+    // The dialog has one default button at a time, the last made so: Enter anywhere on the start
+    // page (the round size's list included) starts, not the end page's hidden 再来一轮.
+    m_start->setDefault(true);
     m_start->setFocus();
 }
 
@@ -421,6 +424,7 @@ void CDictationDialog::ShowEnd() {
     m_practiseList->setVisible(!m_practise.empty());
     m_again->setEnabled(true);
     m_pages->setCurrentIndex(2);
+    m_again->setDefault(true);
     m_again->setFocus();
 }
 

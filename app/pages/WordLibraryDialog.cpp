@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
@@ -165,6 +167,7 @@ CWordLibraryDialog::CWordLibraryDialog(IPlaybackControl& playback, IMessageBoxes
                                 ProgramFileTitle(), IMessageBoxes::Icon::Warning);
         }
     });
+    m_ui->m_list->installEventFilter(this);
     // Libraries copied in or deleted by other programs show up without a restart. Changes come
     // in bursts (a copy, a save's temporary file and rename): one refresh after they settle.
     m_refreshTimer.setSingleShot(true);
@@ -408,7 +411,34 @@ void CWordLibraryDialog::PlayFromOutside() {
 }
 
 void CWordLibraryDialog::ShowListMenu(const QPoint& where) {
-    const QModelIndex index = m_ui->m_list->indexAt(where);
+    ShowListMenuFor(m_ui->m_list->indexAt(where), m_ui->m_list->viewport()->mapToGlobal(where));
+}
+
+bool CWordLibraryDialog::eventFilter(QObject* watched, QEvent* event) {
+    // The menu key and Shift+F10 open the chosen library's menu, under its row, as a right click
+    // does under the mouse: 听写... and the exports are reachable without one.
+    if (watched == m_ui->m_list) {
+        bool fromKeyboard = false;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            fromKeyboard = key->key() == Qt::Key_Menu ||
+                           (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+        } else if (event->type() == QEvent::ContextMenu) {
+            fromKeyboard =
+                static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+        }
+        if (fromKeyboard) {
+            const QModelIndex index = m_ui->m_list->currentIndex();
+            const QRect row = index.isValid() ? m_ui->m_list->visualRect(index) : QRect();
+            ShowListMenuFor(index, m_ui->m_list->viewport()->mapToGlobal(
+                                       QPoint(row.left() + row.height(), row.bottom())));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CWordLibraryDialog::ShowListMenuFor(const QModelIndex& index, const QPoint& globalWhere) {
     QMenu menu(this);
     QAction* dictateAction = nullptr;
     QAction* exportAction = nullptr;
@@ -423,7 +453,7 @@ void CWordLibraryDialog::ShowListMenu(const QPoint& where) {
     }
     QAction* importAction = menu.addAction(Utf8(texts::kImportMenu));
     importAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    QAction* chosen = menu.exec(m_ui->m_list->viewport()->mapToGlobal(where));
+    QAction* chosen = menu.exec(globalWhere);
     if (chosen == nullptr) {
         return;
     }

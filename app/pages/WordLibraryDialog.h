@@ -105,10 +105,12 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SetPlayingButtons(bool playing);
     void ShowListMenu(const QPoint& where);
+    void ShowListMenuFor(const QModelIndex& index, const QPoint& globalWhere);
     void ShowPosition(std::uint32_t count, std::uint32_t position);
     void Sort();
     void WatchLibraryFolder();
