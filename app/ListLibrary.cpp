@@ -3,15 +3,33 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "GbkCodec.h"
 #include "SystemErrorText.h"
 #include "WordParser.h"
 
+namespace {
+
+void PrintUsage(std::FILE* out, const char* program) {
+    std::fprintf(out,
+                 "用法: %s 词库文件\n"
+                 "按训练时读到的样子列出词库的单词: 序号, 单词 [音标], 词意, 每行一个.\n"
+                 "  --help  显示这段说明\n",
+                 program);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using verbamatic::GbkToUtf8;
-    if (argc != 2) {
-        std::fprintf(stderr, "用法: %s 词库文件\n", argv[0]);
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        PrintUsage(stdout, argv[0]);
+        return 0;
+    }
+    // A library whose name starts with '-' is named ./-name, as for any program.
+    if (argc != 2 || std::string_view(argv[1]).starts_with("-")) {
+        PrintUsage(stderr, argv[0]);
         return 2;
     }
     verbamatic::CWordParser parser;

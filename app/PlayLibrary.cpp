@@ -57,13 +57,23 @@ private:
 
 }  // namespace
 
+void PrintUsage(std::FILE* out, const char* program) {
+    std::fprintf(out,
+                 "用法: %s [--all] 词库文件\n"
+                 "用保存的设置播放一个词库, 显示单词框, 不开主窗口.\n"
+                 "  --all   也播放已认识的单词 (默认和训练时一样跳过它们)\n"
+                 "  --help  显示这段说明\n",
+                 program);
+}
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        PrintUsage(stdout, argv[0]);
+        return 0;
+    }
     const bool all = argc == 3 && std::string_view(argv[1]) == "--all";
     if (argc != 2 + (all ? 1 : 0) || std::string_view(argv[argc - 1]).starts_with("-")) {
-        std::fprintf(stderr,
-                     "用法: %s [--all] 词库文件\n"
-                     "  --all  也播放已认识的单词 (默认和训练时一样跳过它们)\n",
-                     argv[0]);
+        PrintUsage(stderr, argv[0]);
         return 2;
     }
     const char* libraryFile = argv[argc - 1];

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Command lines that must work without a window: the installer commands where there is no
 # display, verbamatic-play on empty, missing and ordinary libraries, ended by signals, and
-# verbamatic-list's output.
-#   command_line_test.sh VERBAMATIC VERBAMATIC_PLAY VERBAMATIC_LIST
+# verbamatic-list's output; every tool's --help and usage errors.
+#   command_line_test.sh VERBAMATIC VERBAMATIC_PLAY VERBAMATIC_LIST VERBAMATIC_EXPORT
 set -uo pipefail
 trainer=$1
 player=$2
 lister=$3
+exporter=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
@@ -113,5 +114,21 @@ printf '\xEF\xBB\xBF[W]a[M]\xE7\x94\xB2\xFF\n' >"$work/marked.lib"
 check "a marked UTF-8 library with a bad byte reads as UTF-8" \
   grep -q "$(printf '1\ta\t\xE7\x94\xB2\xEF\xBF\xBD')" "$work/marked.out"
 check "verbamatic-list says bytes were replaced" grep -q "replaced" "$work/marked.err"
+
+# Every tool answers --help with its usage, and a wrong number of arguments with it too.
+for tool in "$player" "$lister" "$exporter"; do
+  name=$(basename "$tool")
+  "$tool" --help >"$work/help.out" 2>"$work/help.err"
+  status=$?
+  check "$name --help succeeds (got $status)" test "$status" -eq 0
+  check "$name --help prints its usage" grep -q "^用法: " "$work/help.out"
+  for arguments in "" "a.lib b.lib c.lib d.lib"; do
+    # shellcheck disable=SC2086
+    "$tool" $arguments >/dev/null 2>"$work/usage.err"
+    status=$?
+    check "$name with '$arguments' is a usage error (got $status)" test "$status" -eq 2
+    check "$name with '$arguments' prints its usage" grep -q "用法: " "$work/usage.err"
+  done
+done
 
 finish
