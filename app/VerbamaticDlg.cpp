@@ -53,8 +53,10 @@ CVerbamaticDlg::CVerbamaticDlg(MainWindowParts parts, QWidget* parent)
               if (m_media && shown.wordMode) {
                   m_media->SetTrack(m_shownPosition, QString::fromStdString(GbkToUtf8(shown.word)),
                                     QString::fromStdString(GbkToUtf8(shown.meaning)),
-                                    QString::fromStdString(
-                                        std::filesystem::path(m_options.LibraryPath).filename().string()));
+                                    // The album is the library's name, as a learner says it:
+                                    // without the file's extension.
+                                    LibraryDisplayName(
+                                        std::filesystem::path(m_options.LibraryPath).stem().string()));
               }
           }),
       m_options(parts.settingsFile),

@@ -546,6 +546,22 @@ TEST_F(MainWindow, PlayFromTheDesktopOpensNoWindowAndPlaysTheLibraryPlayedLast) 
     std::filesystem::current_path(previous);
 }
 
+// The desktop's player names the word shown as the track and the library, without its file's
+// extension, as the album.
+TEST_F(MainWindow, ThePlayersTrackIsTheWordShown) {
+    auto window = Started();
+    FollowingPage page(*window);
+    window->SetNotifyWindow(&page);
+    window->GetOptions().LibraryPath = dir.Write("四级.lib", "[W]one[M]一\n").string();  // UTF-8
+    page.PlayToEnd();
+    ASSERT_NE(window->MediaPlayer(), nullptr);
+    const QVariantMap track = window->MediaPlayer()->Metadata();
+    EXPECT_EQ(track.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("one"));
+    EXPECT_EQ(track.value(QStringLiteral("xesam:artist")).toStringList(),
+              QStringList{QString::fromUtf8("一")});
+    EXPECT_EQ(track.value(QStringLiteral("xesam:album")).toString(), QString::fromUtf8("四级"));
+}
+
 // The word on the box is marked from the box's menu or by the keys, into the record and the two
 // libraries in Lib, with its sign on the box; the last mark can be undone.
 TEST_F(MainWindow, MarksGoIntoTheRecordAndItsLibraries) {

@@ -56,7 +56,7 @@ sleep 0.5
 [ "$(player status)" = Playing ] || fail "playing, but the bus says $(player status)"
 title=$(player metadata xesam:title)
 [ "$title" = one ] || fail "the track's title is '$title', not the word shown"
-[ "$(player metadata xesam:album)" = three.lib ] || fail "album: $(player metadata xesam:album)"
+[ "$(player metadata xesam:album)" = three ] || fail "album: $(player metadata xesam:album)"
 
 player pause
 sleep 0.3
