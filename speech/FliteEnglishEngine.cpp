@@ -13,6 +13,8 @@ cst_voice* register_cmu_us_slt(const char* voxdir);
 #include <cstdlib>
 #include <mutex>
 
+#include "CmuTranscriber.h"
+
 namespace verbamatic {
 
 namespace {
@@ -46,6 +48,8 @@ std::mutex& EngineMutex() {
 void InitFlite() {
     static std::once_flag once;
     std::call_once(once, [] {
+        // The voices set the lexicon up too; it must be done once, here or by a transcription.
+        CmuLexicon();
         flite_init();
         for (FliteVoice& voice : Voices()) {
             voice.voice = voice.registerVoice(nullptr);

@@ -1,0 +1,240 @@
+#include "ArpabetToIpa.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <optional>
+#include <utility>
+
+namespace verbamatic {
+
+namespace {
+
+struct Phone {
+    std::string_view base;  // lower case, without the stress digit
+    int stress = -1;        // 0, 1 or 2 for a vowel; -1 for a consonant
+};
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kConsonants{{
+    {"b", "b"},   {"ch", "tʃ"}, {"d", "d"},  {"dh", "ð"}, {"f", "f"},  {"g", "ɡ"},
+    {"hh", "h"},  {"jh", "dʒ"}, {"k", "k"},  {"l", "l"},  {"m", "m"},  {"n", "n"},
+    {"ng", "ŋ"},  {"p", "p"},   {"r", "r"},  {"s", "s"},  {"sh", "ʃ"}, {"t", "t"},
+    {"th", "θ"},  {"v", "v"},   {"w", "w"},  {"y", "j"},  {"z", "z"},  {"zh", "ʒ"},
+}};
+
+// AH and ER depend on stress, so they are handled apart.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kVowels{{
+    {"aa", "ɑ"}, {"ae", "æ"}, {"ao", "ɔ"}, {"aw", "aʊ"}, {"ax", "ə"},  {"ay", "aɪ"}, {"eh", "ɛ"},
+    {"ey", "e"}, {"ih", "ɪ"}, {"iy", "i"}, {"ow", "o"},  {"oy", "ɔɪ"}, {"uh", "ʊ"}, {"uw", "u"},
+}};
+
+template <std::size_t N>
+std::optional<std::string_view> Find(const std::array<std::pair<std::string_view, std::string_view>, N>& table,
+                                     std::string_view key) {
+    for (const auto& [arpabet, ipa] : table) {
+        if (arpabet == key) {
+            return ipa;
+        }
+    }
+    return std::nullopt;
+}
+
+bool IsVowelBase(std::string_view base) {
+    return base == "ah" || base == "er" || Find(kVowels, base).has_value();
+}
+
+std::optional<Phone> Parse(std::string_view text) {
+    Phone phone;
+    if (!text.empty() && text.back() >= '0' && text.back() <= '2') {
+        phone.stress = text.back() - '0';
+        text.remove_suffix(1);
+    }
+    phone.base = text;
+    if (IsVowelBase(phone.base)) {
+        phone.stress = std::max(phone.stress, 0);
+        return phone;
+    }
+    if (Find(kConsonants, phone.base)) {
+        phone.stress = -1;
+        return phone;
+    }
+    return std::nullopt;  // a pause or anything else that is no sound of the word
+}
+
+// Consonant sequences that may begin an English syllable.
+bool IsOnset(std::span<const Phone> consonants) {
+    static constexpr std::array<std::string_view, 44> kClusters{
+        "p r",   "p l",   "b r",   "b l",   "t r",   "d r",   "k r",   "k l",   "g r",
+        "g l",   "f r",   "f l",   "th r",  "sh r",  "s p",   "s t",   "s k",   "s m",
+        "s n",   "s l",   "s w",   "s f",   "t w",   "d w",   "k w",   "g w",   "th w",
+        "p y",   "b y",   "k y",   "g y",   "m y",   "f y",   "v y",   "hh y",  "s p r",
+        "s p l", "s t r", "s k r", "s k w", "s k l", "s p y", "s k y", "v r",
+    };
+    if (consonants.empty()) {
+        return true;
+    }
+    if (consonants.size() == 1) {
+        return consonants[0].base != "ng";
+    }
+    std::string joined;
+    for (const Phone& phone : consonants) {
+        if (!joined.empty()) {
+            joined += ' ';
+        }
+        joined += phone.base;
+    }
+    return std::find(kClusters.begin(), kClusters.end(), joined) != kClusters.end();
+}
+
+std::vector<Phone> ParseAll(std::span<const std::string> phones) {
+    std::vector<Phone> parsed;
+    parsed.reserve(phones.size());
+    for (const std::string& text : phones) {
+        if (auto phone = Parse(text)) {
+            parsed.push_back(*phone);
+        }
+    }
+    return parsed;
+}
+
+// Index of the first phone of each syllable: the consonants between two vowels go to the second
+// as far as they make an onset.
+std::vector<std::size_t> SyllableStarts(const std::vector<Phone>& phones) {
+    std::vector<std::size_t> vowels;
+    for (std::size_t i = 0; i < phones.size(); ++i) {
+        if (phones[i].stress >= 0) {
+            vowels.push_back(i);
+        }
+    }
+    std::vector<std::size_t> starts;
+    if (vowels.empty()) {
+        if (!phones.empty()) {
+            starts.push_back(0);
+        }
+        return starts;
+    }
+    starts.push_back(0);
+    for (std::size_t v = 1; v < vowels.size(); ++v) {
+        const std::size_t first = vowels[v - 1] + 1;
+        const std::size_t end = vowels[v];
+        std::size_t start = first;
+        while (start < end &&
+               !IsOnset(std::span<const Phone>(phones.data() + start, end - start))) {
+            ++start;
+        }
+        starts.push_back(start);
+    }
+    return starts;
+}
+
+bool EndsWith(std::string_view text, std::string_view ending) {
+    return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
+}
+
+bool StartsWith(std::string_view text, std::string_view beginning) {
+    return text.substr(0, beginning.size()) == beginning;
+}
+
+// Among several stressed syllables, the primary one: the last before the endings that draw the
+// stress to the end of a word (informˈation, charactərˈistic, afterˈnoon), the first otherwise,
+// as in compounds (ˈblackˌboard, ˈbasketˌball).
+bool LastStressIsPrimary(std::string_view spelling) {
+    static constexpr std::array<std::string_view, 34> kLateEndings{
+        "tion", "tions", "sion", "sions", "cian", "cians", "ic",  "ics",  "ical", "ically",
+        "ity",  "ities", "ial",  "ian",   "ious", "eous",  "ee",  "ees",  "eer",  "eers",
+        "ese",  "ique",  "oon",  "oons",  "ette", "ettes", "self", "selves", "teen", "teens",
+        "ology", "ologist", "osis", "itis",
+    };
+    static constexpr std::array<std::string_view, 5> kLatePrefixes{"under", "over", "inter",
+                                                                   "counter", "super"};
+    for (std::string_view ending : kLateEndings) {
+        if (EndsWith(spelling, ending)) {
+            return true;
+        }
+    }
+    for (std::string_view prefix : kLatePrefixes) {
+        if (StartsWith(spelling, prefix) && spelling.size() > prefix.size() + 2) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view IpaOf(const Phone& phone, bool wordFinal) {
+    if (phone.base == "ah") {
+        return phone.stress == 0 ? "ə" : "ʌ";
+    }
+    if (phone.base == "er") {
+        return phone.stress == 0 ? "ɚ" : "ɝ";
+    }
+    if (phone.base == "iy" && phone.stress == 0 && wordFinal) {
+        return "ɪ";  // KK writes the unstressed -y at a word's end as ɪ: ˈhæpɪ
+    }
+    if (auto vowel = Find(kVowels, phone.base)) {
+        return *vowel;
+    }
+    return Find(kConsonants, phone.base).value_or("");
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> SplitSyllables(std::span<const std::string> phones) {
+    const std::vector<Phone> parsed = ParseAll(phones);
+    const std::vector<std::size_t> starts = SyllableStarts(parsed);
+    std::vector<std::vector<std::string>> syllables;
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+        const std::size_t end = s + 1 < starts.size() ? starts[s + 1] : parsed.size();
+        std::vector<std::string> syllable;
+        for (std::size_t i = starts[s]; i < end; ++i) {
+            syllable.emplace_back(parsed[i].base);
+        }
+        syllables.push_back(std::move(syllable));
+    }
+    return syllables;
+}
+
+std::string ArpabetToIpa(std::span<const std::string> phones, std::string_view spelling) {
+    const std::vector<Phone> parsed = ParseAll(phones);
+    const std::vector<std::size_t> starts = SyllableStarts(parsed);
+    // Stress of each syllable: its vowel's digit.
+    std::vector<int> stress(starts.size(), 0);
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+        const std::size_t end = s + 1 < starts.size() ? starts[s + 1] : parsed.size();
+        for (std::size_t i = starts[s]; i < end; ++i) {
+            stress[s] = std::max(stress[s], parsed[i].stress);
+        }
+    }
+    std::optional<std::size_t> primary;
+    if (starts.size() > 1) {
+        // 1 is primary in the CMU set; a 2 counts only where no syllable has a 1.
+        const bool anyPrimary = std::find(stress.begin(), stress.end(), 1) != stress.end();
+        const int top = anyPrimary ? 1 : 2;
+        std::vector<std::size_t> strongest;
+        for (std::size_t s = 0; s < stress.size(); ++s) {
+            if (stress[s] == top) {
+                strongest.push_back(s);
+            }
+        }
+        if (!strongest.empty()) {
+            const bool late = top == 1 && strongest.size() > 1 && LastStressIsPrimary(spelling);
+            primary = late ? strongest.back() : strongest.front();
+        }
+    }
+    std::string ipa;
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+        if (primary) {
+            if (s == *primary) {
+                ipa += "ˈ";
+            } else if (stress[s] > 0) {
+                ipa += "ˌ";
+            }
+        }
+        const std::size_t end = s + 1 < starts.size() ? starts[s + 1] : parsed.size();
+        for (std::size_t i = starts[s]; i < end; ++i) {
+            ipa += IpaOf(parsed[i], i + 1 == parsed.size());
+        }
+    }
+    return ipa;
+}
+
+}  // namespace verbamatic

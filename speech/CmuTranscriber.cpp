@@ -1,0 +1,98 @@
+#include "CmuTranscriber.h"
+
+extern "C" {
+#include <flite/cst_lexicon.h>
+#include <flite/cst_val.h>
+// In no header of flite's.
+cst_lexicon* cmu_lex_init(void);
+}
+
+#include "ArpabetToIpa.h"
+
+namespace verbamatic {
+
+namespace {
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A word of the text: its letters in lower case, with the apostrophes inside it (don't), and
+// what stood before it.
+struct Piece {
+    std::string letters;
+    bool afterSpace = false;
+};
+
+// Splits at everything but letters and inner apostrophes; characters outside ASCII (a GBK
+// character's two bytes) are dropped.
+std::vector<Piece> Pieces(std::string_view text) {
+    std::vector<Piece> pieces;
+    Piece current;
+    bool space = false;
+    const auto finish = [&] {
+        while (!current.letters.empty() && current.letters.back() == '\'') {
+            current.letters.pop_back();
+        }
+        if (!current.letters.empty()) {
+            pieces.push_back(std::move(current));
+        }
+        current = Piece{};
+    };
+    for (char c : text) {
+        if (IsLetter(c) || (c == '\'' && !current.letters.empty())) {
+            if (current.letters.empty()) {
+                current.afterSpace = space;
+                space = false;
+            }
+            current.letters += Lower(c);
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            continue;  // a byte of a non-ASCII character: left out, the word goes on
+        } else {
+            finish();
+            space = space || c == ' ' || c == '\t';
+        }
+    }
+    finish();
+    return pieces;
+}
+
+}  // namespace
+
+const lexicon_struct* CmuLexicon() {
+    static const cst_lexicon* const lexicon = cmu_lex_init();
+    return lexicon;
+}
+
+std::vector<std::string> CCmuTranscriber::Phones(const std::string& lowerCaseWord) {
+    std::vector<std::string> phones;
+    cst_val* list = lex_lookup(CmuLexicon(), lowerCaseWord.c_str(), nullptr, nullptr);
+    for (const cst_val* item = list; item != nullptr; item = val_cdr(item)) {
+        phones.emplace_back(val_string(val_car(item)));
+    }
+    delete_val(list);
+    return phones;
+}
+
+std::string CCmuTranscriber::Transcribe(std::string_view word) const {
+    std::string ipa;
+    bool first = true;
+    for (const Piece& piece : Pieces(word)) {
+        const std::string sounds = ArpabetToIpa(Phones(piece.letters), piece.letters);
+        if (sounds.empty()) {
+            continue;
+        }
+        if (!first) {
+            ipa += piece.afterSpace ? " " : "-";
+        }
+        ipa += sounds;
+        first = false;
+    }
+    return ipa;
+}
+
+}  // namespace verbamatic

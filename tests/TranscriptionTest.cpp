@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ArpabetToIpa.h"
+#include "CmuTranscriber.h"
+#include "GbkCodec.h"
+
+namespace verbamatic {
+namespace {
+
+std::vector<std::string> Split(const std::string& phones) {
+    std::istringstream stream(phones);
+    std::vector<std::string> split;
+    for (std::string phone; stream >> phone;) {
+        split.push_back(phone);
+    }
+    return split;
+}
+
+TEST(ArpabetToIpa, EachPhoneInKKLetters) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"aa1", "ɑ"},  {"ae1", "æ"},  {"ah1", "ʌ"}, {"ah0", "ə"},  {"ax0", "ə"},  {"ao1", "ɔ"},
+        {"aw1", "aʊ"}, {"ay1", "aɪ"}, {"eh1", "ɛ"}, {"er1", "ɝ"},  {"er0", "ɚ"},  {"ey1", "e"},
+        {"ih1", "ɪ"},  {"iy1", "i"},  {"ow1", "o"}, {"oy1", "ɔɪ"}, {"uh1", "ʊ"},  {"uw1", "u"},
+        {"b", "b"},    {"ch", "tʃ"},  {"d", "d"},   {"dh", "ð"},   {"f", "f"},    {"g", "ɡ"},
+        {"hh", "h"},   {"jh", "dʒ"},  {"k", "k"},   {"l", "l"},    {"m", "m"},    {"n", "n"},
+        {"ng", "ŋ"},   {"p", "p"},    {"r", "r"},   {"s", "s"},    {"sh", "ʃ"},   {"t", "t"},
+        {"th", "θ"},   {"v", "v"},    {"w", "w"},   {"y", "j"},    {"z", "z"},    {"zh", "ʒ"},
+        {"pau", ""},   {"", ""},
+    };
+    for (const auto& [phone, ipa] : cases) {
+        EXPECT_EQ(ArpabetToIpa(Split(phone)), ipa) << phone;
+    }
+}
+
+TEST(ArpabetToIpa, StressMarksBeforeTheSyllableSplitByMaximalOnset) {
+    struct Case {
+        const char* phones;
+        const char* spelling;
+        const char* ipa;
+    };
+    const std::vector<Case> cases = {
+        {"k ae1 t", "cat", "kæt"},                            // one syllable: no mark
+        {"dh ax0", "the", "ðə"},                              // unstressed AH is ə
+        {"ax0 b ae1 n d ax0 n", "abandon", "əˈbændən"},       // n.d splits, b goes right
+        {"eh1 k s t r ax0", "extra", "ˈɛkstrə"},              // s t r is one onset
+        {"hh ae1 p iy0", "happy", "ˈhæpɪ"},                   // final unstressed -y is ɪ
+        {"ih1 n f er0 m ey1 sh ax0 n", "information", "ˌɪnfɚˈmeʃən"},  // -tion draws the stress
+        {"b l ae1 k b ao1 r d", "blackboard", "ˈblækˌbɔrd"},  // a compound keeps the first
+        {"eh2 k s ax0 m ih0 n ey1 sh ax0 n", "", "ˌɛksəmɪˈneʃən"},  // the CMU set's own 2
+        {"s ih0 k s t iy1 n", "sixteen", "sɪkˈstin"},         // "st" begins a syllable, "kst" not
+        {"ah1 n d er0 s t ae1 n d", "understand", "ˌʌndɚˈstænd"},
+        {"s t r eh1 ng k th", "strength", "strɛŋkθ"},
+        {"b er1 d", "bird", "bɝd"},
+        {"m y uw1 z ih0 k", "music", "ˈmjuzɪk"},
+        {"s ih1 ng ax0 r", "singer", "ˈsɪŋər"},               // ŋ never begins a syllable
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ArpabetToIpa(Split(c.phones), c.spelling), c.ipa) << c.phones;
+    }
+    const auto syllables = SplitSyllables(Split("ax0 b ae1 n d ax0 n"));
+    ASSERT_EQ(syllables.size(), 3u);
+    EXPECT_EQ(syllables[1], (std::vector<std::string>{"b", "ae", "n"}));
+}
+
+TEST(CmuTranscriber, LooksUpLowerCaseWordsPhrasesAndUnknownWords) {
+    const CCmuTranscriber transcriber;
+    struct Case {
+        std::string word;
+        std::string ipa;  // empty: no transcription; "*": any, as long as there is one
+    };
+    const std::vector<Case> cases = {
+        {"abandon", "əˈbændən"},
+        {"Abandon", "əˈbændən"},  // looked up in lower case, as the lexicon holds it
+        {"ABANDON", "əˈbændən"},
+        {"look after", "lʊk ˈæftɚ"},
+        {"well-known", "wɛl-non"},
+        {"don't", "dɑnt"},
+        {"zbrplokt", "*"},  // not in the lexicon: letter-to-sound
+        {"123", ""},
+        {"...!?", ""},
+        {"", ""},
+        {*Utf8ToGbk("放弃"), ""},
+        {"caf\xC3\xA9", "*"},  // UTF-8 é left out: "caf"
+        {std::string(300, 'a') + "bc", "*"},
+    };
+    for (const Case& c : cases) {
+        const std::string ipa = transcriber.Transcribe(c.word);
+        if (c.ipa == "*") {
+            EXPECT_FALSE(ipa.empty()) << c.word;
+        } else {
+            EXPECT_EQ(ipa, c.ipa) << c.word;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace verbamatic
