@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "CmuTranscriber.h"
 #include "GbkCodec.h"
+#include "Options.h"
 #include "SystemErrorText.h"
 #include "WordParser.h"
 
@@ -38,12 +40,21 @@ int main(int argc, char** argv) {
                      verbamatic::ReadErrorText(parser.LoadError()).c_str());
         return 1;
     }
+    // As the box shows it: an item without a transcription of its own gets the looked-up one
+    // while the trainer's setting says so.
+    const verbamatic::COptions options;
+    const bool lookUp = options.ShowTranscription.load() != 0;
+    const verbamatic::CCmuTranscriber transcriber;
     std::string line;
     for (std::uint32_t position = parser.GetPosition(); auto entry = parser.Next();
          position = parser.GetPosition()) {
         line = std::to_string(position) + "\t" + GbkToUtf8(entry->word);
         if (!entry->phonetic.empty()) {
             line += " [" + GbkToUtf8(entry->phonetic) + "]";
+        } else if (lookUp) {
+            if (const std::string ipa = transcriber.Transcribe(entry->word); !ipa.empty()) {
+                line += " [" + ipa + "]";
+            }
         }
         line += "\t" + GbkToUtf8(entry->meaning) + "\n";
         // The whole item, a NUL byte inside it included.

@@ -19,8 +19,13 @@ public:
 
     void SetStyle(const ShowBoxStyle& style) override { m_box.SetStyle(style); }
     void ShowWord(std::string word, std::string phonetic, std::string meaning) override {
+        ShowWordWithTranscription(std::move(word), std::move(phonetic), std::move(meaning), {});
+    }
+    void ShowWordWithTranscription(std::string word, std::string phonetic, std::string meaning,
+                                   std::string transcription) override {
         const WordMark mark = m_markOf(word);
-        m_box.ShowWord(std::move(word), std::move(phonetic), std::move(meaning));
+        m_box.ShowWordWithTranscription(std::move(word), std::move(phonetic), std::move(meaning),
+                                        std::move(transcription));
         if (mark != WordMark::None) {
             m_box.SetSign(SignFor(mark));
         }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "CmuTranscriber.h"
 #include "EspeakChineseVoice.h"
 #include "FliteEnglishEngine.h"
 #include "Options.h"
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
     CWordParser parser;
     CWordShowBox showBox;
     showBox.SetStyle({options.BGColor, options.FrontColor, options.BorderColor, options.BorderWidth,
-                      options.Font.Get()});
+                      options.Font.Get(), options.ShowTranscription != 0});
     showBox.SetTopMost(options.ShowWordBoxTopMost != 0);
     showBox.show();
     CSpeakerForPlayback playbackSpeaker(speaker);
@@ -116,6 +117,8 @@ int main(int argc, char** argv) {
     engine.SetNotifyWindow(&page);
     engine.SetWordFilter(known.Filter());
     engine.SetExampleSource(&exampleSource);
+    const CCmuTranscriber transcriber;
+    engine.SetTranscriber(&transcriber);
     // Closing the box or a signal ends the run; the word under way finishes first.
     QObject::connect(&showBox, &CWordShowBox::CloseRequested, &application, &QApplication::quit);
     QObject::connect(&terminationSignals, &CTerminationSignals::Received, &application,

@@ -72,6 +72,7 @@ CVerbamaticDlg::CVerbamaticDlg(MainWindowParts parts, QWidget* parent)
                         : std::make_unique<CFontChooserDialog>(*m_colorChooser, this)) {
     m_waker.SetEngine(&m_engine);
     m_engine.SetExampleSource(&m_exampleSource);
+    m_engine.SetTranscriber(&m_transcriber);
     m_record = CLearnerRecord::Open(parts.recordFile, &m_recordProblem);
     m_ui->setupUi(this);
     setFixedSize(size());
@@ -517,7 +518,7 @@ void CVerbamaticDlg::ChooseEnglishVoice() {
 void CVerbamaticDlg::ApplyDisplaySettings() {
     m_showBox->SetStyle({m_options.BGColor.load(), m_options.FrontColor.load(),
                          m_options.BorderColor.load(), m_options.BorderWidth.load(),
-                         m_options.Font.Get()});
+                         m_options.Font.Get(), m_options.ShowTranscription.load() != 0});
     m_showBox->SetTopMost(m_options.ShowWordBoxTopMost.load() != 0);
     m_showBox->repaint();
 }

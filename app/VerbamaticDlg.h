@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ExampleBookSource.h"
+#include "CmuTranscriber.h"
 #include "KnownWords.h"
 #include "KnownWordsFilter.h"
 #include "LearnerRecord.h"
@@ -188,6 +189,7 @@ private:
     // The example sentences, read at their first use; before the engine, which reads them.
     CExampleBook m_exampleBook{CExampleBook::InstalledFile()};
     CExampleBookSource m_exampleSource{m_exampleBook};
+    CCmuTranscriber m_transcriber;
     CPlaybackEngine m_engine;
     CWordLibraryDialog* m_libraryPage = nullptr;  // the pages are owned by the tab control
     CReadDialog* m_readPage = nullptr;

@@ -94,7 +94,18 @@ void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
     phoneticRecord.faceName.fill('\0');
     std::copy_n(kPhoneticFace, std::char_traits<char>::length(kPhoneticFace),
                 phoneticRecord.faceName.begin());
-    const QFont phoneticFont = FontFromLogFont(phoneticRecord);
+    QFont phoneticFont = FontFromLogFont(phoneticRecord);
+    QString phonetic = FromGbk(content.phonetic);
+    std::size_t phoneticLength = content.phonetic.size();
+    // The item's own transcription wins; a looked-up one is IPA, in a face that has its letters,
+    // laid out by its count of letters as the other is by its bytes.
+    if (content.phonetic.empty() && style.lookedUpTranscriptions &&
+        !content.transcription.empty()) {
+        phoneticFont = boxFont;
+        phoneticFont.setFamilies({QString::fromLatin1(kIpaFace)});
+        phonetic = QString::fromStdString(content.transcription);
+        phoneticLength = static_cast<std::size_t>(phonetic.size());
+    }
 
     // The word's line keeps the place it has without an example; the example goes below it,
     // cut short with an ellipsis where it would leave the box.
@@ -121,15 +132,15 @@ void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
     const int boxAverage = AverageCharWidth(boxFont, painter.device());
     const int phoneticAverage = AverageCharWidth(phoneticFont, painter.device());
     const WordLayout layout =
-        LayOutWord(area.left, boxAverage, phoneticAverage, content.word.size(),
-                   content.phonetic.size(), content.meaning.size());
+        LayOutWord(area.left, boxAverage, phoneticAverage, content.word.size(), phoneticLength,
+                   content.meaning.size());
     if (layout.word) {
         DrawPiece(painter, textRect, *layout.word, FromGbk(content.word));
     }
     if (layout.phonetic) {
         DrawPiece(painter, textRect, *layout.openBracket, QStringLiteral("["));
         painter.setFont(phoneticFont);
-        DrawPiece(painter, textRect, *layout.phonetic, FromGbk(content.phonetic));
+        DrawPiece(painter, textRect, *layout.phonetic, phonetic);
         painter.setFont(boxFont);
         DrawPiece(painter, textRect, *layout.closeBracket, QStringLiteral("]"));
     }

@@ -11,6 +11,8 @@ namespace verbamatic {
 // Face that the transcription is drawn in; its letters are the transcription's symbols. Where
 // it is not installed the toolkit picks another face, as for any missing font.
 inline constexpr const char* kPhoneticFace = "Kingsoft Phonetic Plain";
+// Face for a looked-up transcription, which is IPA: one that holds ɚ ɝ ʊ ʃ ʒ θ ð ŋ ˈ ˌ.
+inline constexpr const char* kIpaFace = "DejaVu Sans";
 
 struct ShowBoxContent {
     bool wordMode = false;
@@ -18,6 +20,8 @@ struct ShowBoxContent {
     std::string word;
     std::string phonetic;
     std::string meaning;
+    // A transcription looked up for an item without `phonetic`: IPA, UTF-8.
+    std::string transcription;
     // The learner's mark on the word shown: a sign in the top right corner.
     enum class Sign { None, Known, New } sign = Sign::None;
     // An example sentence of the word and its translation, on a second line (word mode only).

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "LogFont.h"
 
@@ -14,6 +15,8 @@ struct ShowBoxStyle {
     std::int32_t borderColor = 0xAAAAAA;
     std::int32_t borderWidth = 2;
     LogFontA font = InitialFont();
+    // Whether a looked-up transcription is drawn where the item has none of its own.
+    bool lookedUpTranscriptions = true;
 
     // Before the owner hands over the settings: the platform's default height, otherwise like
     // the settings' default font.
@@ -32,6 +35,13 @@ public:
     virtual ~IShowBox() = default;
     virtual void SetStyle(const ShowBoxStyle& style) = 0;
     virtual void ShowWord(std::string word, std::string phonetic, std::string meaning) = 0;
+    // ShowWord for an item whose library gives no transcription, with one looked up (UTF-8 IPA)
+    // to draw in its place. A box that draws none shows the item alone.
+    virtual void ShowWordWithTranscription(std::string word, std::string phonetic,
+                                           std::string meaning, std::string transcription) {
+        (void)transcription;
+        ShowWord(std::move(word), std::move(phonetic), std::move(meaning));
+    }
     virtual void ShowMessage(std::string text) = 0;
     // A sentence that uses the word shown, and its translation, on a line below the word while
     // it is read; the next word or message takes it away. A box without that line ignores it.

@@ -87,6 +87,12 @@ void CWordShowBox::SetStyle(const ShowBoxStyle& style) {
 }
 
 void CWordShowBox::ShowWord(std::string word, std::string phonetic, std::string meaning) {
+    ShowWordWithTranscription(std::move(word), std::move(phonetic), std::move(meaning), {});
+}
+
+void CWordShowBox::ShowWordWithTranscription(std::string word, std::string phonetic,
+                                             std::string meaning, std::string transcription) {
+    m_content.transcription = std::move(transcription);
     DropExample();
     m_content.word = std::move(word);
     m_content.phonetic = std::move(phonetic);

@@ -299,13 +299,23 @@ bool CPlaybackEngine::PlayOneWord(const WordEntry& entry, std::uint32_t position
     };
 
     if (m_options.ShowWordBox.load() != 0) {
-        const ShowBoxStyle style{m_options.BGColor.load(), m_options.FrontColor.load(),
+        const bool lookUp = m_options.ShowTranscription.load() != 0;
+        const ShowBoxStyle style{m_options.BGColor.load(),     m_options.FrontColor.load(),
                                  m_options.BorderColor.load(), m_options.BorderWidth.load(),
-                                 m_options.Font.Get()};
+                                 m_options.Font.Get(),         lookUp};
+        // Looked up here, on the worker, so that the word is not kept waiting on the window's
+        // thread; an item's own transcription needs none.
+        std::string transcription;
+        const ITranscriber* transcriber = m_transcriber.load();
+        if (lookUp && transcriber != nullptr && entry.phonetic.empty()) {
+            transcription = transcriber->Transcribe(entry.word);
+        }
         OnUiThread([&] {
             m_showBox.SetStyle(style);
-            m_showBox.ShowWord(std::string(entry.word), std::string(entry.phonetic),
-                               std::string(entry.meaning));
+            m_showBox.ShowWordWithTranscription(std::string(entry.word),
+                                                std::string(entry.phonetic),
+                                                std::string(entry.meaning),
+                                                std::move(transcription));
         });
     }
     stepEnded(!spell && !read && !meaning && !example);

@@ -11,6 +11,7 @@
 
 #include "Options.h"
 #include "PlaybackInterfaces.h"
+#include "Transcriber.h"
 #include "WordParser.h"
 
 namespace verbamatic {
@@ -42,6 +43,10 @@ public:
     // Where the 例句 step (ReadExample) finds a word's examples; without one the step reads
     // nothing. The source must outlive the playback it was given to.
     void SetExampleSource(const IExampleSource* source);
+    // Where transcriptions come from for items whose library has none (shown while the setting
+    // ShowTranscription is on); none when null. Asked on the worker thread, before the word is
+    // shown. Must outlive the engine's playing.
+    void SetTranscriber(const ITranscriber* transcriber) { m_transcriber = transcriber; }
     // Loads LibraryPath and starts the worker at `startPosition` (1-based; a position beyond the
     // list starts at 1, and so does any position when `expectedCount` is given and the list has
     // another count: the library changed since); true once it runs. False when the library cannot
@@ -115,6 +120,7 @@ private:
     IPlaybackWindow* m_notifyWindow = nullptr;  // user-interface thread only
     std::atomic<const IWordFilter*> m_filter{nullptr};  // taken by the worker when it starts
     std::atomic<const IExampleSource*> m_examples{nullptr};
+    std::atomic<const ITranscriber*> m_transcriber{nullptr};
     std::chrono::steady_clock::duration m_heldPaused{};  // worker only: paused in this word
     std::uint64_t m_wordCuts = 0;  // worker only: m_cuts when the word under way began
 

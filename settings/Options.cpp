@@ -12,7 +12,7 @@ namespace verbamatic {
 namespace {
 
 // The persisted words, in the order in which they are read and written.
-constexpr std::array<std::pair<const char*, SettingWord COptions::*>, 20> kStoredWords{{
+constexpr std::array<std::pair<const char*, SettingWord COptions::*>, 21> kStoredWords{{
     {"ShowWordBox", &COptions::ShowWordBox},
     {"ShowWordBoxTopMost", &COptions::ShowWordBoxTopMost},
     {"Spell", &COptions::Spell},
@@ -33,6 +33,7 @@ constexpr std::array<std::pair<const char*, SettingWord COptions::*>, 20> kStore
     {"DictationRoundSize", &COptions::DictationRoundSize},
     {"DesiredRetention", &COptions::DesiredRetention},
     {"ReadExample", &COptions::ReadExample},
+    {"ShowTranscription", &COptions::ShowTranscription},
 }};
 
 constexpr const char* kFontValue = "Font";

@@ -69,6 +69,9 @@ public:
     SettingWord DesiredRetention{90};
     // 例句: after the meaning, example sentences of the word read in English and in Chinese.
     SettingWord ReadExample{0};
+    // The box shows a transcription looked up in the pronouncing dictionary for an item whose
+    // library gives none.
+    SettingWord ShowTranscription{1};
     CSettingsFont Font;
     CChainedList<const char> EnglishVoiceNames;
 

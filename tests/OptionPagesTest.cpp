@@ -370,6 +370,13 @@ TEST_F(DisplayPage, StartsFromTheSettingsAndAppliesEachChange) {
     Choose(page.BorderCombo(), 2);
     EXPECT_EQ(control.options.BorderColor, 0xFF0000);
     EXPECT_EQ(control.applied, 3);
+
+    // Looked-up transcriptions: on by default, off at a click, at once.
+    auto* transcription = Child<QCheckBox>(page, "checkTranscription");
+    EXPECT_TRUE(transcription->isChecked());
+    transcription->click();
+    EXPECT_EQ(control.options.ShowTranscription, 0);
+    EXPECT_EQ(control.applied, 4);
 }
 
 // The chooser starts from the text colour in use: confirming only a new face keeps the colour.

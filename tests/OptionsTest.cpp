@@ -39,6 +39,7 @@ void ExpectDefaults(const COptions& o) {
     EXPECT_EQ(o.RateEN, kNormalEnglishSpeed);
     EXPECT_EQ(o.RateCN, 0);
     EXPECT_EQ(o.Quality, 1);
+    EXPECT_EQ(o.ShowTranscription, 1);
     EXPECT_EQ(o.WordInterval, 2000);
     EXPECT_EQ(o.SpellPause, 3);
     EXPECT_EQ(o.Font.Get(), LogFontA::Default());
@@ -120,6 +121,7 @@ TEST(Options, SaveThenLoadReproducesEveryValue) {
         options.RateEN = -150;
         options.RateCN = -10;
         options.Quality = 39;
+        options.ShowTranscription = 0;
         LogFontA font = LogFontA::Default();
         font.height = -24;
         font.weight = 700;
@@ -144,6 +146,7 @@ TEST(Options, SaveThenLoadReproducesEveryValue) {
     EXPECT_EQ(loaded.RateEN, -150);
     EXPECT_EQ(loaded.RateCN, -10);
     EXPECT_EQ(loaded.Quality, 39);
+    EXPECT_EQ(loaded.ShowTranscription, 0);
     EXPECT_EQ(loaded.Font.Get().ToBytes()[35], 'j');  // bytes after the name survive exactly
     EXPECT_EQ(loaded.Font.Get().weight, 700);
     EXPECT_TRUE(loaded.LibraryPath.empty());

@@ -318,6 +318,36 @@ TEST_F(Playback, AJumpWhilePausedStaysPausedAndNothingJumpsAfterStop) {
 }
 
 // Play can start part-way: at the position given, or at 1 when that is beyond the list.
+// Looks words up by their letters: "[cat]" for cat.
+class BracketTranscriber : public ITranscriber {
+public:
+    std::string Transcribe(std::string_view word) const override {
+        ++calls;
+        return word.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string_view::npos
+                   ? std::string()
+                   : "/" + std::string(word) + "/";
+    }
+    mutable std::atomic<int> calls{0};
+};
+
+TEST_F(Playback, ItemsWithoutTranscriptionGetALookedUpOneWhileTheSettingIsOn) {
+    UseLibrary("[W]cat[M]n.\r\n[W]dog[T]dCg[M]n.\r\n[W]42[M]num.\r\n");
+    const BracketTranscriber transcriber;
+    engine.SetTranscriber(&transcriber);
+    EXPECT_EQ(Only(PlayToEnd(), "show"),
+              (Events{"show cat||n. [/cat/]", "show dog|dCg|n.", "show 42||num."}));
+    EXPECT_TRUE(showBox.style.lookedUpTranscriptions);
+    EXPECT_EQ(transcriber.calls.load(), 2);  // the item's own transcription needs no look-up
+
+    // Off: nothing is looked up, and the box is told to draw none.
+    log.Clear();
+    options.ShowTranscription = 0;
+    EXPECT_EQ(Only(PlayToEnd(), "show"),
+              (Events{"show cat||n.", "show dog|dCg|n.", "show 42||num."}));
+    EXPECT_FALSE(showBox.style.lookedUpTranscriptions);
+    EXPECT_EQ(transcriber.calls.load(), 2);
+}
+
 TEST_F(Playback, PlayStartsWhereItIsAsked) {
     UseLibrary("[W]a\r\n[W]b\r\n[W]c\r\n");
     options.Spell = 0;

@@ -187,6 +187,11 @@ public:
     void ShowWord(std::string word, std::string phonetic, std::string meaning) override {
         m_log.Add("show " + word + "|" + phonetic + "|" + meaning);
     }
+    void ShowWordWithTranscription(std::string word, std::string phonetic, std::string meaning,
+                                   std::string transcription) override {
+        m_log.Add("show " + word + "|" + phonetic + "|" + meaning +
+                  (transcription.empty() ? "" : " [" + transcription + "]"));
+    }
     void ShowMessage(std::string text) override {
         lastMessage = text;
         m_log.Add("message " + text);

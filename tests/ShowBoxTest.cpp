@@ -291,12 +291,42 @@ TEST(ShowBoxWindow, ANoteStaysForAMoment) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return box.Content().note.empty(); }, 2000));
 }
 
+// A looked-up transcription (IPA) takes the place of the item's own, in brackets; the item's own
+// wins, and with the setting off the box is drawn as if there were none.
+TEST(ShowBoxPaint, ALookedUpTranscriptionStandsInForAMissingOne) {
+    ShowBoxStyle style = TestStyle(2);
+    ShowBoxContent withIpa{true, "", "abandon", "", "v."};
+    withIpa.transcription = "əˈbændən";
+    ShowBoxContent own = withIpa;
+    own.phonetic = "2'b15nd2n";
+    ShowBoxContent bare = withIpa;
+    bare.transcription.clear();
+    ShowBoxContent ownOnly = own;
+    ownOnly.transcription.clear();
+
+    const QImage drawn = Render(withIpa, style);
+    EXPECT_NE(drawn, Render(bare, style));
+    EXPECT_EQ(Render(own, style), Render(ownOnly, style));
+    // The IPA letters come out as glyphs of the IPA face, not as boxes of a missing glyph.
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QFont ipaFont = FontFromLogFont(style.font);
+    ipaFont.setFamilies({QString::fromLatin1(kIpaFace)});
+    EXPECT_TRUE(QFontMetrics(ipaFont, &probe).inFontUcs4(U'ɚ'));
+    EXPECT_TRUE(QFontMetrics(ipaFont, &probe).inFontUcs4(U'ˈ'));
+
+    style.lookedUpTranscriptions = false;
+    EXPECT_EQ(Render(withIpa, style), Render(bare, style));
+}
+
 TEST(ShowBoxWindow, ShowsWhatItWasLastGivenAndIgnoresEnterEscapeAndTheDesktopsClose) {
     CWordShowBox box;
     EXPECT_EQ(box.size(), QSize(CWordShowBox::kInitialWidth, CWordShowBox::kInitialHeight));
     box.SetStyle(TestStyle(1));
     box.show();
+    box.ShowWordWithTranscription("cat", "", "x", "kæt");
+    EXPECT_EQ(box.Content().transcription, "kæt");
     box.ShowWord("cat", "kBt", "x");
+    EXPECT_EQ(box.Content().transcription, "");  // a word shown plainly has no looked-up one
     box.ShowMessage("stopped");
     box.repaint();
     EXPECT_FALSE(box.Content().wordMode);

@@ -51,6 +51,11 @@ CWordBarDialog::CWordBarDialog(IDisplayControl& control, IColorChooser& colorCho
     ShowFace();
     m_ui->editBorderWidth->setText(QString::number(options.BorderWidth.load()));
     m_ui->checkTopMost->setChecked(options.ShowWordBoxTopMost.load() != 0);
+    m_ui->checkTranscription->setChecked(options.ShowTranscription.load() != 0);
+    connect(m_ui->checkTranscription, &QCheckBox::clicked, this, [this](bool checked) {
+        m_control.GetOptions().ShowTranscription = checked ? 1 : 0;
+        m_control.ApplyDisplaySettings();
+    });
 
     connect(m_ui->checkTopMost, &QCheckBox::clicked, this, &CWordBarDialog::OnTopMostClicked);
     connect(m_ui->buttonFont, &QPushButton::clicked, this, &CWordBarDialog::OnChooseFont);
