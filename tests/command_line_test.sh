@@ -97,11 +97,22 @@ check "a library of known words plays none" bash -c "! grep -q '正在播放' '$
 "$player" --all "$work/known.lib" >"$work/known-all.out" 2>&1
 check "--all plays the known word" grep -q "正在播放: 1 / 1" "$work/known-all.out"
 
+# verbamatic-list shows items as the box does: an item without a transcription gets the one
+# looked up in the pronouncing dictionary while the trainer's setting says so, the file's own
+# wins.
+printf '[W]abandon[M]v.\n[W]look after[M]v.\n[W]cat[T]k\x42t[M]n.\n[W]42[M]num.\n' >"$work/ipa.lib"
+"$lister" "$work/ipa.lib" >"$work/ipa.out" 2>"$work/ipa.err"
+check "verbamatic-list shows looked-up transcriptions, the file's own first" \
+  bash -c "printf '1\tabandon [əˈbændən]\tv.\n2\tlook after [lʊk ˈæftɚ]\tv.\n3\tcat [kBt]\tn.\n4\t42\tnum.\n' | cmp -s - '$work/ipa.out'"
+mkdir -p "$work/config/Quillmoss"
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Quillmoss\\Verbamatic]\r\n"ShowTranscription"=dword:00000000\r\n' \
+  >"$work/config/Quillmoss/Verbamatic.reg"
+
 # verbamatic-list writes each item whole, a NUL byte inside it included, and fails when its
 # output cannot be written.
 printf '[W]nul\0byte[M]m\n[W]next[M]n\n' >"$work/nul.lib"
 "$lister" "$work/nul.lib" >"$work/nul.out" 2>"$work/nul.err"
-check "verbamatic-list writes an item with a NUL byte whole" \
+check "verbamatic-list writes an item with a NUL byte whole (no transcriptions when set off)" \
   bash -c "printf '1\tnul\0byte\tm\n2\tnext\tn\n' | cmp -s - '$work/nul.out'"
 "$lister" "$work/nul.lib" >/dev/full 2>"$work/full.err"
 status=$?
