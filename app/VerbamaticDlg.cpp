@@ -21,6 +21,7 @@
 #include "ProgressDialog.h"
 #include "ReadDialog.h"
 #include "WordBarDialog.h"
+#include "WordCardDialog.h"
 #include "WordLibraryDialog.h"
 #include "ui_VerbamaticDlg.h"
 
@@ -97,6 +98,10 @@ CVerbamaticDlg::CVerbamaticDlg(MainWindowParts parts, QWidget* parent)
             [this] { MarkShownWord(WordMark::New); });
     connect(new QShortcut(QKeySequence(kUndoMarkKey), this), &QShortcut::activated, this,
             [this] { UndoMark(); });
+    connect(m_showBox.get(), &CWordShowBox::LookUpRequested, this,
+            &CVerbamaticDlg::LookUpShownWord);
+    connect(new QShortcut(QKeySequence(kLookUpKey), this), &QShortcut::activated, this,
+            &CVerbamaticDlg::LookUpShownWord);
     connect(m_showBox.get(), &CWordShowBox::NextWordRequested, this, [this] { NextWord(); });
     connect(m_showBox.get(), &CWordShowBox::PreviousWordRequested, this,
             [this] { PreviousWord(); });
@@ -234,7 +239,11 @@ bool CVerbamaticDlg::MarkWord(WordMark mark, const ShowBoxContent& shown) {
     if (!shown.wordMode || shown.word.empty()) {
         return false;
     }
-    const MarkedWord word{shown.word, shown.phonetic, shown.meaning, mark, Now()};
+    return MarkWord({shown.word, shown.phonetic, shown.meaning, mark, Now()});
+}
+
+bool CVerbamaticDlg::MarkWord(const MarkedWord& word) {
+    const WordMark mark = word.mark;
     const std::optional<MarkedWord> before = m_record ? m_record->Marked(word.word) : std::nullopt;
     // A mark kept back (a full disk, the record held) is the learner's all the same: it is
     // written as soon as the record takes it.
@@ -331,6 +340,40 @@ void CVerbamaticDlg::TellRecordNews() {
     }
     if (const std::string news = m_record->TakeNews(); !news.empty() && m_libraryPage != nullptr) {
         m_libraryPage->SetStatus(QString::fromStdString(news));
+    }
+}
+
+WordState CVerbamaticDlg::StateOf(std::string_view word) const {
+    return ReadWordState(m_record.get(), word);
+}
+
+void CVerbamaticDlg::LookUpShownWord() {
+    const ShowBoxContent& shown = m_showBox->Content();
+    if (shown.wordMode && !shown.word.empty()) {
+        LookUp(shown.word, shown.phonetic);
+    }
+}
+
+void CVerbamaticDlg::LookUp(const std::string& word, const std::string& phonetic) {
+    if (word.empty()) {
+        return;
+    }
+    // The card has the learner's attention: the library waits for it, as a paused one does.
+    const bool resume = m_engine.IsPlaying() && !m_engine.IsPaused() && m_libraryPage != nullptr;
+    if (resume) {
+        m_libraryPage->OnPause();  // the page's buttons follow
+    }
+    WordCard card;
+    card.word = word;
+    card.phonetic = phonetic;
+    card.transcription = m_transcriber.Transcribe(word);
+    card.state = StateOf(word);
+    std::error_code noFolder;
+    CWordCardDialog dialog(std::move(card), LibraryFolder(std::filesystem::current_path(noFolder)),
+                           *this, m_playbackSpeaker, this);
+    dialog.exec();
+    if (resume && m_engine.IsPlaying() && m_engine.IsPaused()) {
+        m_libraryPage->OnResume();
     }
 }
 

@@ -27,6 +27,7 @@
 #include "PlaybackEngine.h"
 #include "QtUiWaker.h"
 #include "TrayIcon.h"
+#include "WordCardHost.h"
 #include "WordParser.h"
 #include "WordShowBox.h"
 #include "WordSpeaker.h"
@@ -65,6 +66,7 @@ class CVerbamaticDlg : public QDialog,
                        public IDisplayControl,
                        public IProgressControl,
                        public IDictationHost,
+                       public IWordCardHost,
                        public IMediaPlayerControl {
     Q_OBJECT
 
@@ -97,6 +99,15 @@ public:
     bool MarkShownWord(WordMark mark) override { return MarkWord(mark, m_showBox->Content()); }
     // The word of `shown` (what the box showed when the mark was asked for), likewise.
     bool MarkWord(WordMark mark, const ShowBoxContent& shown);
+    // Marks any word, as MarkShownWord marks the one on the show box.
+    bool MarkWord(const MarkedWord& word) override;
+    WordState StateOf(std::string_view word) const override;
+    // 查词: the dictionary card of `word` (GBK), modal; a playing library pauses while it is open
+    // and goes on after. `phonetic` is the transcription the item had where it was shown.
+    void LookUp(const std::string& word, const std::string& phonetic = {});
+    // The card of the word on the show box; nothing when the box shows no word.
+    void LookUpShownWord();
+    void LookUp(const DictationWord& word) override { LookUp(word.word, word.phonetic); }
     bool UndoMark() override;
     bool CanUndoMark() const override { return m_lastMark.has_value(); }
     const CLearnerRecord* Record() const override { return m_record.get(); }

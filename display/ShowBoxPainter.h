@@ -21,7 +21,7 @@ struct ShowBoxContent {
     std::string phonetic;
     std::string meaning;
     // A transcription looked up for an item without `phonetic`: IPA, UTF-8.
-    std::string transcription;
+    std::string transcription = {};
     // The learner's mark on the word shown: a sign in the top right corner.
     enum class Sign { None, Known, New } sign = Sign::None;
     // An example sentence of the word and its translation, on a second line (word mode only).

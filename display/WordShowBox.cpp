@@ -59,6 +59,7 @@ CWordShowBox::CWordShowBox(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Fra
         m_content.note.clear();
         update();
     });
+    shortcut(kLookUpKey, &CWordShowBox::LookUpRequested);
     resize(kInitialWidth, kInitialHeight);
     // A place of its own from the start: the box is mapped again now and then (a new owner on
     // screen, top-most switched), and it must come back where it was, not where a window
@@ -151,6 +152,10 @@ void CWordShowBox::contextMenuEvent(QContextMenuEvent* event) {
     // chosen.
     const ShowBoxContent opened = m_content;
     QMenu menu(this);
+    QAction* lookUp = menu.addAction(QString::fromUtf8(kLookUpText));
+    lookUp->setShortcut(QKeySequence(kLookUpKey));
+    lookUp->setEnabled(m_content.wordMode && !m_content.word.empty());
+    menu.addSeparator();
     QAction* known = menu.addAction(QString::fromUtf8(kMarkKnownText));
     known->setShortcut(QKeySequence(kMarkKnownKey));
     QAction* fresh = menu.addAction(QString::fromUtf8(kMarkNewText));
@@ -169,7 +174,9 @@ void CWordShowBox::contextMenuEvent(QContextMenuEvent* event) {
     previous->setEnabled(m_content.wordMode);
     next->setEnabled(m_content.wordMode);
     QAction* chosen = menu.exec(event->globalPos());
-    if (chosen == known) {
+    if (chosen == lookUp) {
+        emit LookUpRequested();
+    } else if (chosen == known) {
         emit MarkKnownRequested(opened);
     } else if (chosen == fresh) {
         emit MarkNewRequested(opened);

@@ -31,6 +31,9 @@ inline constexpr const char* kPreviousWordText = "上一个";
 inline constexpr const char* kNextWordText = "下一个";
 inline constexpr const char* kPreviousWordKey = "Ctrl+Left";
 inline constexpr const char* kNextWordKey = "Ctrl+Right";
+// The dictionary card of the word shown.
+inline constexpr const char* kLookUpText = "查词";
+inline constexpr const char* kLookUpKey = "Ctrl+D";
 
 class CWordShowBox : public QWidget, public IShowBox {
     Q_OBJECT
@@ -79,6 +82,8 @@ signals:
     // The desktop asked to close the box (Alt+F4, a window menu): the box stays on screen, as it
     // never hides itself; a program whose only window is the box may end on this.
     void CloseRequested();
+    // The learner asks for the dictionary card of the word shown.
+    void LookUpRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -786,6 +786,12 @@ CLearnerRecord::Listening CLearnerRecord::HeardBetween(std::int64_t from, std::i
     return {query.Integer(0), query.Integer(1)};
 }
 
+std::int64_t CLearnerRecord::CountReviewsOf(std::string_view word) const {
+    Statement query(m_database, "SELECT count(*) FROM review WHERE word_key = ?1");
+    BindKey(query, 1, word);
+    return query.Step() == SQLITE_ROW ? query.Integer(0) : 0;
+}
+
 }  // namespace verbamatic
 
 namespace verbamatic {

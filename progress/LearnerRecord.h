@@ -178,6 +178,8 @@ public:
     // Scheduled words falling due in [fromDay, toDay).
     std::int64_t CountDueBetween(std::int64_t fromDay, std::int64_t toDay) const;
     std::int64_t CountReviewsBetween(std::int64_t from, std::int64_t to) const;
+    // The reviews the word has had, all told.
+    std::int64_t CountReviewsOf(std::string_view word) const;
 
     const std::filesystem::path& File() const { return m_file; }
 

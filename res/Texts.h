@@ -176,4 +176,22 @@ inline constexpr const char* kInstallFailureCaption = "安装失败";
 inline constexpr const char* kInstallFailure =
     "安装组件时发生错误,安装失败,请在安装程序完成后进行缷载.";
 
+// The dictionary card (查词).
+inline constexpr const char* kCardTitleFormat = "查词 - %1";
+inline constexpr const char* kCardSpeak = "朗读(&S)";
+inline constexpr const char* kCardMeanings = "词义";
+inline constexpr const char* kCardSearching = "正在查找词库...";
+inline constexpr const char* kCardNoMeaning = "词库里没有这个单词";
+inline constexpr const char* kCardGradedLists = "等级词表: %1";
+inline constexpr const char* kCardInNoGradedList = "等级词表: 都没有";
+inline constexpr const char* kCardExamples = "例句";
+inline constexpr const char* kCardUnmarked = "未标记";
+inline constexpr const char* kCardReviewsFormat = "复习 %1 次";
+inline constexpr const char* kCardDueNow = "现在就该复习";
+inline constexpr const char* kCardDueFormat = "下次复习: %1";
+inline constexpr const char* kCardNotScheduled = "没有安排复习";
+inline constexpr const char* kCardNoRecord = "学习记录不可用";
+inline constexpr const char* kCardStateFormat = "状态: %1";
+inline constexpr const char* kDictationLookUpTip = "双击单词或按回车键查词";
+
 }  // namespace verbamatic::texts

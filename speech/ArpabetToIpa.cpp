@@ -215,6 +215,21 @@ std::string ArpabetToIpa(std::span<const std::string> phones, std::string_view s
                 strongest.push_back(s);
             }
         }
+        // Letter-to-sound sometimes leaves a word with no stress at all: the first full vowel
+        // takes it (əˈfre).
+        if (strongest.empty()) {
+            for (std::size_t s = 0; s < starts.size() && strongest.empty(); ++s) {
+                const std::size_t end = s + 1 < starts.size() ? starts[s + 1] : parsed.size();
+                for (std::size_t i = starts[s]; i < end; ++i) {
+                    const std::string_view base = parsed[i].base;
+                    if (parsed[i].stress >= 0 && base != "ax" && base != "ah" && base != "er" &&
+                        base != "ih") {
+                        strongest.push_back(s);
+                        break;
+                    }
+                }
+            }
+        }
         if (!strongest.empty()) {
             const bool late = top == 1 && strongest.size() > 1 && LastStressIsPrimary(spelling);
             primary = late ? strongest.back() : strongest.front();

@@ -78,11 +78,27 @@ std::vector<std::string> CCmuTranscriber::Phones(const std::string& lowerCaseWor
     return phones;
 }
 
+std::string CCmuTranscriber::TranscribeWord(const std::string& lowerCaseWord) const {
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto kept = m_kept.find(lowerCaseWord); kept != m_kept.end()) {
+            return kept->second;
+        }
+    }
+    std::string ipa = ArpabetToIpa(Phones(lowerCaseWord), lowerCaseWord);
+    std::lock_guard lock(m_mutex);
+    if (m_kept.size() >= kMaxKept) {
+        m_kept.clear();  // a bound on memory, far above any library's count of words
+    }
+    m_kept.emplace(lowerCaseWord, ipa);
+    return ipa;
+}
+
 std::string CCmuTranscriber::Transcribe(std::string_view word) const {
     std::string ipa;
     bool first = true;
     for (const Piece& piece : Pieces(word)) {
-        const std::string sounds = ArpabetToIpa(Phones(piece.letters), piece.letters);
+        const std::string sounds = TranscribeWord(piece.letters);
         if (sounds.empty()) {
             continue;
         }

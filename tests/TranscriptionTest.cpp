@@ -55,6 +55,7 @@ TEST(ArpabetToIpa, StressMarksBeforeTheSyllableSplitByMaximalOnset) {
         {"b er1 d", "bird", "bɝd"},
         {"m y uw1 z ih0 k", "music", "ˈmjuzɪk"},
         {"s ih1 ng ax0 r", "singer", "ˈsɪŋər"},               // ŋ never begins a syllable
+        {"ax0 f r ey0", "affray", "əˈfre"},                   // no stress: the first full vowel
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ArpabetToIpa(Split(c.phones), c.spelling), c.ipa) << c.phones;

@@ -209,6 +209,14 @@ void CDictationDialog::BuildEndPage() {
     layout->addWidget(m_summary);
     m_practiseList = new QListWidget(page);
     m_practiseList->setObjectName(QStringLiteral("practise"));
+    // Enter or a double click on a word opens its dictionary card.
+    m_practiseList->setToolTip(QString::fromUtf8(texts::kDictationLookUpTip));
+    connect(m_practiseList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        const int row = m_practiseList->row(item);
+        if (row >= 0 && static_cast<std::size_t>(row) < m_practise.size()) {
+            m_host.LookUp(m_practise[static_cast<std::size_t>(row)]);
+        }
+    });
     layout->addWidget(m_practiseList);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

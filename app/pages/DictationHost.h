@@ -16,6 +16,8 @@ public:
     // part-of-speech words (词性).
     virtual bool ReadsMeaning() const = 0;
     virtual bool ReadsKinds() const = 0;
+    // Opens the dictionary card of a word (from the words to practise); nothing by default.
+    virtual void LookUp(const DictationWord& word) { (void)word; }
 };
 
 }  // namespace verbamatic

@@ -1,0 +1,227 @@
+#include "WordCardDialog.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+#include "GbkCodec.h"
+#include "LocalDays.h"
+#include "ShowBoxPainter.h"
+#include "Texts.h"
+#include "WordShowBox.h"
+
+namespace verbamatic {
+
+namespace {
+
+QString Utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// Library text for the screen: control characters (a tab, a stray escape) are left out.
+QString Shown(const std::string& gbk) {
+    QString text = QString::fromStdString(GbkToUtf8(gbk));
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return text.trimmed();
+}
+
+QString MarkName(WordMark mark) {
+    switch (mark) {
+        case WordMark::Known:
+            return Utf8(kMarkKnownText);
+        case WordMark::New:
+            return Utf8(kMarkNewText);
+        case WordMark::None:
+            break;
+    }
+    return Utf8(texts::kCardUnmarked);
+}
+
+}  // namespace
+
+CWordCardDialog::CWordCardDialog(WordCard card, std::filesystem::path libraryFolder,
+                                 IWordCardHost& host, IPlaybackSpeaker& speaker, QWidget* parent)
+    : QDialog(parent), m_card(std::move(card)), m_host(host), m_speech(speaker) {
+    setWindowTitle(Utf8(texts::kCardTitleFormat).arg(Shown(m_card.word)));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* heading = new QHBoxLayout;
+    auto* word = new QLabel(Shown(m_card.word), this);
+    word->setObjectName(QStringLiteral("word"));
+    QFont large = word->font();
+    large.setPixelSize(22);
+    large.setBold(true);
+    word->setFont(large);
+    word->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    heading->addWidget(word);
+    m_transcription = new QLabel(this);
+    m_transcription->setObjectName(QStringLiteral("transcription"));
+    heading->addWidget(m_transcription);
+    heading->addStretch();
+    auto* speak = new QPushButton(Utf8(texts::kCardSpeak), this);
+    speak->setObjectName(QStringLiteral("speak"));
+    speak->setAutoDefault(false);
+    heading->addWidget(speak);
+    layout->addLayout(heading);
+
+    auto* meaningsTitle = new QLabel(QStringLiteral("<b>%1</b>").arg(Utf8(texts::kCardMeanings)), this);
+    layout->addWidget(meaningsTitle);
+    m_meanings = new QLabel(Utf8(texts::kCardSearching), this);
+    m_meanings->setObjectName(QStringLiteral("meanings"));
+    m_meanings->setWordWrap(true);
+    m_meanings->setTextFormat(Qt::RichText);
+    m_meanings->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_meanings->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(m_meanings);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setMinimumHeight(120);
+    layout->addWidget(scroll, 1);
+
+    m_graded = new QLabel(this);
+    m_graded->setObjectName(QStringLiteral("graded"));
+    layout->addWidget(m_graded);
+
+    // 例句: the place of the word's example sentences, empty and hidden until there are some.
+    m_examples = new QGroupBox(Utf8(texts::kCardExamples), this);
+    m_examples->setObjectName(QStringLiteral("examples"));
+    new QVBoxLayout(m_examples);
+    m_examples->hide();
+    layout->addWidget(m_examples);
+
+    auto* stateRow = new QHBoxLayout;
+    m_state = new QLabel(this);
+    m_state->setObjectName(QStringLiteral("state"));
+    stateRow->addWidget(m_state, 1);
+    m_known = new QPushButton(Utf8(kMarkKnownText), this);
+    m_known->setObjectName(QStringLiteral("known"));
+    m_known->setAutoDefault(false);
+    m_new = new QPushButton(Utf8(kMarkNewText), this);
+    m_new->setObjectName(QStringLiteral("new"));
+    m_new->setAutoDefault(false);
+    stateRow->addWidget(m_known);
+    stateRow->addWidget(m_new);
+    layout->addLayout(stateRow);
+
+    auto* closeRow = new QHBoxLayout;
+    closeRow->addStretch();
+    auto* close = new QPushButton(Utf8(texts::kCloseButton), this);
+    close->setObjectName(QStringLiteral("close"));
+    close->setDefault(true);
+    closeRow->addWidget(close);
+    layout->addLayout(closeRow);
+
+    connect(speak, &QPushButton::clicked, this, &CWordCardDialog::Speak);
+    connect(m_known, &QPushButton::clicked, this, [this] { Mark(WordMark::Known); });
+    connect(m_new, &QPushButton::clicked, this, [this] { Mark(WordMark::New); });
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    resize(420, 360);
+
+    ShowTranscription();
+    ShowState();
+
+    // Reading every library takes tens of milliseconds: a thread of the pool does it, and the
+    // answer comes back through the event loop to a card that may have been closed meanwhile.
+    QThreadPool::globalInstance()->start(
+        [folder = std::move(libraryFolder), word = m_card.word,
+         receiver = QPointer<CWordCardDialog>(this)]() mutable {
+            std::vector<LibraryMeaning> found = FindInLibraries(folder, word);
+            QMetaObject::invokeMethod(
+                qApp,
+                [receiver = std::move(receiver), found = std::move(found)]() mutable {
+                    if (receiver != nullptr) {
+                        receiver->ShowMeanings(std::move(found));
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+CWordCardDialog::~CWordCardDialog() = default;
+
+void CWordCardDialog::ShowTranscription() {
+    // The libraries' own transcription wins over a looked-up one, as on the show box.
+    if (!m_card.phonetic.empty()) {
+        m_transcription->setText(QStringLiteral("[%1]").arg(Shown(m_card.phonetic)));
+        QFont phonetic = m_transcription->font();
+        phonetic.setFamilies({QString::fromLatin1(kPhoneticFace)});
+        m_transcription->setFont(phonetic);
+    } else if (!m_card.transcription.empty()) {
+        m_transcription->setText(
+            QStringLiteral("[%1]").arg(QString::fromStdString(m_card.transcription)));
+        QFont ipa = m_transcription->font();
+        ipa.setFamilies({QString::fromLatin1(kIpaFace)});
+        ipa.setPixelSize(18);
+        m_transcription->setFont(ipa);
+    }
+}
+
+void CWordCardDialog::ShowMeanings(std::vector<LibraryMeaning> meanings) {
+    TakeMeanings(m_card, std::move(meanings));
+    ShowTranscription();
+    QStringList lines;
+    for (const LibraryMeaning& meaning : m_card.meanings) {
+        lines << QStringLiteral("<b>%1</b>&nbsp;&nbsp;%2")
+                     .arg(QString::fromStdString(meaning.library).toHtmlEscaped(),
+                          Shown(meaning.meaning).toHtmlEscaped());
+    }
+    m_meanings->setText(lines.isEmpty() ? Utf8(texts::kCardNoMeaning)
+                                        : lines.join(QStringLiteral("<br>")));
+    QStringList graded;
+    for (const std::string& list : m_card.gradedLists) {
+        graded << QString::fromStdString(list);
+    }
+    m_graded->setText(graded.isEmpty()
+                          ? Utf8(texts::kCardInNoGradedList)
+                          : Utf8(texts::kCardGradedLists).arg(graded.join(QStringLiteral(" · "))));
+    m_meaningsShown = true;
+    emit MeaningsArrived();
+}
+
+void CWordCardDialog::ShowState() {
+    const WordState& state = m_card.state;
+    m_known->setEnabled(state.recordAvailable);
+    m_new->setEnabled(state.recordAvailable);
+    if (!state.recordAvailable) {
+        m_state->setText(Utf8(texts::kCardNoRecord));
+        return;
+    }
+    QStringList parts{MarkName(state.mark),
+                      Utf8(texts::kCardReviewsFormat).arg(state.reviews)};
+    if (state.dueNow) {
+        parts << Utf8(texts::kCardDueNow);
+    } else if (state.dueDay) {
+        parts << Utf8(texts::kCardDueFormat)
+                     .arg(QDateTime::fromSecsSinceEpoch(*state.dueDay).date().toString(
+                         QStringLiteral("yyyy-MM-dd")));
+    } else {
+        parts << Utf8(texts::kCardNotScheduled);
+    }
+    m_state->setText(Utf8(texts::kCardStateFormat).arg(parts.join(QStringLiteral(" · "))));
+}
+
+void CWordCardDialog::Speak() {
+    m_speech.DropPending();
+    m_speech.Say([word = m_card.word](IPlaybackSpeaker& speaker) { speaker.SpeakEnglish(word); });
+}
+
+void CWordCardDialog::Mark(WordMark mark) {
+    // As 生词本 keeps it: the word with the first meaning the libraries give it.
+    const std::string meaning =
+        m_card.meanings.empty() ? std::string() : m_card.meanings.front().meaning;
+    const MarkedWord word{m_card.word, m_card.phonetic, meaning, mark,
+                          QDateTime::currentSecsSinceEpoch()};
+    m_host.MarkWord(word);
+    m_card.state = m_host.StateOf(m_card.word);
+    ShowState();
+}
+
+}  // namespace verbamatic

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+#include <filesystem>
+#include <vector>
+
+#include "SpeechQueue.h"
+#include "WordCard.h"
+#include "WordCardHost.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace verbamatic {
+
+// 查词: a small window with everything known of one word. The word with its transcription and a
+// button that says it; the meaning each library in Lib gives it, with the library's name; which
+// graded lists hold it; and the learner's state of it, with 认识 and 生词. The libraries are read
+// on a thread of the pool, so the window is up at once and the meanings follow.
+class CWordCardDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // `card` carries the word, its transcriptions and its state; its meanings are looked up in
+    // `libraryFolder`.
+    CWordCardDialog(WordCard card, std::filesystem::path libraryFolder, IWordCardHost& host,
+                    IPlaybackSpeaker& speaker, QWidget* parent = nullptr);
+    ~CWordCardDialog() override;
+
+    const WordCard& Card() const { return m_card; }
+    bool MeaningsShown() const { return m_meaningsShown; }
+    void Speak();
+    void Mark(WordMark mark);
+    // Waits until the voice has said what was asked of it (tests).
+    void WaitUntilQuiet() { m_speech.WaitUntilQuiet(); }
+
+signals:
+    // The libraries have been read and their meanings are on the card.
+    void MeaningsArrived();
+
+private:
+    void ShowTranscription();
+    void ShowMeanings(std::vector<LibraryMeaning> meanings);
+    void ShowState();
+
+    WordCard m_card;
+    IWordCardHost& m_host;
+    CSpeechQueue m_speech;
+    bool m_meaningsShown = false;
+    QLabel* m_transcription = nullptr;
+    QLabel* m_meanings = nullptr;
+    QLabel* m_graded = nullptr;
+    QGroupBox* m_examples = nullptr;
+    QLabel* m_state = nullptr;
+    QPushButton* m_known = nullptr;
+    QPushButton* m_new = nullptr;
+};
+
+}  // namespace verbamatic

@@ -1,0 +1,98 @@
+#include "WordCard.h"
+
+#include <algorithm>
+
+#include "LibraryFolder.h"
+#include "WordKey.h"
+#include "WordParser.h"
+
+namespace verbamatic {
+
+namespace {
+
+constexpr std::string_view kLibraryEnding = ".lib";
+
+// The place of a library in the card's order: the graded lists by level, then the others.
+std::size_t GradedRank(std::string_view library) {
+    const auto found = std::find(kGradedLists.begin(), kGradedLists.end(), library);
+    return static_cast<std::size_t>(found - kGradedLists.begin());
+}
+
+}  // namespace
+
+std::vector<LibraryMeaning> FindInLibraries(const std::filesystem::path& folder,
+                                            std::string_view word) {
+    const std::string key = WordKey(word);
+    std::vector<LibraryMeaning> found;
+    if (key.empty()) {
+        return found;
+    }
+    CWordParser parser;
+    for (const LibraryRow& row : ListLibraryFolder(folder)) {
+        const std::string_view name = row.name;
+        if (name.size() <= kLibraryEnding.size() || !name.ends_with(kLibraryEnding)) {
+            continue;
+        }
+        if (!parser.Load((folder / row.name).string())) {
+            continue;  // a folder, or a file that cannot be read: not a library to look in
+        }
+        const std::string library(name.substr(0, name.size() - kLibraryEnding.size()));
+        while (const auto entry = parser.Next()) {
+            // Cheap test first: the key never is longer than the word.
+            if (entry->word.size() >= key.size() && WordKey(entry->word) == key) {
+                found.push_back({library, std::string(entry->phonetic),
+                                 std::string(entry->meaning)});
+            }
+        }
+        parser.Unload();
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const LibraryMeaning& a, const LibraryMeaning& b) {
+                         const std::size_t rankA = GradedRank(a.library);
+                         const std::size_t rankB = GradedRank(b.library);
+                         if (rankA != rankB) {
+                             return rankA < rankB;
+                         }
+                         return CompareLibraryNameKeys(LibraryNameSortKey(a.library),
+                                                       LibraryNameSortKey(b.library)) < 0;
+                     });
+    return found;
+}
+
+void TakeMeanings(WordCard& card, std::vector<LibraryMeaning> meanings) {
+    card.gradedLists.clear();
+    for (const LibraryMeaning& meaning : meanings) {
+        const bool graded = GradedRank(meaning.library) < kGradedLists.size();
+        if (graded && std::find(card.gradedLists.begin(), card.gradedLists.end(),
+                                meaning.library) == card.gradedLists.end()) {
+            card.gradedLists.push_back(meaning.library);
+        }
+        if (card.phonetic.empty() && !meaning.phonetic.empty()) {
+            card.phonetic = meaning.phonetic;
+        }
+    }
+    card.meanings = std::move(meanings);
+}
+
+WordState ReadWordState(const CLearnerRecord* record, std::string_view word) {
+    WordState state;
+    if (record == nullptr) {
+        return state;
+    }
+    state.recordAvailable = true;
+    state.mark = record->MarkOf(word);
+    state.reviews = record->CountReviewsOf(word);
+    const auto scheduled = record->Scheduled(word);
+    const bool reviewed = scheduled && scheduled->state;
+    if (reviewed) {
+        state.dueDay = scheduled->dueDay;
+    }
+    // As the review schedule has it: a word marked new since its last review is due at once.
+    if (state.mark == WordMark::New) {
+        const auto marked = record->Marked(word);
+        state.dueNow = !reviewed || (marked && marked->markedAt >= scheduled->lastReview);
+    }
+    return state;
+}
+
+}  // namespace verbamatic

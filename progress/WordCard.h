@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "LearnerRecord.h"
+
+namespace verbamatic {
+
+// The seven graded lists that come with the program, easiest first: their file names in Lib
+// without ".lib".
+inline constexpr std::array<const char*, 7> kGradedLists{"初中", "高中", "四级", "六级",
+                                                          "考研", "托福", "SAT"};
+
+// What one library gives a word. Texts are GBK, as the library holds them; `library` is the
+// file name without ".lib", as the file system holds it (UTF-8).
+struct LibraryMeaning {
+    std::string library;
+    std::string phonetic;  // in the phonetic font's letters; empty when the library gives none
+    std::string meaning;
+    friend bool operator==(const LibraryMeaning&, const LibraryMeaning&) = default;
+};
+
+// The learner's state of a word, from the record.
+struct WordState {
+    bool recordAvailable = false;
+    WordMark mark = WordMark::None;
+    std::int64_t reviews = 0;
+    std::optional<std::int64_t> dueDay;  // the local day it falls due; none when not scheduled
+    bool dueNow = false;                 // marked new and never reviewed: due at once
+    friend bool operator==(const WordState&, const WordState&) = default;
+};
+
+// Everything the dictionary card shows of one word.
+struct WordCard {
+    std::string word;           // GBK
+    std::string phonetic;       // the libraries' own transcription, phonetic-font letters
+    std::string transcription;  // looked up, IPA in UTF-8; shown where `phonetic` is empty
+    std::vector<LibraryMeaning> meanings;
+    std::vector<std::string> gradedLists;  // those of kGradedLists that hold the word, in order
+    WordState state;
+    // 例句: the word's example sentences take their place here, after the graded lists.
+};
+
+// Every library in `folder` (files ending in ".lib") that holds `word`, by the record's rule
+// (case and surrounding spaces aside), with what it gives it: the graded lists first, easiest
+// first, then the others by name. A library holding the word twice gives both. Libraries that
+// cannot be read are passed over. Reads every library: call it off the window's thread.
+std::vector<LibraryMeaning> FindInLibraries(const std::filesystem::path& folder,
+                                            std::string_view word);
+
+// Fills the card's lists from what the libraries give: the graded lists among them, and the
+// first transcription a library has, where the card has none.
+void TakeMeanings(WordCard& card, std::vector<LibraryMeaning> meanings);
+
+// The word's mark, reviews and due day; an empty state without a record.
+WordState ReadWordState(const CLearnerRecord* record, std::string_view word);
+
+}  // namespace verbamatic

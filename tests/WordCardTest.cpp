@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "GbkCodec.h"
+#include "TempDir.h"
+#include "WordCard.h"
+
+namespace verbamatic {
+namespace {
+
+using test::TempDir;
+
+std::string G(std::string_view utf8) {
+    return Utf8ToGbk(utf8).value();
+}
+
+// Every library in Lib gives its meaning, the graded lists first and easiest first; what is no
+// library (another file, a folder named .lib, a file that cannot be read) is passed over.
+TEST(WordCard, MeaningsFromEveryLibraryGradedListsFirst) {
+    TempDir lib;
+    lib.Write("我的.lib", G("[W]Apple[M]我的苹果\r\n[W]pear[M]梨\r\n"));
+    lib.Write("四级.lib",
+              G("[W]apple[T]'1pl[M]n. 苹果\r\n[W]apple [M]n. 苹果树\r\n"));
+    lib.Write("初中.lib", G("[W]banana[M]香蕉\r\n[W]  APPLE[M]n. 苹果\x01\r\n"));
+    lib.Write("SAT.lib", G("[W]apples[M]苹果们\r\n"));
+    lib.Write("notes.txt", "[W]apple[M]not a library\r\n");
+    std::filesystem::create_directory(lib.path() / "folder.lib");
+
+    const auto meanings = FindInLibraries(lib.path(), "apple");
+    ASSERT_EQ(meanings.size(), 4u);
+    EXPECT_EQ(meanings[0], (LibraryMeaning{"初中", "", G("n. 苹果\x01")}));
+    EXPECT_EQ(meanings[1].library, "四级");
+    EXPECT_EQ(meanings[2].library, "四级");
+    EXPECT_EQ(meanings[3], (LibraryMeaning{"我的", "", G("我的苹果")}));
+
+    WordCard card;
+    card.word = "apple";
+    TakeMeanings(card, meanings);
+    EXPECT_EQ(card.gradedLists, (std::vector<std::string>{"初中", "四级"}));
+    EXPECT_EQ(card.phonetic, meanings[1].phonetic);  // the first transcription a library has
+    EXPECT_FALSE(card.phonetic.empty());
+
+    EXPECT_TRUE(FindInLibraries(lib.path(), "cherry").empty());
+    EXPECT_TRUE(FindInLibraries(lib.path(), "   ").empty());
+    EXPECT_TRUE(FindInLibraries(lib.path() / "missing", "apple").empty());
+}
+
+TEST(WordCard, TheLearnersStateFromTheRecord) {
+    EXPECT_EQ(ReadWordState(nullptr, "apple"), WordState{});
+
+    TempDir dir;
+    auto record = CLearnerRecord::Open(dir.path() / "record.sqlite");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(ReadWordState(record.get(), "apple"), (WordState{true, WordMark::None, 0, {}, false}));
+
+    ASSERT_TRUE(record->SetMark({"apple", "", "n.", WordMark::New, 100}, 100));
+    EXPECT_EQ(ReadWordState(record.get(), "Apple"), (WordState{true, WordMark::New, 0, {}, true}));
+
+    ReviewEntry review{"apple", "", "n.", 200, Grade::Good, std::nullopt, {3.0, 5.0}, 3, 86400 * 5};
+    ASSERT_TRUE(record->SaveReview(review));
+    review.at = 300;
+    review.dueDay = 86400 * 9;
+    ASSERT_TRUE(record->SaveReview(review));
+    const WordState reviewed = ReadWordState(record.get(), "apple");
+    EXPECT_EQ(reviewed.reviews, 2);
+    EXPECT_EQ(reviewed.dueDay, 86400 * 9);
+    EXPECT_FALSE(reviewed.dueNow);  // reviewed since it was marked new
+
+    ASSERT_TRUE(record->SetMark({"apple", "", "n.", WordMark::Known, 400}, 400));
+    EXPECT_EQ(ReadWordState(record.get(), "apple").mark, WordMark::Known);
+}
+
+}  // namespace
+}  // namespace verbamatic
