@@ -152,10 +152,6 @@ void CWordShowBox::contextMenuEvent(QContextMenuEvent* event) {
     // chosen.
     const ShowBoxContent opened = m_content;
     QMenu menu(this);
-    QAction* lookUp = menu.addAction(QString::fromUtf8(kLookUpText));
-    lookUp->setShortcut(QKeySequence(kLookUpKey));
-    lookUp->setEnabled(m_content.wordMode && !m_content.word.empty());
-    menu.addSeparator();
     QAction* known = menu.addAction(QString::fromUtf8(kMarkKnownText));
     known->setShortcut(QKeySequence(kMarkKnownKey));
     QAction* fresh = menu.addAction(QString::fromUtf8(kMarkNewText));
@@ -168,6 +164,10 @@ void CWordShowBox::contextMenuEvent(QContextMenuEvent* event) {
     previous->setShortcut(QKeySequence(kPreviousWordKey));
     QAction* next = menu.addAction(QString::fromUtf8(kNextWordText));
     next->setShortcut(QKeySequence(kNextWordKey));
+    menu.addSeparator();
+    QAction* lookUp = menu.addAction(QString::fromUtf8(kLookUpText));
+    lookUp->setShortcut(QKeySequence(kLookUpKey));
+    lookUp->setEnabled(opened.wordMode && !opened.word.empty());
     known->setEnabled(opened.wordMode);
     fresh->setEnabled(opened.wordMode);
     undo->setEnabled(m_undoAvailable);

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The show box with a looked-up transcription, and the dictionary card over a playing library,
+# under openbox with the real engines: Ctrl+D opens the card of the word shown, playback holds
+# while it is open and goes on once it is closed; the card gives each library's meaning
+# (screenshots of both in the artefacts).
+#   whole_program_card_test.sh PROGRAM ARTEFACTS
+set -euo pipefail
+source "$(dirname "$0")/x11_helpers.sh"
+program=$1
+artefacts=$2
+work=$(mktemp -d)
+pid=""
+helpers=()
+trap clean_up EXIT
+fail_details() { import -window root "$artefacts/card_failure.png" 2>/dev/null || true; }
+start_x_server
+mkdir -p "$work/Lib" "$artefacts"
+# The same three words in two libraries, so that either row plays abandon first.
+printf '[W]abandon[M]vt. \xB7\xC5\xC6\xFA\r\n[W]ability[M]n. \xC4\xDC\xC1\xA6\r\n[W]able[M]adj. \xC4\xDC\r\n' \
+  >"$work/Lib/四级.lib"
+printf '[W]Abandon[M]\xCE\xD2\xB5\xC4\xB7\xC5\xC6\xFA\r\n[W]ability[M]n.\r\n[W]able[M]adj.\r\n' \
+  >"$work/Lib/我的.lib"
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=disk
+export VERBAMATIC_CHINESE_SOUND_DEVICE="$work/chinese.raw"
+export VERBAMATIC_ENGLISH_SOUND_DEVICE="$work/english.raw"
+export VERBAMATIC_STATUS_LOG="$work/status.log"
+start_window_manager
+helpers+=("$wm")
+sleep 0.5
+cd "$work"
+
+"$program" >>"$work/out.log" 2>&1 &
+pid=$!
+main=$(find_window '^Verbamatic$') || fail "no main window"
+box=$(find_window '^Verbamatic - word$') || fail "no show box"
+sleep 0.5
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool mousemove --window "$main" 120 76 click 1   # the first row
+sleep 0.3
+xdotool key --clearmodifiers alt+p
+wait_status "正在播放: 1 / 3"
+sleep 0.5
+import -window "$box" "$artefacts/card_show_box.png" 2>/dev/null || true
+
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool key --clearmodifiers ctrl+d
+card=$(find_window '^查词 - abandon$') || fail "no dictionary card"
+sleep 1.5   # the libraries are read on a thread; their meanings follow
+import -window "$card" "$artefacts/card.png" 2>/dev/null || true
+# A word takes some four seconds; the card holds playback on the first.
+sleep 5
+[ "$(last_position)" = 1 ] || fail "playback went on to word $(last_position) while the card was open"
+xdotool windowactivate --sync "$card" 2>/dev/null || true
+xdotool key --clearmodifiers Escape
+wait_status "正在播放: 2 / 3"
+leave
+echo "card: opened over a playing library, which held and then went on"
