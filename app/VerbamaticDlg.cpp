@@ -1,5 +1,6 @@
 #include "VerbamaticDlg.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QShortcut>
 #include <QGuiApplication>
@@ -369,8 +370,11 @@ void CVerbamaticDlg::LookUp(const std::string& word, const std::string& phonetic
     card.transcription = m_transcriber.Transcribe(word);
     card.state = StateOf(word);
     std::error_code noFolder;
+    // Over the dictation dialog when it asks, so that the card is not hidden behind it.
+    QWidget* over = QApplication::activeModalWidget() != nullptr ? QApplication::activeModalWidget()
+                                                                 : this;
     CWordCardDialog dialog(std::move(card), LibraryFolder(std::filesystem::current_path(noFolder)),
-                           *this, m_playbackSpeaker, this);
+                           *this, m_playbackSpeaker, over);
     dialog.exec();
     if (resume && m_engine.IsPlaying() && m_engine.IsPaused()) {
         m_libraryPage->OnResume();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <thread>
 
 #include "ArpabetToIpa.h"
 #include "CmuTranscriber.h"
@@ -92,6 +93,39 @@ TEST(CmuTranscriber, LooksUpLowerCaseWordsPhrasesAndUnknownWords) {
             EXPECT_FALSE(ipa.empty()) << c.word;
         } else {
             EXPECT_EQ(ipa, c.ipa) << c.word;
+        }
+    }
+}
+
+// Playback, the card and dictation look words up on their own threads at once.
+TEST(CmuTranscriber, ThreadsLookingUpTogetherGetWhatOneGetsAlone) {
+    const std::vector<std::string> words = {"abandon", "information", "zbrplokt", "look after",
+                                            "blackboard", "Sixteen", "necessary", "quixotic"};
+    std::vector<std::string> alone;
+    {
+        const CCmuTranscriber fresh;
+        for (const std::string& word : words) {
+            alone.push_back(fresh.Transcribe(word));
+        }
+    }
+    const CCmuTranscriber shared;
+    std::vector<std::vector<std::string>> results(4);
+    std::vector<std::thread> threads;
+    for (auto& result : results) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < 20; ++round) {
+                for (const std::string& word : words) {
+                    result.push_back(shared.Transcribe(word));
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const auto& result : results) {
+        for (std::size_t i = 0; i < result.size(); ++i) {
+            EXPECT_EQ(result[i], alone[i % words.size()]);
         }
     }
 }
