@@ -10,7 +10,7 @@ bool CQtTrayIcon::Restores(QSystemTrayIcon::ActivationReason why) {
     // A double click restores, as everywhere. StatusNotifierItem trays (KDE, GNOME's
     // AppIndicator, most Wayland panels) report every click as Trigger and never a double
     // click, so a single click restores too; an XEmbed tray sends Trigger before DoubleClick,
-    // and restoring twice is harmless. The right button (Context) has no menu.
+    // and restoring twice is harmless. The right button (Context) opens the menu.
     return why == QSystemTrayIcon::DoubleClick || why == QSystemTrayIcon::Trigger;
 }
 
@@ -24,6 +24,7 @@ void CQtTrayIcon::Add(const QIcon& icon, const QString& tip) {
     }
     m_icon = new QSystemTrayIcon(icon, this);
     m_icon->setToolTip(tip);
+    m_icon->setContextMenu(m_menu.get());
     connect(m_icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason why) {
                 if (Restores(why) && m_onDoubleClick) {
@@ -31,6 +32,26 @@ void CQtTrayIcon::Add(const QIcon& icon, const QString& tip) {
                 }
             });
     m_icon->show();
+}
+
+void CQtTrayIcon::SetMenu(std::vector<MenuEntry> entries) {
+    auto menu = std::make_unique<QMenu>();
+    for (MenuEntry& entry : entries) {
+        if (entry.text.isEmpty()) {
+            menu->addSeparator();
+            continue;
+        }
+        QObject::connect(menu->addAction(entry.text), &QAction::triggered, this,
+                         [chosen = std::move(entry.chosen)] {
+                             if (chosen) {
+                                 chosen();
+                             }
+                         });
+    }
+    if (m_icon != nullptr) {
+        m_icon->setContextMenu(menu.get());
+    }
+    m_menu = std::move(menu);
 }
 
 void CQtTrayIcon::Remove() {

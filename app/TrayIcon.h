@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QIcon>
+#include <QMenu>
 #include <QObject>
 #include <QString>
 #include <QSystemTrayIcon>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace verbamatic {
 
@@ -19,6 +22,12 @@ public:
     virtual void Remove() = 0;
     virtual bool IsPresent() const = 0;
     virtual void OnDoubleClick(std::function<void()> handler) = 0;
+    // The icon's right-click menu, in order.
+    struct MenuEntry {
+        QString text;
+        std::function<void()> chosen;
+    };
+    virtual void SetMenu(std::vector<MenuEntry> entries) = 0;
 };
 
 class CQtTrayIcon : public QObject, public ITrayIcon {
@@ -33,12 +42,14 @@ public:
     void OnDoubleClick(std::function<void()> handler) override {
         m_onDoubleClick = std::move(handler);
     }
+    void SetMenu(std::vector<MenuEntry> entries) override;
     // Which activations bring the window back.
     static bool Restores(QSystemTrayIcon::ActivationReason why);
 
 private:
     QSystemTrayIcon* m_icon = nullptr;
     std::function<void()> m_onDoubleClick;
+    std::unique_ptr<QMenu> m_menu;
 };
 
 }  // namespace verbamatic

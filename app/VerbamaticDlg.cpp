@@ -20,6 +20,7 @@
 #include "StoredSpeechSettings.h"
 #include "Texts.h"
 #include "ProgressDialog.h"
+#include "ProgressWindow.h"
 #include "ReadDialog.h"
 #include "WordBarDialog.h"
 #include "WordCardDialog.h"
@@ -87,6 +88,7 @@ CVerbamaticDlg::CVerbamaticDlg(MainWindowParts parts, QWidget* parent)
     connect(m_ui->buttonCancel, &QPushButton::clicked, this, &CVerbamaticDlg::OnCancel);
     connect(m_ui->button16, &QPushButton::clicked, this, &CVerbamaticDlg::OpenAbout);
     m_trayIcon->OnDoubleClick([this] { ShowFromTray(); });
+    SetTrayMenu();
     connect(m_showBox.get(), &CWordShowBox::MarkKnownRequested, this,
             [this](const ShowBoxContent& shown) { MarkWord(WordMark::Known, shown); });
     connect(m_showBox.get(), &CWordShowBox::MarkNewRequested, this,
@@ -119,6 +121,24 @@ CVerbamaticDlg::CVerbamaticDlg(MainWindowParts parts, QWidget* parent)
 CVerbamaticDlg::~CVerbamaticDlg() {
     // While the window is still whole: the worker may hand over to it until it is gone.
     m_engine.Shutdown();
+    m_progressWindow.reset();
+}
+
+void CVerbamaticDlg::SetTrayMenu() {
+    m_trayIcon->SetMenu({{QString::fromUtf8(texts::kTrayShow), [this] { ShowFromTray(); }},
+                         {QString::fromUtf8(texts::kTrayProgress), [this] { OpenProgressWindow(); }},
+                         {QString(), nullptr},
+                         {QString::fromUtf8(texts::kTrayExit), [this] { OnCancel(); }}});
+}
+
+void CVerbamaticDlg::OpenProgressWindow() {
+    if (m_ended) {
+        return;
+    }
+    if (!m_progressWindow) {
+        m_progressWindow = std::make_unique<CProgressWindow>(*this);
+    }
+    m_progressWindow->Open();
 }
 
 CTabControl& CVerbamaticDlg::Tabs() {
@@ -136,6 +156,11 @@ void CVerbamaticDlg::Initialize() {
     m_displayPage = new CWordBarDialog(*this, *m_colorChooser, *m_fontChooser);
     tabs.AddTab(QString::fromUtf8(texts::kTabDisplay), m_displayPage);
     m_progressPage = new CProgressDialog(*this);
+    connect(m_progressPage, &CProgressDialog::ReviewLimitChanged, this, [this] {
+        if (m_progressWindow) {
+            m_progressWindow->RecordChanged();
+        }
+    });
     tabs.AddTab(QString::fromUtf8(texts::kTabProgress), m_progressPage);
     tabs.SetCurrent(0);
 
@@ -387,6 +412,9 @@ std::string CVerbamaticDlg::ShownWord() const {
 }
 
 void CVerbamaticDlg::RefreshProgressPage() {
+    if (m_progressWindow) {
+        m_progressWindow->RecordChanged();
+    }
     if (m_progressPage != nullptr && m_progressPage->isVisible()) {
         m_progressPage->Refresh();
     } else if (m_progressPage != nullptr) {
@@ -435,7 +463,7 @@ void CVerbamaticDlg::ReviewDueWords() {
     }
     const CReviewScheduler scheduler(DesiredRetention());
     const CReviewBook book(*m_record, scheduler);
-    CDueDictation source(book, [] { return Now(); });
+    CDueDictation source(book, [] { return Now(); }, m_options.DailyReviewLimit.load());
     RunDictation(QString::fromUtf8(texts::kDictationReviewTitle), source);
 }
 
@@ -548,6 +576,9 @@ void CVerbamaticDlg::KeepPosition(std::uint32_t position, std::uint32_t count) {
     if (m_record) {
         AfterRecordChange(
             m_record->SavePosition(LibraryName(m_options.LibraryPath), {position, count}, Now()));
+        if (m_progressWindow) {
+            m_progressWindow->RecordChanged();
+        }
     }
 }
 
@@ -654,6 +685,9 @@ void CVerbamaticDlg::OnCancel() {
         std::fprintf(stderr, "Verbamatic: 学习记录没能写入本次的部分学习进度.\n");
     }
     m_ended = true;
+    if (m_progressWindow) {
+        m_progressWindow->hide();
+    }
     m_showBox->hide();
     hide();
     emit Ended();

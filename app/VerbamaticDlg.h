@@ -43,6 +43,7 @@ class CWordLibraryDialog;
 class CReadDialog;
 class CWordBarDialog;
 class CProgressDialog;
+class CProgressWindow;
 
 // What the main window is built from; the program passes the real ones, tests fakes.
 struct MainWindowParts {
@@ -115,6 +116,9 @@ public:
     std::string ShownWord() const override;
     void Dictate(const std::string& library) override;
     void ReviewDueWords() override;
+    void OpenProgressWindow() override;
+    // Null until first opened.
+    CProgressWindow* ProgressWindow() { return m_progressWindow.get(); }
     double DesiredRetention() const override;
     bool KeepReview(const DictationWord& word, Grade grade) override;
     bool ReadsMeaning() const override { return m_options.Meaning.load() != 0; }
@@ -176,7 +180,7 @@ private:
     // Stops playback and runs the dictation dialog over `source`; false without an English
     // voice (said in a message box).
     bool RunDictation(const QString& title, IDictationSource& source);
-    // The progress page follows the record while it is on screen.
+    // The progress page and window follow the record while they are on screen.
     void RefreshProgressPage();
     // What became of the record since it was last asked (its check, a failed change), in the
     // status line.
@@ -185,6 +189,7 @@ private:
     bool AfterRecordChange(WriteOutcome outcome);
     // Changes kept back are written when the record takes them again.
     void KeepTryingTheRecord();
+    void SetTrayMenu();
 
     std::unique_ptr<Ui::VerbamaticDlg> m_ui;
     IMessageBoxes& m_messageBoxes;
@@ -206,6 +211,7 @@ private:
     CReadDialog* m_readPage = nullptr;
     CWordBarDialog* m_displayPage = nullptr;
     CProgressDialog* m_progressPage = nullptr;
+    std::unique_ptr<CProgressWindow> m_progressWindow;
     std::unique_ptr<IColorChooser> m_colorChooser;
     std::unique_ptr<IFontChooser> m_fontChooser;
     bool m_ended = false;

@@ -44,6 +44,7 @@ public:
     void Remove() override {}
     bool IsPresent() const override { return false; }
     void OnDoubleClick(std::function<void()>) override {}
+    void SetMenu(std::vector<MenuEntry>) override {}
 };
 
 void Select(CWordLibraryDialog& page, const std::string& name) {

@@ -31,6 +31,7 @@ public:
     bool MarkShownWord(WordMark) override { return false; }
     bool UndoMark() override { return false; }
     void ReviewDueWords() override {}
+    void OpenProgressWindow() override {}
     double DesiredRetention() const override { return 0.9; }
 
 private:

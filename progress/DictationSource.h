@@ -35,18 +35,21 @@ private:
     CWordParser m_parser;
 };
 
-// The words due today, as the schedule gives them at the time each round starts.
+// The words due today, as the schedule gives them at the time each round starts, within the
+// daily limit (0: none).
 class CDueDictation : public IDictationSource {
 public:
-    CDueDictation(const CReviewBook& book, std::function<std::int64_t()> now)
-        : m_book(book), m_now(std::move(now)) {}
+    CDueDictation(const CReviewBook& book, std::function<std::int64_t()> now,
+                  std::int64_t dailyLimit = 0)
+        : m_book(book), m_now(std::move(now)), m_dailyLimit(dailyLimit) {}
     std::vector<DictationWord> Next(std::size_t count) override {
-        return m_book.DueToday(m_now(), count);
+        return m_book.OfferedToday(m_now(), count, m_dailyLimit);
     }
 
 private:
     const CReviewBook& m_book;
     std::function<std::int64_t()> m_now;
+    std::int64_t m_dailyLimit;
 };
 
 }  // namespace verbamatic

@@ -941,3 +941,76 @@ std::int64_t CLearnerRecord::CountReviewsBetween(std::int64_t from, std::int64_t
 }
 
 }  // namespace verbamatic
+
+namespace verbamatic {
+
+namespace {
+
+std::optional<std::int64_t> OptionalInteger(Statement& query) {
+    if (query.Step() != SQLITE_ROW || query.IsNull(0)) {
+        return std::nullopt;
+    }
+    return query.Integer(0);
+}
+
+}  // namespace
+
+std::optional<std::int64_t> CLearnerRecord::FirstHeardFrom(std::int64_t time) const {
+    Statement query(m_database, "SELECT min(at) FROM heard WHERE at >= ?1");
+    query.Bind(1, time);
+    return OptionalInteger(query);
+}
+
+std::optional<std::int64_t> CLearnerRecord::FirstReviewFrom(std::int64_t time) const {
+    Statement query(m_database, "SELECT min(at) FROM review WHERE at >= ?1");
+    query.Bind(1, time);
+    return OptionalInteger(query);
+}
+
+std::int64_t CLearnerRecord::CountWordsReviewedBetween(std::int64_t from, std::int64_t to) const {
+    Statement query(m_database,
+                    "SELECT count(DISTINCT word_key) FROM review WHERE at >= ?1 AND at < ?2");
+    return query.Bind(1, from).Bind(2, to).Step() == SQLITE_ROW ? query.Integer(0) : 0;
+}
+
+std::vector<ScheduledWord> CLearnerRecord::DueWordsMostUrgent(std::int64_t dayStart,
+                                                              std::int64_t now,
+                                                              std::size_t limit) const {
+    std::vector<ScheduledWord> words;
+    const auto cap = static_cast<std::int64_t>(std::min<std::size_t>(limit, INT64_MAX));
+    // Recall falls as the time since the last review grows against the word's stability, the
+    // same way for every word: ordering by that ratio orders by retrievability, lowest first.
+    Statement due(m_database,
+                  "SELECT word, phonetic, meaning, stability, difficulty, last_review, due_day "
+                  "FROM schedule WHERE due_day <= ?1 "
+                  "ORDER BY due_day, (?3 - last_review) / max(stability, 0.001) DESC, word_key "
+                  "LIMIT ?2");
+    due.Bind(1, dayStart).Bind(2, cap).Bind(3, now);
+    while (due.Step() == SQLITE_ROW) {
+        words.push_back(ReadScheduled(due));
+    }
+    if (words.size() >= limit) {
+        return words;
+    }
+    for (ScheduledWord& fresh : DueWords(dayStart, limit)) {
+        if (!fresh.state && words.size() < limit) {
+            words.push_back(std::move(fresh));
+        }
+    }
+    return words;
+}
+
+std::vector<CLearnerRecord::LibraryHeard> CLearnerRecord::HeardByLibrary() const {
+    std::vector<LibraryHeard> libraries;
+    Statement query(m_database,
+                    "SELECT h.library, count(*), count(m.word_key) FROM "
+                    "(SELECT DISTINCT library, word_key FROM heard) AS h "
+                    "LEFT JOIN word_mark AS m ON m.word_key = h.word_key AND m.mark = 1 "
+                    "GROUP BY h.library");
+    while (query.Step() == SQLITE_ROW) {
+        libraries.push_back({query.Bytes(0), query.Integer(1), query.Integer(2)});
+    }
+    return libraries;
+}
+
+}  // namespace verbamatic

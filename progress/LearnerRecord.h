@@ -181,6 +181,25 @@ public:
     // The reviews the word has had, all told.
     std::int64_t CountReviewsOf(std::string_view word) const;
 
+    // For the study history: the first word heard, and the first review, at or after `time`.
+    std::optional<std::int64_t> FirstHeardFrom(std::int64_t time) const;
+    std::optional<std::int64_t> FirstReviewFrom(std::int64_t time) const;
+    // Different words answered in dictation in [from, to), for the daily review limit.
+    std::int64_t CountWordsReviewedBetween(std::int64_t from, std::int64_t to) const;
+    // Like DueWords, but the words due on the same day come lowest retrievability first (the
+    // longest time since the last review for their stability, as of `now`).
+    std::vector<ScheduledWord> DueWordsMostUrgent(std::int64_t dayStart, std::int64_t now,
+                                                  std::size_t limit) const;
+    // For each library words were heard in: the different words heard there, and how many of
+    // them are marked known now.
+    struct LibraryHeard {
+        std::string library;
+        std::int64_t wordsHeard = 0;
+        std::int64_t wordsKnown = 0;
+        friend bool operator==(const LibraryHeard&, const LibraryHeard&) = default;
+    };
+    std::vector<LibraryHeard> HeardByLibrary() const;
+
     const std::filesystem::path& File() const { return m_file; }
 
 private:

@@ -14,6 +14,7 @@ struct DayFigures {
     std::int64_t reviews = 0;  // dictation answers
     // Words known at the day's end (those still marked known).
     std::int64_t knownTotal = 0;
+    std::int64_t listenedMs = 0;
     friend bool operator==(const DayFigures&, const DayFigures&) = default;
 };
 
@@ -21,8 +22,7 @@ struct DayFigures {
 struct ProgressFigures {
     CLearnerRecord::Listening today;
     std::int64_t markedToday = 0;
-    // Local days in a row with listening, up to today; today counts once it has listening, and
-    // until then the run up to yesterday still stands.
+    // Study days in a row up to today (see StudyRuns).
     int daysInARow = 0;
     std::int64_t knownWords = 0;
     std::int64_t newWords = 0;
@@ -37,6 +37,21 @@ struct ProgressFigures {
 };
 
 ProgressFigures ReadProgressFigures(const CLearnerRecord& record, std::int64_t now, int days = 30);
+
+// The last `days` local days up to the one holding `now`, oldest first.
+std::vector<DayFigures> ReadDayFigures(const CLearnerRecord& record, std::int64_t now, int days);
+
+// Runs of study days: days with a word heard or a review.
+struct StudyRuns {
+    // Up to today; today counts once it has study, and until then the run up to yesterday
+    // still stands.
+    int daysInARow = 0;
+    int longest = 0;
+    friend bool operator==(const StudyRuns&, const StudyRuns&) = default;
+};
+// Over the whole record, up to the day holding `now` (days after it, left by a clock set back
+// since, do not count).
+StudyRuns ReadStudyRuns(const CLearnerRecord& record, std::int64_t now);
 
 // Whole minutes, rounded: 90 s is 2 minutes, 89 s is 1.
 std::int64_t ListenedMinutes(std::int64_t listenedMs);

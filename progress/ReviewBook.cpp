@@ -1,6 +1,9 @@
 #include "ReviewBook.h"
 
+#include <algorithm>
+
 #include "LocalDays.h"
+#include "ReviewLimit.h"
 
 namespace verbamatic {
 
@@ -30,6 +33,31 @@ std::vector<DictationWord> CReviewBook::DueToday(std::int64_t now, std::size_t l
 
 std::int64_t CReviewBook::CountDueToday(std::int64_t now) const {
     return m_record.CountDue(LocalDayStart(now));
+}
+
+std::vector<DictationWord> CReviewBook::OfferedToday(std::int64_t now, std::size_t count,
+                                                    std::int64_t dailyLimit) const {
+    const std::int64_t today = LocalDayStart(now);
+    const std::int64_t left =
+        ReviewsLeftToday(dailyLimit, m_record.CountWordsReviewedBetween(today, LocalDayAfter(today)));
+    const auto limit = static_cast<std::size_t>(
+        std::min<std::int64_t>(left, static_cast<std::int64_t>(std::min<std::size_t>(count, INT64_MAX))));
+    std::vector<DictationWord> words;
+    if (limit == 0) {
+        return words;
+    }
+    for (ScheduledWord& due : m_record.DueWordsMostUrgent(today, now, limit)) {
+        words.push_back({std::move(due.word), std::move(due.phonetic), std::move(due.meaning)});
+    }
+    return words;
+}
+
+std::int64_t CReviewBook::CountOfferedToday(const CLearnerRecord& record, std::int64_t now,
+                                            std::int64_t dailyLimit) {
+    const std::int64_t today = LocalDayStart(now);
+    return std::min(record.CountDue(today),
+                    ReviewsLeftToday(dailyLimit, record.CountWordsReviewedBetween(
+                                                     today, LocalDayAfter(today))));
 }
 
 std::vector<std::int64_t> CReviewBook::Forecast(std::int64_t now, int days) const {

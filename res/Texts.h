@@ -193,5 +193,39 @@ inline constexpr const char* kCardNotScheduled = "没有安排复习";
 inline constexpr const char* kCardNoRecord = "学习记录不可用";
 inline constexpr const char* kCardStateFormat = "状态: %1";
 inline constexpr const char* kDictationLookUpTip = "双击单词或按回车键查词";
+// The progress window.
+inline constexpr const char* kProgressWindowTitle = "学习进度";
+inline constexpr const char* kProgressWindowButton = "学习进度...";
+inline constexpr const char* kDailyReviewLimit = "每天最多复习";
+inline constexpr const char* kDailyReviewLimitNone = "不限";
+inline constexpr const char* kChartKnownLegendRight = "认识的单词 (右侧刻度)";
+inline constexpr const char* kChartSpanMonth = "最近 30 天";
+inline constexpr const char* kChartSpanQuarter = "最近 90 天";
+inline constexpr const char* kChartSpanYear = "最近一年";
+// %1 words known, %2 words heard in the span, %3 reviews in the span.
+inline constexpr const char* kProgressSpanFormat = "认识 %1 个单词; 这段时间听了 %2 个单词, 复习 %3 次";
+inline constexpr const char* kCalendarTitle = "学习日历";
+// %1 days in a row, %2 the longest run.
+inline constexpr const char* kCalendarRunsFormat = "连续学习 %1 天\n最长连续 %2 天";
+inline constexpr const char* kCalendarLess = "少";
+inline constexpr const char* kCalendarMore = "多";
+// %1 the date, %2 minutes listened, %3 reviews, %4 words heard.
+inline constexpr const char* kCalendarTipFormat = "%1\n听了 %4 个单词, %2 分钟\n复习 %3 次";
+// %1 the date, %2 words heard, %3 reviews, %4 words known.
+inline constexpr const char* kChartTipFormat = "%1\n听了 %2 个单词\n复习 %3 次\n认识 %4 个单词";
+inline constexpr const char* kForecastTitle = "未来 30 天的复习";
+inline constexpr const char* kForecastOffered = "当天复习";
+inline constexpr const char* kForecastHeldOver = "超出每天上限, 推到以后";
+// %1 words due now, %2 of them overdue, %3 offered today within the limit.
+inline constexpr const char* kForecastTodayFormat = "今天到期 %1 个 (其中逾期 %2 个), 今天复习 %3 个";
+// %1 the date, %2 due that day, %3 offered, %4 held over.
+inline constexpr const char* kForecastTipFormat = "%1\n到期 %2 个\n当天复习 %3 个\n推到以后 %4 个";
+inline constexpr const char* kLibraryColumn = "词库";
+inline constexpr const char* kPositionColumn = "位置";
+inline constexpr const char* kHeardShareColumn = "听过";
+inline constexpr const char* kKnownShareColumn = "认识";
+inline constexpr const char* kTrayShow = "显示主窗口";
+inline constexpr const char* kTrayProgress = "学习进度";
+inline constexpr const char* kTrayExit = "退出";
 
 }  // namespace verbamatic::texts

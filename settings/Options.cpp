@@ -12,7 +12,7 @@ namespace verbamatic {
 namespace {
 
 // The persisted words, in the order in which they are read and written.
-constexpr std::array<std::pair<const char*, SettingWord COptions::*>, 21> kStoredWords{{
+constexpr std::array<std::pair<const char*, SettingWord COptions::*>, 27> kStoredWords{{
     {"ShowWordBox", &COptions::ShowWordBox},
     {"ShowWordBoxTopMost", &COptions::ShowWordBoxTopMost},
     {"Spell", &COptions::Spell},
@@ -34,6 +34,12 @@ constexpr std::array<std::pair<const char*, SettingWord COptions::*>, 21> kStore
     {"DesiredRetention", &COptions::DesiredRetention},
     {"ReadExample", &COptions::ReadExample},
     {"ShowTranscription", &COptions::ShowTranscription},
+    {"DailyReviewLimit", &COptions::DailyReviewLimit},
+    {"ProgressWindowLeft", &COptions::ProgressWindowLeft},
+    {"ProgressWindowTop", &COptions::ProgressWindowTop},
+    {"ProgressWindowWidth", &COptions::ProgressWindowWidth},
+    {"ProgressWindowHeight", &COptions::ProgressWindowHeight},
+    {"ProgressChartDays", &COptions::ProgressChartDays},
 }};
 
 constexpr const char* kFontValue = "Font";

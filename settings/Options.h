@@ -72,6 +72,15 @@ public:
     // The box shows a transcription looked up in the pronouncing dictionary for an item whose
     // library gives none.
     SettingWord ShowTranscription{1};
+    // 复习 offers at most this many different words a day; 0: no limit.
+    SettingWord DailyReviewLimit{100};
+    // The progress window: its place and size (width 0: never placed), and the days its chart
+    // spans (30, 90 or 365).
+    SettingWord ProgressWindowLeft{0};
+    SettingWord ProgressWindowTop{0};
+    SettingWord ProgressWindowWidth{0};
+    SettingWord ProgressWindowHeight{0};
+    SettingWord ProgressChartDays{30};
     CSettingsFont Font;
     CChainedList<const char> EnglishVoiceNames;
 

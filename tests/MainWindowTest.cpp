@@ -63,8 +63,10 @@ public:
     void Remove() override { present = false; }
     bool IsPresent() const override { return present; }
     void OnDoubleClick(std::function<void()> handler) override { doubleClick = std::move(handler); }
+    void SetMenu(std::vector<MenuEntry> entries) override { menu = std::move(entries); }
 
     bool available = true;
+    std::vector<MenuEntry> menu;
     bool present = false;
     int added = 0;
     QString tip;

@@ -120,9 +120,9 @@ TEST_F(Progress, FiguresComeFromTheRecordByLocalDay) {
     EXPECT_EQ(figures.knownWords, 2);
     EXPECT_EQ(figures.newWords, 1);
     ASSERT_EQ(figures.days.size(), 30u);
-    EXPECT_EQ(figures.days.back(), (DayFigures{Local(2026, 12, 16), 2, 0, 2}));
-    EXPECT_EQ(figures.days[28], (DayFigures{Local(2026, 12, 15), 1, 0, 2}));
-    EXPECT_EQ(figures.days[27], (DayFigures{Local(2026, 12, 14), 1, 0, 1}));
+    EXPECT_EQ(figures.days.back(), (DayFigures{Local(2026, 12, 16), 2, 0, 2, 90000}));
+    EXPECT_EQ(figures.days[28], (DayFigures{Local(2026, 12, 15), 1, 0, 2, 6000}));
+    EXPECT_EQ(figures.days[27], (DayFigures{Local(2026, 12, 14), 1, 0, 1, 6000}));
     EXPECT_EQ(figures.days[26], (DayFigures{Local(2026, 12, 13), 0, 0, 1})) << "a zero bar";
     EXPECT_EQ(figures.days.front(), (DayFigures{Local(2026, 11, 17), 0, 0, 0}));
     for (std::size_t i = 1; i < figures.days.size(); ++i) {

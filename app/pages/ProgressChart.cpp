@@ -1,6 +1,7 @@
 #include "ProgressChart.h"
 
 #include <QDateTime>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -37,6 +38,11 @@ QString DayText(std::int64_t dayStart) {
 
 CProgressChart::CProgressChart(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CProgressChart::mouseDoubleClickEvent(QMouseEvent* event) {
+    emit DoubleClicked();
+    event->accept();
 }
 
 void CProgressChart::SetDays(std::vector<DayFigures> days) {

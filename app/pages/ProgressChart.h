@@ -18,8 +18,12 @@ public:
     void SetDays(std::vector<DayFigures> days);
     const std::vector<DayFigures>& Days() const { return m_days; }
 
+signals:
+    void DoubleClicked();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     std::vector<DayFigures> m_days;

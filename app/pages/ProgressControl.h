@@ -23,6 +23,8 @@ public:
     virtual bool UndoMark() = 0;
     // 复习: a dictation of the words due today.
     virtual void ReviewDueWords() = 0;
+    // 学习进度: the progress in a window of its own.
+    virtual void OpenProgressWindow() = 0;
     // The retention the review schedule aims at.
     virtual double DesiredRetention() const = 0;
 };

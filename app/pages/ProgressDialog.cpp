@@ -10,6 +10,7 @@
 #include "GbkCodec.h"
 #include "LibraryFolder.h"
 #include "LibraryListModel.h"
+#include "ReviewBook.h"
 #include "Texts.h"
 #include "WordShowBox.h"
 #include "ui_ProgressDialog.h"
@@ -80,6 +81,21 @@ CProgressDialog::CProgressDialog(IProgressControl& control, QWidget* parent)
             [this] { m_control.MarkShownWord(WordMark::New); });
     connect(m_ui->buttonUndo, &QPushButton::clicked, this, [this] { m_control.UndoMark(); });
     connect(m_ui->buttonReview, &QPushButton::clicked, this, [this] { m_control.ReviewDueWords(); });
+    m_ui->labelReviewLimit->setText(Utf8(texts::kDailyReviewLimit));
+    m_ui->buttonProgressWindow->setText(Utf8(texts::kProgressWindowButton));
+    m_ui->spinReviewLimit->setSpecialValueText(Utf8(texts::kDailyReviewLimitNone));
+    m_ui->spinReviewLimit->setValue(std::max(0, static_cast<int>(options.DailyReviewLimit.load())));
+    connect(m_ui->spinReviewLimit, &QSpinBox::valueChanged, this, [this, &options](int limit) {
+        options.DailyReviewLimit = limit;
+        if (isVisible()) {
+            Refresh();
+        }
+        emit ReviewLimitChanged();
+    });
+    connect(m_ui->buttonProgressWindow, &QPushButton::clicked, this,
+            [this] { m_control.OpenProgressWindow(); });
+    connect(m_ui->chart, &CProgressChart::DoubleClicked, this,
+            [this] { m_control.OpenProgressWindow(); });
     // Read when shown, not at start-up.
 }
 
@@ -97,6 +113,8 @@ void CProgressDialog::Refresh(std::int64_t now) {
     m_ui->libraries->setEnabled(record != nullptr);
     m_ui->checkResume->setEnabled(record != nullptr);
     m_ui->checkSkipKnown->setEnabled(record != nullptr);
+    m_ui->spinReviewLimit->setEnabled(record != nullptr);
+    m_offeredToday = 0;
     m_ui->buttonReview->setText(Utf8(texts::kReviewButtonFormat).arg(0));
     m_ui->buttonReview->setEnabled(false);
     m_ui->labelDue->clear();
@@ -109,7 +127,10 @@ void CProgressDialog::Refresh(std::int64_t now) {
         m_ui->libraries->clear();
         return;
     }
-    m_figures = ReadProgressFigures(*record, now != 0 ? now : SecondsNow());
+    const std::int64_t when = now != 0 ? now : SecondsNow();
+    m_figures = ReadProgressFigures(*record, when);
+    m_offeredToday = CReviewBook::CountOfferedToday(
+        *record, when, m_control.GetOptions().DailyReviewLimit.load());
     m_ui->labelToday->setToolTip({});
     m_ui->labelToday->setText(Utf8(texts::kProgressTodayFormat)
                                   .arg(m_figures.today.words)
@@ -125,10 +146,10 @@ void CProgressDialog::Refresh(std::int64_t now) {
         ahead << QString::number(count);
     }
     m_ui->labelDue->setText(Utf8(texts::kProgressDueFormat)
-                                .arg(m_figures.dueToday)
+                                .arg(m_offeredToday)
                                 .arg(ahead.join(QLatin1Char(' '))));
-    m_ui->buttonReview->setText(Utf8(texts::kReviewButtonFormat).arg(m_figures.dueToday));
-    m_ui->buttonReview->setEnabled(m_figures.dueToday > 0);
+    m_ui->buttonReview->setText(Utf8(texts::kReviewButtonFormat).arg(m_offeredToday));
+    m_ui->buttonReview->setEnabled(m_offeredToday > 0);
 
     // Only the libraries still in Lib.
     std::error_code noFolder;

@@ -29,6 +29,11 @@ public:
     // The word shown and whether a mark can be undone: the buttons follow.
     void UpdateMarkButtons();
     const ProgressFigures& Figures() const { return m_figures; }
+    // What 复习 (N) offers now, within the daily limit.
+    std::int64_t OfferedToday() const { return m_offeredToday; }
+
+signals:
+    void ReviewLimitChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -37,6 +42,7 @@ private:
     std::unique_ptr<Ui::ProgressDialog> m_ui;
     IProgressControl& m_control;
     ProgressFigures m_figures;
+    std::int64_t m_offeredToday = 0;
 };
 
 }  // namespace verbamatic

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+class QPainter;
+
+namespace verbamatic {
+
+// What the progress window's charts share: the system palette's colours, text drawn through one
+// call that keeps where each label went (so that a test can check that none overlap), and a
+// tooltip for the part of the chart under the mouse.
+class CChartWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CChartWidget(QWidget* parent = nullptr);
+    // Where the last paint put its texts.
+    const std::vector<QRect>& TextRects() const { return m_textRects; }
+
+protected:
+    bool event(QEvent* event) override;
+    // The tooltip for a point, and the area it stays for; empty: none.
+    virtual QString TipAt(QPoint point, QRect* area) const = 0;
+
+    void BeginPaint() { m_textRects.clear(); }
+    // Draws `text` in `box` and keeps the rectangle it took.
+    QRect DrawLabel(QPainter& painter, const QRect& box, int flags, const QString& text);
+
+    QColor Ink() const;
+    QColor Faint() const;      // grid lines
+    QColor Paper() const;      // the chart's ground
+    static QColor HeardColor();
+    static QColor ReviewColor();
+    static QColor KnownColor();
+    static QColor HeldOverColor();
+
+private:
+    std::vector<QRect> m_textRects;
+};
+
+// "12-16", or "2027-1-1" where the year changes.
+QString ShortDate(std::int64_t dayStart);
+
+}  // namespace verbamatic

@@ -1,0 +1,277 @@
+#include "ProgressWindow.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <chrono>
+#include <set>
+
+#include "Artwork.h"
+#include "DayChart.h"
+#include "LibraryFolder.h"
+#include "LibraryListModel.h"
+#include "ReviewForecastChart.h"
+#include "StudyCalendar.h"
+#include "Texts.h"
+
+namespace verbamatic {
+
+namespace {
+
+// A few redraws a second at most, however fast the record changes.
+constexpr int kRefreshDelayMs = 300;
+constexpr int kSpans[] = {30, 90, 365};
+constexpr int kSortRole = Qt::UserRole;
+
+std::int64_t SecondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Sorts by the number behind a cell, not by its text.
+class CLibraryRow : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override {
+        const int column = treeWidget() != nullptr ? treeWidget()->sortColumn() : 0;
+        const QVariant mine = data(column, kSortRole);
+        const QVariant theirs = other.data(column, kSortRole);
+        if (mine.isValid() && theirs.isValid()) {
+            return mine.toDouble() < theirs.toDouble();
+        }
+        return QTreeWidgetItem::operator<(other);
+    }
+};
+
+QLabel* Heading(const char* text, QWidget* parent) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+QString Percent(std::int64_t part, std::int64_t whole) {
+    if (whole <= 0) {
+        return QStringLiteral("-");
+    }
+    part = std::min(part, whole);  // a library that has shrunk since
+    return QStringLiteral("%1%").arg(100.0 * static_cast<double>(part) / static_cast<double>(whole),
+                                     0, 'f', 1);
+}
+
+}  // namespace
+
+CProgressWindow::CProgressWindow(IProgressControl& control, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_control(control) {
+    setWindowTitle(QString::fromUtf8(texts::kProgressWindowTitle));
+    setWindowIcon(artwork::AppIcon());
+    // The show box's Chinese face, a size larger than the tab's.
+    QFont face(QStringLiteral("宋体"));
+    face.setPointSize(std::max(10, QFont().pointSize()));
+    setFont(face);
+    setMinimumSize(640, 480);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(4);
+
+    auto* top = new QHBoxLayout;
+    m_span = new QComboBox(this);
+    for (const char* text : {texts::kChartSpanMonth, texts::kChartSpanQuarter, texts::kChartSpanYear}) {
+        m_span->addItem(QString::fromUtf8(text));
+    }
+    const int storedDays = m_control.GetOptions().ProgressChartDays.load();
+    for (int i = 0; i < 3; ++i) {
+        if (kSpans[i] == storedDays) {
+            m_span->setCurrentIndex(i);
+        }
+    }
+    m_spanFigures = new QLabel(this);
+    m_spanFigures->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    top->addWidget(m_span);
+    top->addWidget(m_spanFigures, 1);
+    layout->addLayout(top);
+
+    m_problem = new QLabel(this);
+    m_problem->setWordWrap(true);
+    m_problem->hide();
+    layout->addWidget(m_problem);
+
+    m_dayChart = new CDayChart(this);
+    layout->addWidget(m_dayChart, 5);
+
+    layout->addWidget(Heading(texts::kCalendarTitle, this));
+    m_calendar = new CStudyCalendar(this);
+    layout->addWidget(m_calendar, 3);
+
+    layout->addWidget(Heading(texts::kForecastTitle, this));
+    m_forecast = new CReviewForecastChart(this);
+    layout->addWidget(m_forecast, 3);
+
+    m_libraries = new QTreeWidget(this);
+    m_libraries->setRootIsDecorated(false);
+    m_libraries->setSelectionMode(QAbstractItemView::NoSelection);
+    m_libraries->setHeaderLabels({QString::fromUtf8(texts::kLibraryColumn),
+                                  QString::fromUtf8(texts::kPositionColumn),
+                                  QString::fromUtf8(texts::kHeardShareColumn),
+                                  QString::fromUtf8(texts::kKnownShareColumn)});
+    m_libraries->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < 4; ++column) {
+        m_libraries->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    m_libraries->header()->setStretchLastSection(false);
+    // The last played first, until a heading is clicked.
+    m_libraries->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_libraries->setSortingEnabled(true);
+    m_libraries->setMinimumHeight(QFontMetrics(font()).height() * 5);
+    layout->addWidget(m_libraries, 3);
+
+    connect(m_span, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_control.GetOptions().ProgressChartDays = kSpans[std::clamp(index, 0, 2)];
+        ShowSpan();
+    });
+    m_refreshSoon.setSingleShot(true);
+    m_refreshSoon.setInterval(kRefreshDelayMs);
+    connect(&m_refreshSoon, &QTimer::timeout, this, [this] { Refresh(); });
+
+    // Where it was, if that is still on a screen.
+    const COptions& options = m_control.GetOptions();
+    const QRect stored(QPoint(options.ProgressWindowLeft.load(), options.ProgressWindowTop.load()),
+                       QSize(options.ProgressWindowWidth.load(), options.ProgressWindowHeight.load()));
+    resize(stored.width() > 0 && stored.height() > 0 ? stored.size().expandedTo(minimumSize())
+                                                     : QSize(900, 680));
+    if (stored.width() > 0) {
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            if (screen->availableGeometry().intersects(QRect(stored.topLeft(), QSize(100, 40)))) {
+                move(stored.topLeft());
+                m_placed = true;
+            }
+        }
+    }
+}
+
+CProgressWindow::~CProgressWindow() = default;
+
+int CProgressWindow::ChartDays() const {
+    return kSpans[std::clamp(m_span->currentIndex(), 0, 2)];
+}
+
+void CProgressWindow::Open() {
+    if (isMinimized()) {
+        showNormal();
+    } else {
+        show();
+    }
+    raise();
+    activateWindow();
+}
+
+void CProgressWindow::RecordChanged() {
+    if (isVisible() && !m_refreshSoon.isActive()) {
+        m_refreshSoon.start();
+    }
+}
+
+void CProgressWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Refresh();
+}
+
+void CProgressWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    KeepGeometry();
+}
+
+void CProgressWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    KeepGeometry();
+}
+
+void CProgressWindow::KeepGeometry() {
+    if (!isVisible()) {
+        return;
+    }
+    // The frame's corner, where move() puts it back; saved with the other settings.
+    COptions& options = m_control.GetOptions();
+    options.ProgressWindowLeft = pos().x();
+    options.ProgressWindowTop = pos().y();
+    options.ProgressWindowWidth = width();
+    options.ProgressWindowHeight = height();
+}
+
+void CProgressWindow::Refresh(std::int64_t now) {
+    m_refreshSoon.stop();
+    const CLearnerRecord* record = m_control.Record();
+    m_problem->setVisible(record == nullptr);
+    if (record == nullptr) {
+        m_problem->setText(QString::fromStdString(m_control.RecordProblem()));
+        m_history = {};
+    } else {
+        m_history = ReadProgressHistory(*record, now != 0 ? now : SecondsNow(),
+                                        m_control.GetOptions().DailyReviewLimit.load());
+    }
+    ShowSpan();
+    m_calendar->SetDays(m_history.days, m_history.runs);
+    m_forecast->SetForecast(m_history.forecast, m_history.overdue);
+    ShowLibraries();
+}
+
+void CProgressWindow::ShowSpan() {
+    const auto days = static_cast<std::size_t>(ChartDays());
+    const std::size_t from = m_history.days.size() > days ? m_history.days.size() - days : 0;
+    std::vector<DayFigures> span(m_history.days.begin() + static_cast<std::ptrdiff_t>(from),
+                                 m_history.days.end());
+    std::int64_t heard = 0;
+    std::int64_t reviews = 0;
+    for (const DayFigures& day : span) {
+        heard += day.wordsHeard;
+        reviews += day.reviews;
+    }
+    m_spanFigures->setText(QString::fromUtf8(texts::kProgressSpanFormat)
+                               .arg(m_history.knownWords)
+                               .arg(heard)
+                               .arg(reviews));
+    m_dayChart->SetDays(std::move(span));
+}
+
+void CProgressWindow::ShowLibraries() {
+    // Only the libraries still in Lib.
+    std::error_code noFolder;
+    std::set<std::string> present;
+    for (const LibraryRow& row :
+         ListLibraryFolder(LibraryFolder(std::filesystem::current_path(noFolder)))) {
+        present.insert(row.name);
+    }
+    const int sortColumn = m_libraries->header()->sortIndicatorSection();
+    const Qt::SortOrder order = m_libraries->header()->sortIndicatorOrder();
+    m_libraries->setSortingEnabled(false);
+    m_libraries->clear();
+    for (const LibraryShare& library : m_history.libraries) {
+        if (!present.contains(library.library)) {
+            continue;
+        }
+        const std::int64_t count = library.position.count;
+        auto* row = new CLibraryRow(m_libraries);
+        row->setText(0, LibraryDisplayName(library.library));
+        row->setText(1, QStringLiteral("%1 / %2").arg(library.position.position).arg(count));
+        row->setData(1, kSortRole, count > 0 ? static_cast<double>(library.position.position) / count : 0.0);
+        row->setText(2, Percent(library.wordsHeard, count));
+        row->setData(2, kSortRole, count > 0 ? static_cast<double>(library.wordsHeard) / count : 0.0);
+        row->setText(3, Percent(library.wordsKnown, count));
+        row->setData(3, kSortRole, count > 0 ? static_cast<double>(library.wordsKnown) / count : 0.0);
+        for (int column = 1; column < 4; ++column) {
+            row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+        }
+    }
+    m_libraries->header()->setSortIndicator(sortColumn, order);
+    m_libraries->setSortingEnabled(true);
+}
+
+}  // namespace verbamatic

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+
+#include "ProgressControl.h"
+#include "ProgressHistory.h"
+
+class QComboBox;
+class QLabel;
+class QTreeWidget;
+
+namespace verbamatic {
+
+class CDayChart;
+class CStudyCalendar;
+class CReviewForecastChart;
+
+// 学习进度: the progress at full size, in a window of its own that keeps its size and place in
+// the settings. It follows the record while it is open, at most a few times a second.
+class CProgressWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CProgressWindow(IProgressControl& control, QWidget* parent = nullptr);
+    ~CProgressWindow() override;
+
+    // Shows the window where it was last, brought to the front.
+    void Open();
+    // The record changed: read again soon, once for any number of changes in between.
+    void RecordChanged();
+    // Reads the record now, as of `now` (seconds since the epoch; the clock when 0).
+    void Refresh(std::int64_t now = 0);
+    const ProgressHistory& History() const { return m_history; }
+    int ChartDays() const;
+
+    CDayChart& DayChart() { return *m_dayChart; }
+    CStudyCalendar& Calendar() { return *m_calendar; }
+    CReviewForecastChart& Forecast() { return *m_forecast; }
+    QTreeWidget& Libraries() { return *m_libraries; }
+    QComboBox& ChartSpan() { return *m_span; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ShowSpan();
+    void ShowLibraries();
+    void KeepGeometry();
+
+    IProgressControl& m_control;
+    ProgressHistory m_history;
+    QComboBox* m_span;
+    QLabel* m_spanFigures;
+    CDayChart* m_dayChart;
+    CStudyCalendar* m_calendar;
+    CReviewForecastChart* m_forecast;
+    QTreeWidget* m_libraries;
+    QLabel* m_problem;
+    QTimer m_refreshSoon;
+    bool m_placed = false;
+};
+
+}  // namespace verbamatic

@@ -1,0 +1,74 @@
+#include "ProgressHistory.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+
+#include "ChartAxes.h"
+#include "LocalDays.h"
+
+namespace verbamatic {
+
+std::int64_t StudyWeight(const DayFigures& day) {
+    return ListenedMinutes(day.listenedMs) + day.reviews;
+}
+
+ProgressHistory ReadProgressHistory(const CLearnerRecord& record, std::int64_t now,
+                                    std::int64_t dailyReviewLimit) {
+    ProgressHistory history;
+    const std::int64_t today = LocalDayStart(now);
+    const std::int64_t tomorrow = LocalDayAfter(today);
+    const int weekday = CalendarOf(today).weekday;
+    history.days = ReadDayFigures(record, now, (ProgressHistory::kCalendarWeeks - 1) * 7 + weekday + 1);
+    history.runs = ReadStudyRuns(record, now);
+    history.knownWords = record.CountMarked(WordMark::Known);
+
+    history.overdue =
+        record.CountDueBetween(std::numeric_limits<std::int64_t>::min(), today);
+    history.reviewedToday = record.CountWordsReviewedBetween(today, tomorrow);
+    std::vector<std::int64_t> starts{today};
+    std::vector<std::int64_t> due{record.CountDue(today)};
+    for (std::int64_t day = tomorrow; starts.size() < ProgressHistory::kForecastDays;) {
+        const std::int64_t next = LocalDayAfter(day);
+        starts.push_back(day);
+        due.push_back(record.CountDueBetween(day, next));
+        day = next;
+    }
+    history.forecast = ForecastWithLimit(starts, due, dailyReviewLimit, history.reviewedToday);
+
+    std::map<std::string, CLearnerRecord::LibraryHeard> heard;
+    for (CLearnerRecord::LibraryHeard& library : record.HeardByLibrary()) {
+        heard.emplace(library.library, library);
+    }
+    for (CLearnerRecord::LibraryProgress& library : record.Positions()) {
+        LibraryShare share{std::move(library.library), library.position, library.updated, 0, 0};
+        if (const auto found = heard.find(share.library); found != heard.end()) {
+            share.wordsHeard = found->second.wordsHeard;
+            share.wordsKnown = found->second.wordsKnown;
+        }
+        history.libraries.push_back(std::move(share));
+    }
+    return history;
+}
+
+std::vector<CalendarCell> CalendarCells(const std::vector<DayFigures>& days) {
+    std::int64_t heaviest = 0;
+    for (const DayFigures& day : days) {
+        heaviest = std::max(heaviest, StudyWeight(day));
+    }
+    std::vector<CalendarCell> cells;
+    cells.reserve(days.size());
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const std::int64_t weight = StudyWeight(days[i]);
+        const bool studied = weight > 0 || days[i].wordsHeard > 0;
+        // Four shades in even parts of the busiest day; any study at all shows.
+        const int level =
+            !studied ? 0
+                     : std::clamp(static_cast<int>((weight * 4 + heaviest - 1) / std::max<std::int64_t>(heaviest, 1)),
+                                  1, 4);
+        cells.push_back({i, static_cast<int>(i / 7), static_cast<int>(i % 7), level});
+    }
+    return cells;
+}
+
+}  // namespace verbamatic
