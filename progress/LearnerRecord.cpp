@@ -956,13 +956,13 @@ std::optional<std::int64_t> OptionalInteger(Statement& query) {
 }  // namespace
 
 std::optional<std::int64_t> CLearnerRecord::FirstHeardFrom(std::int64_t time) const {
-    Statement query(m_database, "SELECT min(at) FROM heard WHERE at >= ?1");
+    Statement query(m_database, "SELECT at FROM heard WHERE at >= ?1 ORDER BY at LIMIT 1");
     query.Bind(1, time);
     return OptionalInteger(query);
 }
 
 std::optional<std::int64_t> CLearnerRecord::FirstReviewFrom(std::int64_t time) const {
-    Statement query(m_database, "SELECT min(at) FROM review WHERE at >= ?1");
+    Statement query(m_database, "SELECT at FROM review WHERE at >= ?1 ORDER BY at LIMIT 1");
     query.Bind(1, time);
     return OptionalInteger(query);
 }
@@ -1011,6 +1011,10 @@ std::vector<CLearnerRecord::LibraryHeard> CLearnerRecord::HeardByLibrary() const
         libraries.push_back({query.Bytes(0), query.Integer(1), query.Integer(2)});
     }
     return libraries;
+}
+
+void CLearnerRecord::Interrupt() const {
+    sqlite3_interrupt(m_database);
 }
 
 }  // namespace verbamatic

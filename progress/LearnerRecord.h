@@ -199,6 +199,9 @@ public:
         friend bool operator==(const LibraryHeard&, const LibraryHeard&) = default;
     };
     std::vector<LibraryHeard> HeardByLibrary() const;
+    // Cuts the query under way short (it then fails); safe from any thread while the record is
+    // open.
+    void Interrupt() const;
 
     const std::filesystem::path& File() const { return m_file; }
 

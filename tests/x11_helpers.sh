@@ -123,12 +123,12 @@ clean_up() {
 # the same display, and no client connects too early, which xvfb-run could not promise.) The
 # server never resets: by default it does when its last client leaves, and the readiness probe
 # below is such a client, so a program connecting during that reset would be turned away. The
-# caller kills $x_server when done.
+# caller kills $x_server when done. X_SCREEN sets another screen size (1024x768x24 unless set).
 start_x_server() {
   local reported="$work/x-display"
   for _ in 1 2 3; do
     : >"$reported"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$reported" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${X_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$reported" >"$work/xvfb.log" 2>&1 &
     x_server=$!
     for _ in $(seq 200); do
       [ -s "$reported" ] && break

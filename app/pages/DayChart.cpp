@@ -30,7 +30,7 @@ CDayChart::CDayChart(QWidget* parent) : CChartWidget(parent) {
 
 QSize CDayChart::minimumSizeHint() const {
     const QFontMetrics metrics(font());
-    return {300, metrics.height() * 7};
+    return {300, metrics.height() * 6};
 }
 
 void CDayChart::SetDays(std::vector<DayFigures> days) {

@@ -130,7 +130,7 @@ CProgressWindow::CProgressWindow(IProgressControl& control, QWidget* parent)
     // The last played first, until a heading is clicked.
     m_libraries->header()->setSortIndicator(-1, Qt::AscendingOrder);
     m_libraries->setSortingEnabled(true);
-    m_libraries->setMinimumHeight(QFontMetrics(font()).height() * 5);
+    m_libraries->setMinimumHeight(QFontMetrics(font()).height() * 4);
     layout->addWidget(m_libraries, 3);
 
     connect(m_span, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -140,6 +140,15 @@ CProgressWindow::CProgressWindow(IProgressControl& control, QWidget* parent)
     m_refreshSoon.setSingleShot(true);
     m_refreshSoon.setInterval(kRefreshDelayMs);
     connect(&m_refreshSoon, &QTimer::timeout, this, [this] { Refresh(); });
+
+    if (const CLearnerRecord* record = m_control.Record()) {
+        m_reader = std::make_unique<CProgressReader>(record->File(), [this](ProgressHistory read) {
+            // Dropped with the window if it is gone before this comes round.
+            QMetaObject::invokeMethod(
+                this, [this, read = std::move(read)]() mutable { Show(std::move(read)); },
+                Qt::QueuedConnection);
+        });
+    }
 
     // Where it was, if that is still on a screen.
     const COptions& options = m_control.GetOptions();
@@ -151,13 +160,14 @@ CProgressWindow::CProgressWindow(IProgressControl& control, QWidget* parent)
         for (const QScreen* screen : QGuiApplication::screens()) {
             if (screen->availableGeometry().intersects(QRect(stored.topLeft(), QSize(100, 40)))) {
                 move(stored.topLeft());
-                m_placed = true;
             }
         }
     }
 }
 
-CProgressWindow::~CProgressWindow() = default;
+CProgressWindow::~CProgressWindow() {
+    m_reader.reset();
+}
 
 int CProgressWindow::ChartDays() const {
     return kSpans[std::clamp(m_span->currentIndex(), 0, 2)];
@@ -208,15 +218,20 @@ void CProgressWindow::KeepGeometry() {
 
 void CProgressWindow::Refresh(std::int64_t now) {
     m_refreshSoon.stop();
-    const CLearnerRecord* record = m_control.Record();
-    m_problem->setVisible(record == nullptr);
-    if (record == nullptr) {
+    const bool hasRecord = m_reader != nullptr;
+    m_problem->setVisible(!hasRecord);
+    if (!hasRecord) {
         m_problem->setText(QString::fromStdString(m_control.RecordProblem()));
-        m_history = {};
-    } else {
-        m_history = ReadProgressHistory(*record, now != 0 ? now : SecondsNow(),
-                                        m_control.GetOptions().DailyReviewLimit.load());
+        Show({});
+        return;
     }
+    m_reader->Request(now != 0 ? now : SecondsNow(),
+                      m_control.GetOptions().DailyReviewLimit.load());
+}
+
+void CProgressWindow::Show(ProgressHistory history) {
+    m_history = std::move(history);
+    ++m_shown;
     ShowSpan();
     m_calendar->SetDays(m_history.days, m_history.runs);
     m_forecast->SetForecast(m_history.forecast, m_history.overdue);

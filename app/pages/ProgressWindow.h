@@ -6,6 +6,7 @@
 
 #include "ProgressControl.h"
 #include "ProgressHistory.h"
+#include "ProgressReader.h"
 
 class QComboBox;
 class QLabel;
@@ -30,9 +31,12 @@ public:
     void Open();
     // The record changed: read again soon, once for any number of changes in between.
     void RecordChanged();
-    // Reads the record now, as of `now` (seconds since the epoch; the clock when 0).
+    // Has the record read again at once, as of `now` (seconds since the epoch; the clock when
+    // 0); the window shows it when it comes.
     void Refresh(std::int64_t now = 0);
+    // What the window shows: the last history read, and how many have come.
     const ProgressHistory& History() const { return m_history; }
+    int HistoriesShown() const { return m_shown; }
     int ChartDays() const;
 
     CDayChart& DayChart() { return *m_dayChart; }
@@ -47,6 +51,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void Show(ProgressHistory history);
     void ShowSpan();
     void ShowLibraries();
     void KeepGeometry();
@@ -61,7 +66,9 @@ private:
     QTreeWidget* m_libraries;
     QLabel* m_problem;
     QTimer m_refreshSoon;
-    bool m_placed = false;
+    int m_shown = 0;
+    // Last: gone, and its thread ended, before anything it delivers to.
+    std::unique_ptr<CProgressReader> m_reader;
 };
 
 }  // namespace verbamatic

@@ -22,7 +22,7 @@ CReviewForecastChart::CReviewForecastChart(QWidget* parent) : CChartWidget(paren
 
 QSize CReviewForecastChart::minimumSizeHint() const {
     const QFontMetrics metrics(font());
-    return {300, metrics.height() * 6};
+    return {300, metrics.height() * 5};
 }
 
 void CReviewForecastChart::SetForecast(std::vector<ForecastDay> days, std::int64_t overdue) {

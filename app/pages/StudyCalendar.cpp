@@ -32,7 +32,7 @@ CStudyCalendar::CStudyCalendar(QWidget* parent) : CChartWidget(parent) {
 
 QSize CStudyCalendar::minimumSizeHint() const {
     const QFontMetrics metrics(font());
-    return {300, 2 * kMargin + metrics.height() + 4 + 7 * 6};
+    return {300, 2 * kMargin + metrics.height() + 4 + 7 * 5};
 }
 
 QSize CStudyCalendar::sizeHint() const {
@@ -76,14 +76,16 @@ void CStudyCalendar::paintEvent(QPaintEvent*) {
                             kLegendLevels * (swatch + 2) + 8;
     const int sideWidth = std::max({metrics.horizontalAdvance(runs[0]),
                                     metrics.horizontalAdvance(runs[1]), legendWidth});
-    const int sideLeft = width() - kMargin - sideWidth;
-
     const int weekdayWidth = metrics.horizontalAdvance(QString::fromUtf8("一")) + 4;
     const int columns = ProgressHistory::kCalendarWeeks;
-    const int across = (sideLeft - kGap * 2 - kMargin - weekdayWidth) / columns;
+    const int across =
+        (width() - 2 * kMargin - sideWidth - kGap * 3 - weekdayWidth) / columns;
     const int down = (height() - 2 * kMargin - line - 4) / 7;
     m_pitch = std::clamp(std::min(across, down), 3, 18);
     m_origin = QPoint(kMargin + weekdayWidth, kMargin + line + 4);
+    // The runs close beside the squares, however wide the window.
+    const int sideLeft = std::min(width() - kMargin - sideWidth,
+                                  m_origin.x() + columns * m_pitch + kGap * 3);
 
     // Months over the columns where they begin.
     painter.setPen(Ink());

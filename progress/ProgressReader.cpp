@@ -1,0 +1,59 @@
+#include "ProgressReader.h"
+
+namespace verbamatic {
+
+CProgressReader::CProgressReader(std::filesystem::path recordFile, Delivery deliver)
+    : m_file(std::move(recordFile)), m_deliver(std::move(deliver)), m_thread([this] { Run(); }) {}
+
+CProgressReader::~CProgressReader() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        if (m_record) {
+            m_record->Interrupt();
+        }
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void CProgressReader::Request(std::int64_t now, std::int64_t dailyReviewLimit) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_asked = Asked{now, dailyReviewLimit};
+    }
+    m_wake.notify_all();
+}
+
+void CProgressReader::Run() {
+    for (;;) {
+        Asked asked{};
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || m_asked.has_value(); });
+            if (m_stopping) {
+                return;
+            }
+            asked = *m_asked;
+            m_asked.reset();
+        }
+        if (!m_record) {
+            auto record = CLearnerRecord::Open(m_file);
+            std::lock_guard lock(m_mutex);
+            m_record = std::move(record);
+            if (!m_record || m_stopping) {
+                return;  // the window's own record stands; it says what is wrong
+            }
+        }
+        ProgressHistory history = ReadProgressHistory(*m_record, asked.now, asked.dailyReviewLimit);
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping) {
+                return;  // cut short: what was read is not whole
+            }
+        }
+        m_deliver(std::move(history));
+    }
+}
+
+}  // namespace verbamatic

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+#include <QTreeWidget>
+#include <chrono>
+#include <filesystem>
+
+#include "DayChart.h"
+#include "LearnerRecord.h"
+#include "LocalDays.h"
+#include "ProgressWindow.h"
+#include "ReviewForecastChart.h"
+#include "StudyCalendar.h"
+#include "TempDir.h"
+
+namespace verbamatic {
+namespace {
+
+std::int64_t SecondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+class RecordControl : public IProgressControl {
+public:
+    RecordControl(COptions& options, CLearnerRecord* record) : m_options(options), m_record(record) {}
+    COptions& GetOptions() override { return m_options; }
+    const CLearnerRecord* Record() const override { return m_record; }
+    std::string RecordProblem() const override { return "学习记录已损坏"; }
+    std::string ShownWord() const override { return {}; }
+    bool CanUndoMark() const override { return false; }
+    bool MarkShownWord(WordMark) override { return false; }
+    bool UndoMark() override { return false; }
+    void ReviewDueWords() override {}
+    void OpenProgressWindow() override {}
+    double DesiredRetention() const override { return 0.9; }
+
+private:
+    COptions& m_options;
+    CLearnerRecord* m_record;
+};
+
+class ProgressWindow : public ::testing::Test {
+protected:
+    ProgressWindow() {
+        QFont::insertSubstitutions(QString::fromUtf8("宋体"), {QStringLiteral("Noto Serif CJK SC"),
+                                                               QStringLiteral("Noto Sans CJK SC")});
+        record = CLearnerRecord::Open(dir.path() / "record.sqlite");
+        previous = std::filesystem::current_path();
+        std::filesystem::create_directories(dir.path() / "Lib");
+        std::filesystem::current_path(dir.path());
+    }
+    ~ProgressWindow() override { std::filesystem::current_path(previous); }
+
+    // Two hundred days of study with gaps, large and small figures, reviews due ahead, and
+    // libraries in Lib.
+    void FillRecord() {
+        const std::int64_t now = SecondsNow();
+        std::int64_t day = LocalDayStart(now);
+        for (int i = 0; i < 200; ++i, day = LocalDayBefore(day)) {
+            if (i % 9 == 4) {
+                continue;
+            }
+            for (int word = 0; word < (i % 13) * 40 + 3; ++word) {
+                record->RecordHeard("w" + std::to_string(word), i % 2 ? "四级.lib" : "六级.lib",
+                                    day + 3600 + word, 8000);
+            }
+            for (int review = 0; review < i % 5 * 30; ++review) {
+                const std::string word = "r" + std::to_string(review);
+                record->SaveReview({word, "", "", day + 7200 + review, Grade::Good, std::nullopt,
+                                    {5, 5}, 1, LocalDayPlus(LocalDayStart(now), review % 30)});
+            }
+            if (i % 3 == 0) {
+                record->SetMark({"k" + std::to_string(i), "", "", WordMark::Known, 0}, day + 5000);
+            }
+        }
+        for (const char* name : {"四级.lib", "六级.lib"}) {
+            test::TempDir::WriteTo(dir.path() / "Lib" / name, "[W]a\n");
+        }
+        record->SavePosition("四级.lib", {2159, 7497}, now - 10);
+        record->SavePosition("六级.lib", {5000, 5500}, now - 20);
+    }
+
+    test::TempDir dir;
+    std::filesystem::path previous;
+    std::unique_ptr<CLearnerRecord> record;
+    COptions options{dir.path() / "settings.reg"};
+};
+
+// At the smallest size, a common one and a large one, for each span: every chart's labels lie
+// inside it and none overlaps another.
+TEST_F(ProgressWindow, NoLabelOverlapsAnotherAtAnySize) {
+    FillRecord();
+    RecordControl control(options, record.get());
+    CProgressWindow window(control);
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(window.HistoriesShown() > 0, 5000);
+    const char* artefacts = std::getenv("VERBAMATIC_ARTEFACTS");
+    for (const QSize size : {QSize(640, 480), QSize(1366, 768), QSize(1920, 1080)}) {
+        for (int span = 0; span < 3; ++span) {
+            window.resize(size);
+            window.show();
+            window.ChartSpan().setCurrentIndex(span);
+            const QImage picture = window.grab().toImage();
+            if (artefacts != nullptr && span == 2) {
+                picture.save(QStringLiteral("%1/progress_window_%2x%3.png")
+                                 .arg(QString::fromUtf8(artefacts))
+                                 .arg(size.width())
+                                 .arg(size.height()));
+            }
+            for (CChartWidget* chart : std::initializer_list<CChartWidget*>{
+                     &window.DayChart(), &window.Calendar(), &window.Forecast()}) {
+                SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                             " span " + std::to_string(span) + " " +
+                             chart->metaObject()->className());
+                // The paint behind the grab above, at the chart's size now.
+                chart->grab();
+                const std::vector<QRect>& texts = chart->TextRects();
+                EXPECT_GE(texts.size(), 6u);
+                for (std::size_t i = 0; i < texts.size(); ++i) {
+                    EXPECT_TRUE(chart->rect().contains(texts[i]))
+                        << "label " << i << " outside: " << texts[i].x() << "," << texts[i].y()
+                        << " " << texts[i].width() << "x" << texts[i].height();
+                    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                        EXPECT_FALSE(texts[i].intersects(texts[j])) << "labels " << i << " and " << j;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(window.DayChart().Days().size(), 365u);
+    ASSERT_EQ(window.Libraries().topLevelItemCount(), 2);
+    EXPECT_EQ(window.Libraries().topLevelItem(0)->text(0), QStringLiteral("四级.lib"))
+        << "the last played first";
+    // Sorted by the share known, either way round, by its number rather than its text.
+    window.Libraries().sortByColumn(1, Qt::DescendingOrder);
+    EXPECT_EQ(window.Libraries().topLevelItem(0)->text(0), QStringLiteral("六级.lib"));
+    EXPECT_EQ(window.Libraries().topLevelItem(0)->text(1), QStringLiteral("5000 / 5500"));
+    window.Libraries().sortByColumn(1, Qt::AscendingOrder);
+    EXPECT_EQ(window.Libraries().topLevelItem(0)->text(0), QStringLiteral("四级.lib"));
+}
+
+// The window follows the record, once for a burst of changes, and keeps its size, place and
+// span in the settings; without a record it says why.
+TEST_F(ProgressWindow, FollowsTheRecordAndKeepsItsPlace) {
+    options.ProgressChartDays = 90;
+    options.ProgressWindowWidth = 700;
+    options.ProgressWindowHeight = 500;
+    RecordControl control(options, record.get());
+    {
+        CProgressWindow window(control);
+        EXPECT_EQ(window.ChartDays(), 90);
+        EXPECT_EQ(window.size(), QSize(700, 500));
+        window.Open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE_WITH_TIMEOUT(window.HistoriesShown(), 1, 5000);
+        EXPECT_EQ(window.DayChart().Days().size(), 90u);
+        EXPECT_EQ(window.History().days.back().wordsHeard, 0);
+        const std::int64_t now = SecondsNow();
+        for (int i = 0; i < 50; ++i) {
+            record->RecordHeard("w", "四级.lib", now, 1000);
+            window.RecordChanged();
+            QTest::qWait(5);
+        }
+        EXPECT_EQ(window.History().days.back().wordsHeard, 0) << "not at once";
+        QTRY_COMPARE_WITH_TIMEOUT(window.History().days.back().wordsHeard, std::int64_t{50}, 5000);
+        EXPECT_LE(window.HistoriesShown(), 3) << "a burst of changes, read once or twice";
+        window.ChartSpan().setCurrentIndex(2);
+        EXPECT_EQ(window.DayChart().Days().size(), 365u);
+        window.resize(800, 600);
+        EXPECT_EQ(options.ProgressWindowWidth.load(), 800);
+        EXPECT_EQ(options.ProgressChartDays.load(), 365);
+    }
+    RecordControl without(options, nullptr);
+    CProgressWindow window(without);
+    window.Open();
+    EXPECT_EQ(window.size(), QSize(800, 600));
+    EXPECT_TRUE(window.findChild<QLabel*>() != nullptr);
+    EXPECT_TRUE(window.History().days.empty());
+}
+
+}  // namespace
+}  // namespace verbamatic
