@@ -24,6 +24,8 @@
 #include "AboutDlg.h"
 #include "DictationDialog.h"
 #include "ProgressDialog.h"
+#include "ProgressWindow.h"
+#include <QSpinBox>
 #include "ReadDialog.h"
 #include "WordBarDialog.h"
 #include "FakeMessageBoxes.h"
@@ -657,6 +659,41 @@ TEST_F(MainWindow, TheBoxsMenuMarksTheWordItWasOpenedOn) {
         window->OnCancel();
     }
     std::filesystem::current_path(previous);
+}
+
+// 学习进度 opens from the tray's menu and from the tab's button, one window however often; the
+// tab's daily limit is a setting, kept when the trainer ends.
+TEST_F(MainWindow, TheProgressWindowOpensFromTheTrayAndTheTab) {
+    {
+        auto window = Started();
+        EXPECT_EQ(window->ProgressWindow(), nullptr) << "made when first opened";
+        const auto entry = std::find_if(tray->menu.begin(), tray->menu.end(), [](const auto& item) {
+            return item.text == QString::fromUtf8("学习进度");
+        });
+        ASSERT_NE(entry, tray->menu.end());
+        entry->chosen();
+        CProgressWindow* progress = window->ProgressWindow();
+        ASSERT_NE(progress, nullptr);
+        EXPECT_TRUE(progress->isVisible());
+        progress->hide();
+        window->Tabs().SetCurrent(3);
+        auto* button = window->ProgressPage().findChild<QPushButton*>(QStringLiteral("buttonProgressWindow"));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(window->ProgressWindow(), progress);
+        EXPECT_TRUE(progress->isVisible());
+
+        auto* limit = window->ProgressPage().findChild<QSpinBox*>(QStringLiteral("spinReviewLimit"));
+        ASSERT_NE(limit, nullptr);
+        EXPECT_EQ(limit->value(), 100);
+        EXPECT_EQ(limit->text(), QStringLiteral("100"));
+        limit->setValue(0);
+        EXPECT_EQ(limit->text(), QString::fromUtf8("不限"));
+        EXPECT_EQ(window->GetOptions().DailyReviewLimit.load(), 0);
+        window->OnCancel();
+        EXPECT_FALSE(progress->isVisible()) << "ends with the trainer";
+    }
+    EXPECT_EQ(Stored("DailyReviewLimit"), 0u);
 }
 
 // The progress tab: the words heard and marked come from the record; a word marked before shows
