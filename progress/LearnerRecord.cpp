@@ -956,19 +956,21 @@ std::optional<std::int64_t> OptionalInteger(Statement& query) {
 }  // namespace
 
 std::optional<std::int64_t> CLearnerRecord::FirstHeardFrom(std::int64_t time) const {
-    Statement query(m_database, "SELECT at FROM heard WHERE at >= ?1 ORDER BY at LIMIT 1");
+    Statement query(m_database, &m_damageSeen,
+                    "SELECT at FROM heard WHERE at >= ?1 ORDER BY at LIMIT 1");
     query.Bind(1, time);
     return OptionalInteger(query);
 }
 
 std::optional<std::int64_t> CLearnerRecord::FirstReviewFrom(std::int64_t time) const {
-    Statement query(m_database, "SELECT at FROM review WHERE at >= ?1 ORDER BY at LIMIT 1");
+    Statement query(m_database, &m_damageSeen,
+                    "SELECT at FROM review WHERE at >= ?1 ORDER BY at LIMIT 1");
     query.Bind(1, time);
     return OptionalInteger(query);
 }
 
 std::int64_t CLearnerRecord::CountWordsReviewedBetween(std::int64_t from, std::int64_t to) const {
-    Statement query(m_database,
+    Statement query(m_database, &m_damageSeen,
                     "SELECT count(DISTINCT word_key) FROM review WHERE at >= ?1 AND at < ?2");
     return query.Bind(1, from).Bind(2, to).Step() == SQLITE_ROW ? query.Integer(0) : 0;
 }
@@ -980,7 +982,7 @@ std::vector<ScheduledWord> CLearnerRecord::DueWordsMostUrgent(std::int64_t daySt
     const auto cap = static_cast<std::int64_t>(std::min<std::size_t>(limit, INT64_MAX));
     // Recall falls as the time since the last review grows against the word's stability, the
     // same way for every word: ordering by that ratio orders by retrievability, lowest first.
-    Statement due(m_database,
+    Statement due(m_database, &m_damageSeen,
                   "SELECT word, phonetic, meaning, stability, difficulty, last_review, due_day "
                   "FROM schedule WHERE due_day <= ?1 "
                   "ORDER BY due_day, (?3 - last_review) / max(stability, 0.001) DESC, word_key "
@@ -1002,7 +1004,7 @@ std::vector<ScheduledWord> CLearnerRecord::DueWordsMostUrgent(std::int64_t daySt
 
 std::vector<CLearnerRecord::LibraryHeard> CLearnerRecord::HeardByLibrary() const {
     std::vector<LibraryHeard> libraries;
-    Statement query(m_database,
+    Statement query(m_database, &m_damageSeen,
                     "SELECT h.library, count(*), count(m.word_key) FROM "
                     "(SELECT DISTINCT library, word_key FROM heard) AS h "
                     "LEFT JOIN word_mark AS m ON m.word_key = h.word_key AND m.mark = 1 "

@@ -38,7 +38,7 @@ void CProgressReader::Run() {
             m_asked.reset();
         }
         if (!m_record) {
-            auto record = CLearnerRecord::Open(m_file);
+            auto record = CLearnerRecord::OpenForReading(m_file);
             std::lock_guard lock(m_mutex);
             m_record = std::move(record);
             if (!m_record || m_stopping) {
