@@ -165,8 +165,8 @@ TEST_F(ProgressWindow, FollowsTheRecordAndKeepsItsPlace) {
         for (int i = 0; i < 50; ++i) {
             record->RecordHeard("w", "四级.lib", now, 1000);
             window.RecordChanged();
-            QTest::qWait(5);
         }
+        // What the window shows comes through its event loop, never during a change.
         EXPECT_EQ(window.History().days.back().wordsHeard, 0) << "not at once";
         QTRY_COMPARE_WITH_TIMEOUT(window.History().days.back().wordsHeard, std::int64_t{50}, 5000);
         EXPECT_LE(window.HistoriesShown(), 3) << "a burst of changes, read once or twice";
