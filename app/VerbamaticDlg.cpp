@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QShortcut>
 #include <QGuiApplication>
+#include <QThreadPool>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -122,6 +123,8 @@ CVerbamaticDlg::~CVerbamaticDlg() {
     // While the window is still whole: the worker may hand over to it until it is gone.
     m_engine.Shutdown();
     m_progressWindow.reset();
+    // A card closed a moment ago may still have a thread of the pool reading the example book.
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 void CVerbamaticDlg::SetTrayMenu() {
@@ -399,7 +402,7 @@ void CVerbamaticDlg::LookUp(const std::string& word, const std::string& phonetic
     QWidget* over = QApplication::activeModalWidget() != nullptr ? QApplication::activeModalWidget()
                                                                  : this;
     CWordCardDialog dialog(std::move(card), LibraryFolder(std::filesystem::current_path(noFolder)),
-                           *this, m_playbackSpeaker, over);
+                           &m_exampleBook, *this, m_playbackSpeaker, over);
     dialog.exec();
     if (resume && m_engine.IsPlaying() && m_engine.IsPaused()) {
         m_libraryPage->OnResume();

@@ -1,6 +1,7 @@
 // Times the dictionary card: reading every library of a Lib folder for one word (on the card's
-// pool thread), and opening the card, from its construction to the window on screen and to the
-// meanings on it.
+// pool thread), and opening the card, from its construction to the window on screen, to the
+// meanings on it and to its examples on it (the first time with the sentences still to be read
+// and indexed, as at the first card the learner opens).
 //
 //   card_bench [LIB_FOLDER] [WORD]   (default: the seven graded lists in res/Lib, "abandon")
 
@@ -60,14 +61,17 @@ int main(int argc, char** argv) {
     SilentSpeaker speaker;
     NoRecordHost host;
     const verbamatic::CCmuTranscriber transcriber;
+    verbamatic::CExampleBook book(verbamatic::CExampleBook::InstalledFile());
     std::vector<double> shown;
     std::vector<double> complete;
+    std::vector<double> withExamples;
+    std::size_t examples = 0;
     for (int i = 0; i < 5; ++i) {
         const auto start = Clock::now();
         verbamatic::WordCard card;
         card.word = word;
         card.transcription = transcriber.Transcribe(word);
-        verbamatic::CWordCardDialog dialog(card, folder, host, speaker);
+        verbamatic::CWordCardDialog dialog(card, folder, &book, host, speaker);
         dialog.show();
         application.processEvents();
         shown.push_back(Milliseconds(Clock::now() - start));
@@ -78,7 +82,19 @@ int main(int argc, char** argv) {
             loop.exec();
         }
         complete.push_back(Milliseconds(Clock::now() - start));
+        QEventLoop examplesLoop;
+        QObject::connect(&dialog, &verbamatic::CWordCardDialog::ExamplesArrived, &examplesLoop,
+                         &QEventLoop::quit);
+        if (!dialog.ExamplesShown()) {
+            examplesLoop.exec();
+        }
+        withExamples.push_back(Milliseconds(Clock::now() - start));
+        examples = dialog.Card().examples.size();
     }
+    std::sort(withExamples.begin() + 1, withExamples.end());
+    std::printf("examples on the card: first card (sentences read and indexed) after %.1f ms, "
+                "later cards after %.1f ms (median; %zu examples)\n",
+                withExamples.front(), withExamples[2], examples);
     std::sort(shown.begin(), shown.end());
     std::sort(complete.begin(), complete.end());
     std::printf("opening the card: on screen after %.1f ms (median), meanings on it after %.1f ms "

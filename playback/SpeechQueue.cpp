@@ -6,9 +6,9 @@ CSpeechQueue::CSpeechQueue(IPlaybackSpeaker& speaker)
     : m_speaker(speaker), m_thread(&CSpeechQueue::Run, this) {}
 
 CSpeechQueue::~CSpeechQueue() {
+    CutShort();
     {
         std::lock_guard lock(m_mutex);
-        m_jobs.clear();
         m_ending = true;
         m_changed.notify_all();
     }
@@ -24,6 +24,18 @@ void CSpeechQueue::Say(Job job) {
 void CSpeechQueue::DropPending() {
     std::lock_guard lock(m_mutex);
     m_jobs.clear();
+    m_changed.notify_all();
+}
+
+void CSpeechQueue::CutShort() {
+    // Stopping under the mutex orders it with the speech thread's resuming after the job: the
+    // voices are never left stopped once the job is over. Stopping does not wait for anything.
+    std::lock_guard lock(m_mutex);
+    m_jobs.clear();
+    if (m_speaking && !m_cut) {
+        m_cut = true;
+        m_speaker.StopSpeaking();
+    }
     m_changed.notify_all();
 }
 
@@ -50,6 +62,10 @@ void CSpeechQueue::Run() {
         }
         lock.lock();
         m_speaking = false;
+        if (m_cut) {
+            m_cut = false;
+            m_speaker.ResumeSpeaking();
+        }
         m_changed.notify_all();
     }
 }

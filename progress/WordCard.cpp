@@ -95,4 +95,8 @@ WordState ReadWordState(const CLearnerRecord* record, std::string_view word) {
     return state;
 }
 
+std::vector<ExampleSentence> FindExamples(CExampleBook& book, std::string_view word) {
+    return book.Index().Find(word, kCardExampleCount);
+}
+
 }  // namespace verbamatic

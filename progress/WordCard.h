@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ExampleBook.h"
 #include "LearnerRecord.h"
 
 namespace verbamatic {
@@ -16,6 +17,9 @@ namespace verbamatic {
 // without ".lib".
 inline constexpr std::array<const char*, 7> kGradedLists{"初中", "高中", "四级", "六级",
                                                           "考研", "托福", "SAT"};
+
+// A card has room for more examples than playback reads aloud: the learner chose to look.
+inline constexpr std::size_t kCardExampleCount = 5;
 
 // What one library gives a word. Texts are GBK, as the library holds them; `library` is the
 // file name without ".lib", as the file system holds it (UTF-8).
@@ -44,7 +48,7 @@ struct WordCard {
     std::vector<LibraryMeaning> meanings;
     std::vector<std::string> gradedLists;  // those of kGradedLists that hold the word, in order
     WordState state;
-    // 例句: the word's example sentences take their place here, after the graded lists.
+    std::vector<ExampleSentence> examples;  // the best first, GBK
 };
 
 // Every library in `folder` (files ending in ".lib") that holds `word`, by the record's rule
@@ -57,6 +61,11 @@ std::vector<LibraryMeaning> FindInLibraries(const std::filesystem::path& folder,
 // Fills the card's lists from what the libraries give: the graded lists among them, and the
 // first transcription a library has, where the card has none.
 void TakeMeanings(WordCard& card, std::vector<LibraryMeaning> meanings);
+
+// The word's examples for the card, chosen by the rule that playback follows, so that the ones
+// read aloud come first. Reads and indexes the sentences on first use: call it off the window's
+// thread. None when the sentences cannot be read.
+std::vector<ExampleSentence> FindExamples(CExampleBook& book, std::string_view word);
 
 // The word's mark, reviews and due day; an empty state without a record.
 WordState ReadWordState(const CLearnerRecord* record, std::string_view word);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include "GbkCodec.h"
 #include "PlaybackFakes.h"
@@ -30,6 +31,10 @@ public:
     WordState state{true, WordMark::None, 2, 86400 * 400, false};
 };
 
+std::string G(std::string_view utf8) {
+    return Utf8ToGbk(utf8).value();
+}
+
 template <typename T>
 T* Child(QWidget& parent, const char* name) {
     auto* found = parent.findChild<T*>(QString::fromLatin1(name));
@@ -50,7 +55,7 @@ TEST(WordCardDialog, ShowsTheWordItsMeaningsAndItsStateAndMarksIt) {
     card.word = "apple";
     card.transcription = "ˈæpəl";
     card.state = host.state;
-    CWordCardDialog dialog(card, lib.path(), host, speaker);
+    CWordCardDialog dialog(card, lib.path(), nullptr, host, speaker);
     QSignalSpy arrived(&dialog, &CWordCardDialog::MeaningsArrived);
     dialog.show();
     EXPECT_EQ(Child<QLabel>(dialog, "transcription")->text(), QStringLiteral("[ˈæpəl]"));
@@ -63,7 +68,7 @@ TEST(WordCardDialog, ShowsTheWordItsMeaningsAndItsStateAndMarksIt) {
     EXPECT_LT(meanings.indexOf(QStringLiteral("四级")), meanings.indexOf(QStringLiteral("托福")));
     EXPECT_FALSE(meanings.contains(QChar(0x1b)));  // control characters are left out
     EXPECT_EQ(Child<QLabel>(dialog, "graded")->text(), QStringLiteral("等级词表: 四级 · 托福"));
-    // 例句 has its place on the card, hidden while there is none to show.
+    // Without example sentences to look in, the card has no 例句.
     EXPECT_FALSE(Child<QGroupBox>(dialog, "examples")->isVisible());
 
     Child<QPushButton>(dialog, "speak")->click();
@@ -76,6 +81,59 @@ TEST(WordCardDialog, ShowsTheWordItsMeaningsAndItsStateAndMarksIt) {
     EXPECT_EQ(host.marked[0].mark, WordMark::New);
     EXPECT_EQ(host.marked[0].meaning, Utf8ToGbk("n. 苹果\x1b").value());
     EXPECT_TRUE(Child<QLabel>(dialog, "state")->text().contains(QStringLiteral("生词")));
+}
+
+// Up to five examples with their translations, control characters left out and markup shown as
+// text; each button says its sentence, then its translation. A word without examples says so.
+TEST(WordCardDialog, ShowsExamplesAndSaysEachWithItsTranslation) {
+    TempDir dir;
+    std::string pairs;
+    for (int i = 1; i <= 4; ++i) {
+        pairs += "Run " + std::string(i, 'x') + ".\t跑" + std::to_string(i) + "。\t#\n";
+    }
+    pairs += "We run to the big red house.\t我们跑向那座红房子。\t#\n";  // the sixth: left out
+    pairs += "I <b>run</b>\x1b fast.\t我跑\x07得快。\t#\n";
+    CExampleBook book(dir.Write("eng-cmn.tsv", pairs));
+    EventLog log;
+    FakePlaybackSpeaker speaker(log);
+    FakeCardHost host;
+    WordCard card;
+    card.word = "run";
+    CWordCardDialog dialog(card, dir.path(), &book, host, speaker);
+    QSignalSpy arrived(&dialog, &CWordCardDialog::ExamplesArrived);
+    dialog.show();
+    ASSERT_TRUE(arrived.count() > 0 || arrived.wait(5000));
+
+    auto* examples = Child<QGroupBox>(dialog, "examples");
+    EXPECT_TRUE(examples->isVisible());
+    EXPECT_EQ(dialog.Card().examples.size(), kCardExampleCount);
+    EXPECT_EQ(Child<QLabel>(dialog, "example1")->text(), QStringLiteral("Run x."));
+    EXPECT_EQ(Child<QLabel>(dialog, "example5")->text(), QStringLiteral("I <b>run</b> fast."));
+    EXPECT_EQ(Child<QLabel>(dialog, "example5")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(Child<QLabel>(dialog, "translation5")->text(), QStringLiteral("我跑得快。"));
+    EXPECT_EQ(examples->findChild<QLabel*>(QStringLiteral("example6")), nullptr);
+
+    Child<QToolButton>(dialog, "speakExample2")->click();
+    dialog.WaitUntilQuiet();
+    EXPECT_EQ(log.Events(), (std::vector<std::string>{"example Run xx.",
+                                                      "translation " + G("跑2。")}));
+
+    // A failing English engine costs the sentence, not its translation.
+    log.Clear();
+    speaker.englishFails = true;
+    Child<QToolButton>(dialog, "speakExample3")->click();
+    dialog.WaitUntilQuiet();
+    EXPECT_EQ(log.Events(), (std::vector<std::string>{"example fails Run xxx.",
+                                                      "translation " + G("跑3。")}));
+
+    card.word = "swim";
+    CWordCardDialog without(card, dir.path(), &book, host, speaker);
+    QSignalSpy none(&without, &CWordCardDialog::ExamplesArrived);
+    without.show();
+    ASSERT_TRUE(none.count() > 0 || none.wait(5000));
+    EXPECT_TRUE(Child<QGroupBox>(without, "examples")->isVisible());
+    EXPECT_TRUE(without.Card().examples.empty());
+    EXPECT_NE(Child<QGroupBox>(without, "examples")->findChild<QLabel*>(), nullptr);
 }
 
 }  // namespace

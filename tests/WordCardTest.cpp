@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GbkCodec.h"
 #include "TempDir.h"
 #include "WordCard.h"
@@ -67,6 +69,35 @@ TEST(WordCard, TheLearnersStateFromTheRecord) {
 
     ASSERT_TRUE(record->SetMark({"apple", "", "n.", WordMark::Known, 400}, 400));
     EXPECT_EQ(ReadWordState(record.get(), "apple").mark, WordMark::Known);
+}
+
+// The card shows up to five examples, and the two that playback reads are its first two.
+TEST(WordCard, ExamplesBestFirstReadAloudOnesLeading) {
+    TempDir dir;
+    const auto file = dir.Write("eng-cmn.tsv",
+                                "They ran home.\t他们跑回家。\t#1\n"
+                                "Run!\t快跑！\t#2\n"
+                                "He runs every morning.\t他每天早上跑步。\t#3\n"
+                                "We run.\t我们跑。\t#4\n"
+                                "I like running in the park.\t我喜欢在公园跑步。\t#5\n"
+                                "Don't run in the hall.\t别在走廊里跑。\t#6\n"
+                                "Running is fun.\t跑步很有趣。\t#7\n");
+    CExampleBook book(file);
+    const auto examples = FindExamples(book, "Run");
+    std::vector<std::string> english;
+    for (const ExampleSentence& example : examples) {
+        english.push_back(example.english);
+    }
+    EXPECT_EQ(english, (std::vector<std::string>{"Run!", "We run.", "Don't run in the hall.",
+                                                 "Running is fun.", "He runs every morning."}));
+    EXPECT_EQ(examples[1].chinese, G("我们跑。"));
+    const auto readAloud = book.Index().Find("run", 2);
+    EXPECT_TRUE(std::equal(readAloud.begin(), readAloud.end(), examples.begin()));
+
+    EXPECT_TRUE(FindExamples(book, G("跑")).empty());
+    EXPECT_TRUE(FindExamples(book, "12").empty());
+    CExampleBook missing(dir.path() / "missing.tsv");
+    EXPECT_TRUE(FindExamples(missing, "run").empty());
 }
 
 }  // namespace

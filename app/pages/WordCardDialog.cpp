@@ -8,8 +8,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QThreadPool>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "GbkCodec.h"
 #include "LocalDays.h"
@@ -44,10 +47,30 @@ QString MarkName(WordMark mark) {
     return Utf8(texts::kCardUnmarked);
 }
 
+// Runs `find` on a thread of the pool and hands what it found to `show` on the window's thread,
+// through the event loop, unless the card has been closed meanwhile.
+template <typename Find, typename Show>
+void FindOffTheWindowThread(CWordCardDialog* card, Find find, Show show) {
+    QThreadPool::globalInstance()->start([find = std::move(find), show = std::move(show),
+                                          receiver = QPointer<CWordCardDialog>(card)]() mutable {
+        auto found = find();
+        QMetaObject::invokeMethod(
+            qApp,
+            [receiver = std::move(receiver), show = std::move(show),
+             found = std::move(found)]() mutable {
+                if (receiver != nullptr) {
+                    show(*receiver, std::move(found));
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 }  // namespace
 
 CWordCardDialog::CWordCardDialog(WordCard card, std::filesystem::path libraryFolder,
-                                 IWordCardHost& host, IPlaybackSpeaker& speaker, QWidget* parent)
+                                 CExampleBook* examples, IWordCardHost& host,
+                                 IPlaybackSpeaker& speaker, QWidget* parent)
     : QDialog(parent), m_card(std::move(card)), m_host(host), m_speech(speaker) {
     setWindowTitle(Utf8(texts::kCardTitleFormat).arg(Shown(m_card.word)));
     auto* layout = new QVBoxLayout(this);
@@ -90,7 +113,8 @@ CWordCardDialog::CWordCardDialog(WordCard card, std::filesystem::path libraryFol
     m_graded->setObjectName(QStringLiteral("graded"));
     layout->addWidget(m_graded);
 
-    // 例句: the place of the word's example sentences, empty and hidden until there are some.
+    // 例句: hidden until the sentences have been looked up, and for good when there are none to
+    // look in.
     m_examples = new QGroupBox(Utf8(texts::kCardExamples), this);
     m_examples->setObjectName(QStringLiteral("examples"));
     new QVBoxLayout(m_examples);
@@ -123,26 +147,34 @@ CWordCardDialog::CWordCardDialog(WordCard card, std::filesystem::path libraryFol
     connect(m_known, &QPushButton::clicked, this, [this] { Mark(WordMark::Known); });
     connect(m_new, &QPushButton::clicked, this, [this] { Mark(WordMark::New); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    resize(420, 360);
+    resize(460, examples != nullptr ? 560 : 360);
 
     ShowTranscription();
     ShowState();
 
-    // Reading every library takes tens of milliseconds: a thread of the pool does it, and the
-    // answer comes back through the event loop to a card that may have been closed meanwhile.
-    QThreadPool::globalInstance()->start(
-        [folder = std::move(libraryFolder), word = m_card.word,
-         receiver = QPointer<CWordCardDialog>(this)]() mutable {
-            std::vector<LibraryMeaning> found = FindInLibraries(folder, word);
-            QMetaObject::invokeMethod(
-                qApp,
-                [receiver = std::move(receiver), found = std::move(found)]() mutable {
-                    if (receiver != nullptr) {
-                        receiver->ShowMeanings(std::move(found));
-                    }
-                },
-                Qt::QueuedConnection);
+    // Reading every library takes tens of milliseconds, and the sentences are indexed at their
+    // first use: threads of the pool do both, each answer shown as it comes.
+    FindOffTheWindowThread(
+        this,
+        [folder = std::move(libraryFolder), word = m_card.word] {
+            return FindInLibraries(folder, word);
+        },
+        [](CWordCardDialog& shown, std::vector<LibraryMeaning> found) {
+            shown.ShowMeanings(std::move(found));
         });
+    if (examples != nullptr) {
+        FindOffTheWindowThread(
+            this,
+            [examples, word = m_card.word] {
+                return examples->IsAvailable() ? std::optional(FindExamples(*examples, word))
+                                               : std::nullopt;
+            },
+            [](CWordCardDialog& shown, std::optional<std::vector<ExampleSentence>> found) {
+                if (found) {
+                    shown.ShowExamples(std::move(*found));
+                }
+            });
+    }
 }
 
 CWordCardDialog::~CWordCardDialog() = default;
@@ -186,6 +218,43 @@ void CWordCardDialog::ShowMeanings(std::vector<LibraryMeaning> meanings) {
     emit MeaningsArrived();
 }
 
+void CWordCardDialog::ShowExamples(std::vector<ExampleSentence> examples) {
+    m_card.examples = std::move(examples);
+    auto* layout = static_cast<QVBoxLayout*>(m_examples->layout());
+    if (m_card.examples.empty()) {
+        layout->addWidget(new QLabel(Utf8(texts::kCardNoExamples), m_examples));
+    }
+    for (std::size_t i = 0; i < m_card.examples.size(); ++i) {
+        const ExampleSentence& example = m_card.examples[i];
+        auto* row = new QHBoxLayout;
+        auto* speak = new QToolButton(m_examples);
+        speak->setObjectName(QStringLiteral("speakExample%1").arg(i + 1));
+        speak->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+        speak->setToolTip(Utf8(texts::kCardSpeakExample));
+        speak->setAutoRaise(true);
+        connect(speak, &QToolButton::clicked, this, [this, i] { SpeakExample(i); });
+        row->addWidget(speak, 0, Qt::AlignTop);
+        auto* lines = new QVBoxLayout;
+        lines->setSpacing(0);
+        auto* english = new QLabel(Shown(example.english), m_examples);
+        english->setObjectName(QStringLiteral("example%1").arg(i + 1));
+        auto* chinese = new QLabel(Shown(example.chinese), m_examples);
+        chinese->setObjectName(QStringLiteral("translation%1").arg(i + 1));
+        chinese->setForegroundRole(QPalette::PlaceholderText);
+        for (QLabel* label : {english, chinese}) {
+            label->setTextFormat(Qt::PlainText);  // a sentence is text, never markup
+            label->setWordWrap(true);
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            lines->addWidget(label);
+        }
+        row->addLayout(lines, 1);
+        layout->addLayout(row);
+    }
+    m_examples->show();
+    m_examplesShown = true;
+    emit ExamplesArrived();
+}
+
 void CWordCardDialog::ShowState() {
     const WordState& state = m_card.state;
     m_known->setEnabled(state.recordAvailable);
@@ -209,8 +278,24 @@ void CWordCardDialog::ShowState() {
 }
 
 void CWordCardDialog::Speak() {
-    m_speech.DropPending();
+    m_speech.CutShort();
     m_speech.Say([word = m_card.word](IPlaybackSpeaker& speaker) { speaker.SpeakEnglish(word); });
+}
+
+void CWordCardDialog::SpeakExample(std::size_t index) {
+    if (index >= m_card.examples.size()) {
+        return;
+    }
+    // Another sentence asked for is wanted now, not after the one being said.
+    m_speech.CutShort();
+    m_speech.Say([example = m_card.examples[index]](IPlaybackSpeaker& speaker) {
+        try {
+            speaker.SpeakExample(example.english);
+        } catch (...) {
+            // As in playback: a failing English engine costs the sentence, not the translation.
+        }
+        speaker.ReadTranslation(example.chinese);
+    });
 }
 
 void CWordCardDialog::Mark(WordMark mark) {

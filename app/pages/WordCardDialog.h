@@ -17,21 +17,26 @@ namespace verbamatic {
 
 // 查词: a small window with everything known of one word. The word with its transcription and a
 // button that says it; the meaning each library in Lib gives it, with the library's name; which
-// graded lists hold it; and the learner's state of it, with 认识 and 生词. The libraries are read
-// on a thread of the pool, so the window is up at once and the meanings follow.
+// graded lists hold it; up to five example sentences, each of which can be said; and the
+// learner's state of it, with 认识 and 生词. The libraries and the sentences are read on threads
+// of the pool, so the window is up at once and the rest follows.
 class CWordCardDialog : public QDialog {
     Q_OBJECT
 
 public:
     // `card` carries the word, its transcriptions and its state; its meanings are looked up in
-    // `libraryFolder`.
-    CWordCardDialog(WordCard card, std::filesystem::path libraryFolder, IWordCardHost& host,
-                    IPlaybackSpeaker& speaker, QWidget* parent = nullptr);
+    // `libraryFolder`, its examples in `examples` (none without it). The book must outlive the
+    // pool's tasks, not only the card: the sentences may still be read after it closes.
+    CWordCardDialog(WordCard card, std::filesystem::path libraryFolder, CExampleBook* examples,
+                    IWordCardHost& host, IPlaybackSpeaker& speaker, QWidget* parent = nullptr);
     ~CWordCardDialog() override;
 
     const WordCard& Card() const { return m_card; }
     bool MeaningsShown() const { return m_meaningsShown; }
+    bool ExamplesShown() const { return m_examplesShown; }
     void Speak();
+    // Says the example at `index` in English, then its translation in Chinese.
+    void SpeakExample(std::size_t index);
     void Mark(WordMark mark);
     // Waits until the voice has said what was asked of it (tests).
     void WaitUntilQuiet() { m_speech.WaitUntilQuiet(); }
@@ -39,16 +44,20 @@ public:
 signals:
     // The libraries have been read and their meanings are on the card.
     void MeaningsArrived();
+    // The example sentences have been looked up and are on the card.
+    void ExamplesArrived();
 
 private:
     void ShowTranscription();
     void ShowMeanings(std::vector<LibraryMeaning> meanings);
+    void ShowExamples(std::vector<ExampleSentence> examples);
     void ShowState();
 
     WordCard m_card;
     IWordCardHost& m_host;
     CSpeechQueue m_speech;
     bool m_meaningsShown = false;
+    bool m_examplesShown = false;
     QLabel* m_transcription = nullptr;
     QLabel* m_meanings = nullptr;
     QLabel* m_graded = nullptr;
