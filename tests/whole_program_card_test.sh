@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The show box with a looked-up transcription, and the dictionary card over a playing library,
 # under openbox with the real engines: Ctrl+D opens the card of the word shown, playback holds
-# while it is open and goes on once it is closed; the card gives each library's meaning
-# (screenshots of both in the artefacts).
+# while it is open and goes on once it is closed; the card gives each library's meaning and the
+# word's examples (screenshots of both in the artefacts).
 #   whole_program_card_test.sh PROGRAM ARTEFACTS
 set -euo pipefail
 source "$(dirname "$0")/x11_helpers.sh"
@@ -45,7 +45,7 @@ import -window "$box" "$artefacts/card_show_box.png" 2>/dev/null || true
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool key --clearmodifiers ctrl+d
 card=$(find_window '^查词 - abandon$') || fail "no dictionary card"
-sleep 1.5   # the libraries are read on a thread; their meanings follow
+sleep 1.5   # the libraries and the examples are read on threads; they follow
 import -window "$card" "$artefacts/card.png" 2>/dev/null || true
 # A word takes some four seconds; the card holds playback on the first.
 sleep 5
