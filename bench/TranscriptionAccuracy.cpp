@@ -4,12 +4,20 @@
 //   transcription_accuracy [WORDS] [LIBRARY]   (default 8000 words of all_levels.lib)
 //
 // Takes WORDS different single words (letters only) spread evenly over the library's sorted
-// word list, transcribes each both ways and reduces both to a sequence of sounds, forgiving
-// the differences of notation: length marks, ɹ/r, ɡ/g, eɪ/e, oʊ/o, ɐ/ə, ᵻ/ɪ, a syllabic
-// consonant and ə plus that consonant, a flap or glottal stop and t/d, oː and ɔ before r, and
-// i/ɪ at a word's end. Reports the share of words that differ by at most one sound (one sound
-// put in, left out or changed) and, for words of two or more syllables, the share whose
-// primary stress falls on the same syllable. Lists the first words that differ in stress.
+// word list, transcribes each both ways and reduces both to a sequence of sounds. Always
+// forgiven, as mere notation: length marks, ɹ/r, ɡ/g, eɪ/e, oʊ/o, ɜː/ɝ/ɚ, a syllabic consonant
+// and ə plus that consonant, ɚ and ər before a vowel, oː and ɔ before r, i/ɪ at a word's end and
+// before another vowel (the happY vowel), iə before r for ɪ (near), x/k, ʍ/w, ɫ/l. Then, in
+// steps that are reported apart: (1) espeak-ng's own symbols for the same sounds in unstressed
+// syllables, ɐ for ə and ᵻ for "ɪ or ə", and how a sound is said beside others: a flap or
+// glottal stop for t/d, ŋ for n before k or g; (2) ɪ and ə in a syllable unstressed in both,
+// which American dictionaries write either way. Reports, for each step, the share of words that
+// differ by at most one sound (one sound put in, left out or changed), apart for the words
+// flite's lexicon holds and those it makes up by letter-to-sound rules; and for words of two or
+// more syllables, the share whose primary stress falls on the same syllable.
+//
+//   transcription_accuracy WORDS LIBRARY list   also prints every word that differs ("" for
+//                                               the default library)
 
 #include <espeak-ng/speak_lib.h>
 
@@ -19,13 +27,23 @@
 #include <string>
 #include <vector>
 
+extern "C" {
+#include <flite/cst_lexicon.h>
+}
+
 #include "CmuTranscriber.h"
 #include "WordParser.h"
 
 namespace {
 
+struct Sound {
+    std::string token;
+    bool stressed = false;     // a vowel after ˈ or ˌ
+    bool beforeVelar = false;  // followed by k or g
+};
+
 struct Sounds {
-    std::vector<std::string> tokens;
+    std::vector<Sound> tokens;
     int primarySyllable = -1;  // -1: no primary mark
     int syllables = 0;
 };
@@ -54,9 +72,16 @@ Sounds Reduce(const std::string& ipa) {
     static const std::string kSyllabic = "\xCC\xA9";  // U+0329 under a consonant
     Sounds sounds;
     int vowels = 0;
+    bool stressNext = false;
     for (std::size_t pos = 0; pos < ipa.size();) {
         if (ipa.compare(pos, 2, "ˈ") == 0) {
             sounds.primarySyllable = vowels;  // the syllable whose vowel comes next
+            stressNext = true;
+            pos += 2;
+            continue;
+        }
+        if (ipa.compare(pos, 2, "ˌ") == 0) {
+            stressNext = true;
             pos += 2;
             continue;
         }
@@ -66,11 +91,15 @@ Sounds Reduce(const std::string& ipa) {
                 pos += symbol.size();
                 if (ipa.compare(pos, kSyllabic.size(), kSyllabic) == 0) {
                     pos += kSyllabic.size();
-                    sounds.tokens.push_back("SCHWA");
+                    sounds.tokens.push_back({"SCHWA", false});
                     ++vowels;
                 }
-                sounds.tokens.push_back(token);
-                vowels += IsVowel(token) ? 1 : 0;
+                const bool vowel = IsVowel(token);
+                sounds.tokens.push_back({token, vowel && stressNext});
+                if (vowel) {
+                    stressNext = false;
+                    ++vowels;
+                }
                 matched = true;
                 break;
             }
@@ -80,43 +109,85 @@ Sounds Reduce(const std::string& ipa) {
         }
     }
     // Notation variants that depend on the neighbours.
-    std::vector<std::string>& tokens = sounds.tokens;
+    std::vector<Sound>& tokens = sounds.tokens;
     for (std::size_t t = 0; t + 1 < tokens.size(); ++t) {
-        if (tokens[t] == "O" && tokens[t + 1] == "R") {
-            tokens[t] = "AO";
+        if (tokens[t].token == "O" && tokens[t + 1].token == "R") {
+            tokens[t].token = "AO";
         }
         // i and ɪ before another vowel (ˈalluvial: -viəl, -vɪəl).
-        if (tokens[t] == "IH" && IsVowel(tokens[t + 1])) {
-            tokens[t] = "IY";
+        if (tokens[t].token == "IH" && IsVowel(tokens[t + 1].token)) {
+            tokens[t].token = "IY";
         }
     }
-    // An r-coloured vowel written with an r after it before a vowel (ˈæksɛsɚɹi).
+    // An r-coloured vowel before a vowel is ə and an r that begins the next syllable, however
+    // it is written (ˈæksɛsɚɹi, ˈækjərəsɪ).
+    for (std::size_t t = 0; t + 1 < tokens.size(); ++t) {
+        const bool vowelNext =
+            IsVowel(tokens[t + 1].token) ||
+            (tokens[t + 1].token == "R" && t + 2 < tokens.size() && IsVowel(tokens[t + 2].token));
+        if (tokens[t].token == "ER" && vowelNext) {
+            tokens[t].token = "SCHWA";
+            tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(t + 1), Sound{"R", false});
+        }
+    }
+    // espeak-ng writes the vowel of "near" iə before r, KK ɪ (æntˈiəɹɪɚ, ænˈtɪriɚ).
+    for (std::size_t t = 0; t + 2 < tokens.size(); ++t) {
+        if (tokens[t].token == "IY" && tokens[t + 1].token == "SCHWA" &&
+            tokens[t + 2].token == "R") {
+            tokens[t].token = "IH";
+            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(t + 1));
+        }
+    }
     for (std::size_t t = 1; t + 1 < tokens.size(); ++t) {
-        if (tokens[t] == "R" && tokens[t - 1] == "ER" && IsVowel(tokens[t + 1])) {
+        if (tokens[t].token == "R" && tokens[t + 1].token == "R") {
             tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(t));
         }
     }
-    if (!sounds.tokens.empty() && sounds.tokens.back() == "IH") {
-        sounds.tokens.back() = "IY";
+    if (!tokens.empty() && tokens.back().token == "IH") {
+        tokens.back().token = "IY";
+    }
+    for (std::size_t t = 0; t + 1 < tokens.size(); ++t) {
+        tokens[t].beforeVelar = tokens[t + 1].token == "K" || tokens[t + 1].token == "G";
     }
     sounds.syllables = vowels;
     return sounds;
 }
 
-bool Same(const std::string& a, const std::string& b) {
-    if (a == b) {
+// How much is forgiven beyond plain notation.
+enum Forgiving { kNotation = 0, kReducedSymbols = 1, kWeakVowels = 2, kSteps = 3 };
+
+bool Same(const Sound& a, const Sound& b, int forgiving) {
+    if (a.token == b.token) {
         return true;
     }
-    // A flap is a t or a d; ɐ and ᵻ are espeak-ng's reduced vowels, written in full elsewhere.
-    const auto matches = [](const std::string& x, const std::string& y) {
-        return (x == "FLAP" && (y == "T" || y == "D")) ||
-               (x == "REDUCED_A" && (y == "SCHWA" || y == "AE" || y == "UH" || y == "A")) ||
-               (x == "REDUCED_I" && (y == "SCHWA" || y == "IH" || y == "IY"));
+    if (forgiving < kReducedSymbols) {
+        return false;
+    }
+    // A flap or glottal stop is how a t or d is said between vowels; ɐ is espeak-ng's ə, ᵻ its
+    // "ɪ or ə" in an unstressed syllable.
+    const auto reduced = [](const Sound& x, const Sound& y) {
+        return (x.token == "FLAP" && (y.token == "T" || y.token == "D")) ||
+               (x.token == "REDUCED_A" && y.token == "SCHWA" && !y.stressed) ||
+               (x.token == "REDUCED_I" && (y.token == "SCHWA" || y.token == "IH") && !y.stressed);
     };
-    return matches(a, b) || matches(b, a);
+    // n said ŋ before k or g (ɪnˈkaʊntɚ, ɛŋkˈaʊntɚ).
+    const bool velarNasal = a.beforeVelar && b.beforeVelar &&
+                            ((a.token == "N" && b.token == "NG") ||
+                             (a.token == "NG" && b.token == "N"));
+    if (velarNasal || reduced(a, b) || reduced(b, a)) {
+        return true;
+    }
+    if (forgiving < kWeakVowels) {
+        return false;
+    }
+    const auto weak = [](const Sound& x, const Sound& y) {
+        return x.token == "IH" && (y.token == "SCHWA" || y.token == "REDUCED_A") && !x.stressed &&
+               !y.stressed;
+    };
+    return weak(a, b) || weak(b, a);
 }
 
-std::size_t Distance(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+std::size_t Distance(const std::vector<Sound>& a, const std::vector<Sound>& b, int forgiving) {
     std::vector<std::size_t> row(b.size() + 1);
     for (std::size_t j = 0; j <= b.size(); ++j) {
         row[j] = j;
@@ -127,7 +198,7 @@ std::size_t Distance(const std::vector<std::string>& a, const std::vector<std::s
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t above = row[j];
             row[j] = std::min({row[j] + 1, row[j - 1] + 1,
-                               diagonal + (Same(a[i - 1], b[j - 1]) ? 0 : 1)});
+                               diagonal + (Same(a[i - 1], b[j - 1], forgiving) ? 0 : 1)});
             diagonal = above;
         }
     }
@@ -151,7 +222,8 @@ std::string EspeakIpa(const std::string& word) {
 int main(int argc, char** argv) {
     const std::size_t wanted = argc > 1 ? std::stoul(argv[1]) : 8000;
     const std::string library =
-        argc > 2 ? argv[2] : std::string(VERBAMATIC_WORDLISTS_DIR) + "/all_levels.lib";
+        argc > 2 && argv[2][0] != '\0' ? argv[2]
+                                          : std::string(VERBAMATIC_WORDLISTS_DIR) + "/all_levels.lib";
     verbamatic::CWordParser parser;
     if (!parser.Load(library)) {
         std::fprintf(stderr, "cannot load %s\n", library.c_str());
@@ -180,43 +252,64 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "espeak-ng's en-us voice is not available\n");
         return 1;
     }
+    const bool listAll = argc > 3 && std::string(argv[3]) == "list";
     const verbamatic::CCmuTranscriber transcriber;
-    std::size_t withinOne = 0;
-    std::size_t exact = 0;
+    // [step][0: in the lexicon, 1: letter-to-sound]
+    std::size_t within[kSteps][2] = {};
+    std::size_t exact[kSteps][2] = {};
+    std::size_t inLexicon[2] = {};
     std::size_t stressWords = 0;
     std::size_t stressSame = 0;
     int shown = 0;
     int shownSounds = 0;
     for (const std::string& word : words) {
+        const int source = in_lex(verbamatic::CmuLexicon(), word.c_str(), nullptr, nullptr) ? 0 : 1;
+        ++inLexicon[source];
         const std::string ours = transcriber.Transcribe(word);
         const std::string theirs = EspeakIpa(word);
         const Sounds a = Reduce(ours);
         const Sounds b = Reduce(theirs);
-        const std::size_t distance = Distance(a.tokens, b.tokens);
-        withinOne += distance <= 1 ? 1 : 0;
-        if (distance > 1 && shownSounds < 40) {
-            ++shownSounds;
-            std::printf("sounds: %-16s %-20s %s\n", word.c_str(), ours.c_str(), theirs.c_str());
+        std::size_t distance = 0;
+        for (int step = 0; step < kSteps; ++step) {
+            distance = Distance(a.tokens, b.tokens, step);
+            within[step][source] += distance <= 1 ? 1 : 0;
+            exact[step][source] += distance == 0 ? 1 : 0;
         }
-        exact += distance == 0 ? 1 : 0;
+        if (distance > 1 && (listAll || shownSounds < 40)) {
+            ++shownSounds;
+            std::printf("sounds: %-16s %-4s %-20s %s\n", word.c_str(), source == 0 ? "lex" : "lts",
+                        ours.c_str(), theirs.c_str());
+        }
         if (b.syllables >= 2 && b.primarySyllable >= 0) {
             ++stressWords;
             if (a.primarySyllable == b.primarySyllable) {
                 ++stressSame;
-            } else if (shown < 40) {
+            } else if (listAll || shown < 40) {
                 ++shown;
-                std::printf("stress: %-16s %-20s %s\n", word.c_str(), ours.c_str(),
-                            theirs.c_str());
+                std::printf("stress: %-16s %-4s %-20s %s\n", word.c_str(), source == 0 ? "lex" : "lts",
+                            ours.c_str(), theirs.c_str());
             }
         }
     }
-    std::printf("words: %zu (of %zu different words)\n", words.size(), all.size());
-    std::printf("same sounds: %.1f %%, within one sound: %.1f %%\n",
-                100.0 * static_cast<double>(exact) / static_cast<double>(words.size()),
-                100.0 * static_cast<double>(withinOne) / static_cast<double>(words.size()));
+    const auto percent = [](std::size_t part, std::size_t whole) {
+        return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
+    };
+    // flite's lexicon leaves out the words that its rules get right: "by the rules" are those
+    // and the words that the CMU dictionary does not hold.
+    std::printf("words: %zu (of %zu different words): %zu held by flite's lexicon, %zu by its "
+                "letter-to-sound rules\n",
+                words.size(), all.size(), inLexicon[0], inLexicon[1]);
+    const char* const kStepNames[kSteps] = {"notation only", "+ reduced symbols, flap, ŋ before k",
+                                            "+ unstressed i/schwa"};
+    for (int step = 0; step < kSteps; ++step) {
+        std::printf("%-36s same sounds %.1f %%, within one sound %.1f %% (held by the lexicon "
+                    "%.1f %%, by the rules %.1f %%)\n",
+                    kStepNames[step], percent(exact[step][0] + exact[step][1], words.size()),
+                    percent(within[step][0] + within[step][1], words.size()),
+                    percent(within[step][0], inLexicon[0]), percent(within[step][1], inLexicon[1]));
+    }
     std::printf("primary stress on the same syllable: %.1f %% of %zu words of two or more "
                 "syllables\n",
-                100.0 * static_cast<double>(stressSame) / static_cast<double>(stressWords),
-                stressWords);
+                percent(stressSame, stressWords), stressWords);
     return 0;
 }

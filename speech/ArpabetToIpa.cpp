@@ -88,10 +88,31 @@ bool IsOnset(std::span<const Phone> consonants) {
 
 std::vector<Phone> ParseAll(std::span<const std::string> phones) {
     std::vector<Phone> parsed;
-    parsed.reserve(phones.size());
+    parsed.reserve(phones.size() + 4);
     for (const std::string& text : phones) {
         if (auto phone = Parse(text)) {
             parsed.push_back(*phone);
+        }
+    }
+    // flite's lexicon writes an unstressed u before a vowel as ə and a glide (ch ax0 w ax0 l);
+    // after ch, jh, sh, zh and y the dictionaries print ʊ (ˈæktʃʊəl, ɪˌvækjʊˈeʃən).
+    for (std::size_t i = 1; i + 2 < parsed.size(); ++i) {
+        const std::string_view before = parsed[i - 1].base;
+        const bool palatal = before == "ch" || before == "jh" || before == "sh" ||
+                             before == "zh" || before == "y";
+        if (palatal && parsed[i].base == "ax" && parsed[i + 1].base == "w" &&
+            parsed[i + 2].stress >= 0) {
+            parsed[i].base = "uh";
+            parsed.erase(parsed.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        }
+    }
+    // An unstressed r-coloured vowel before another vowel is ə with its r beginning the next
+    // syllable, as KK dictionaries print it (ˈækjərəsɪ, not ˈækjɚəsɪ, which reads as one
+    // syllable more).
+    for (std::size_t i = 0; i + 1 < parsed.size(); ++i) {
+        if (parsed[i].base == "er" && parsed[i].stress == 0 && parsed[i + 1].stress >= 0) {
+            parsed[i].base = "ax";
+            parsed.insert(parsed.begin() + static_cast<std::ptrdiff_t>(i + 1), Phone{"r", -1});
         }
     }
     return parsed;
@@ -136,14 +157,16 @@ bool StartsWith(std::string_view text, std::string_view beginning) {
 }
 
 // Among several stressed syllables, the primary one: the last before the endings that draw the
-// stress to the end of a word (informˈation, charactərˈistic, afterˈnoon), the first otherwise,
-// as in compounds (ˈblackˌboard, ˈbasketˌball).
+// stress to the end of a word (informˈation, charactərˈistic, afterˈnoon, fundaˈmental), and
+// the last when two syllables or more follow it (ˌɪˈnækjərət); the first otherwise, as in
+// compounds (ˈblackˌboard, ˈbasketˌball) and before a suffix of its own stress (ˈorganˌize).
 bool LastStressIsPrimary(std::string_view spelling) {
-    static constexpr std::array<std::string_view, 34> kLateEndings{
+    static constexpr std::array<std::string_view, 40> kLateEndings{
         "tion", "tions", "sion", "sions", "cian", "cians", "ic",  "ics",  "ical", "ically",
         "ity",  "ities", "ial",  "ian",   "ious", "eous",  "ee",  "ees",  "eer",  "eers",
         "ese",  "ique",  "oon",  "oons",  "ette", "ettes", "self", "selves", "teen", "teens",
-        "ology", "ologist", "osis", "itis",
+        "ology", "ologist", "osis", "itis", "ental", "entally", "escent", "escence", "ent",
+        "ents",
     };
     static constexpr std::array<std::string_view, 5> kLatePrefixes{"under", "over", "inter",
                                                                    "counter", "super"};
@@ -231,7 +254,8 @@ std::string ArpabetToIpa(std::span<const std::string> phones, std::string_view s
             }
         }
         if (!strongest.empty()) {
-            const bool late = top == 1 && strongest.size() > 1 && LastStressIsPrimary(spelling);
+            const bool late = top == 1 && strongest.size() > 1 &&
+                              (LastStressIsPrimary(spelling) || strongest.back() + 3 <= starts.size());
             primary = late ? strongest.back() : strongest.front();
         }
     }

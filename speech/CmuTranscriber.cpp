@@ -7,6 +7,8 @@ extern "C" {
 cst_lexicon* cmu_lex_init(void);
 }
 
+#include <algorithm>
+
 #include "ArpabetToIpa.h"
 
 namespace verbamatic {
@@ -78,6 +80,34 @@ std::vector<std::string> CCmuTranscriber::Phones(const std::string& lowerCaseWor
     return phones;
 }
 
+namespace {
+
+bool HasVowel(const std::vector<std::string>& phones) {
+    return std::any_of(phones.begin(), phones.end(), [](const std::string& phone) {
+        return !phone.empty() && phone.back() >= '0' && phone.back() <= '2';
+    });
+}
+
+bool HasDoubledLetter(const std::string& word) {
+    return std::adjacent_find(word.begin(), word.end()) != word.end();
+}
+
+// The letters' names one after the other, the last stressed most (ˌdiˌviˈdi).
+std::vector<std::string> SpeltOut(const std::string& word) {
+    std::vector<std::string> phones;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        for (std::string phone : CCmuTranscriber::Phones(std::string(1, word[i]))) {
+            if (i + 1 < word.size() && !phone.empty() && phone.back() == '1') {
+                phone.back() = '2';
+            }
+            phones.push_back(std::move(phone));
+        }
+    }
+    return phones;
+}
+
+}  // namespace
+
 std::string CCmuTranscriber::TranscribeWord(const std::string& lowerCaseWord) const {
     {
         std::lock_guard lock(m_mutex);
@@ -85,7 +115,14 @@ std::string CCmuTranscriber::TranscribeWord(const std::string& lowerCaseWord) co
             return kept->second;
         }
     }
-    std::string ipa = ArpabetToIpa(Phones(lowerCaseWord), lowerCaseWord);
+    std::vector<std::string> phones = Phones(lowerCaseWord);
+    // Letter-to-sound makes a string of consonants of what has no vowel to say (dvd, tv): such
+    // a word is said letter by letter. Not "hmm", "shh" or "psst": doubled letters are sounds
+    // drawn out, not letters named.
+    if (lowerCaseWord.size() > 1 && !HasVowel(phones) && !HasDoubledLetter(lowerCaseWord)) {
+        phones = SpeltOut(lowerCaseWord);
+    }
+    std::string ipa = ArpabetToIpa(phones, lowerCaseWord);
     std::lock_guard lock(m_mutex);
     if (m_kept.size() >= kMaxKept) {
         m_kept.clear();  // a bound on memory, far above any library's count of words

@@ -57,6 +57,20 @@ TEST(ArpabetToIpa, StressMarksBeforeTheSyllableSplitByMaximalOnset) {
         {"m y uw1 z ih0 k", "music", "ˈmjuzɪk"},
         {"s ih1 ng ax0 r", "singer", "ˈsɪŋər"},               // ŋ never begins a syllable
         {"ax0 f r ey0", "affray", "əˈfre"},                   // no stress: the first full vowel
+        // unstressed ɚ before a vowel: ə, and the r begins the next syllable
+        {"ae1 k y er0 ax0 s iy0", "accuracy", "ˈækjərəsɪ"},
+        {"ae0 d v eh1 n ch er0 er0", "adventurer", "ædˈvɛntʃərɚ"},
+        {"s t er1 ih0 ng", "stirring", "ˈstɝɪŋ"},             // a stressed one stays ɝ
+        // ə and a glide after ch, jh, sh, zh, y is ʊ; after other consonants the glide stays
+        {"ae1 k ch ax0 w ax0 l", "actual", "ˈæktʃʊəl"},
+        {"ih0 v ae1 k y ax0 w ey1 sh ax0 n", "evacuation", "ɪˌvækjʊˈeʃən"},
+        {"hh ae1 th ax0 w ey1", "hathaway", "ˈhæθəˌwe"},
+        {"ax0 w ey1", "away", "əˈwe"},
+        // the last of several stresses is primary with two syllables or more after it, or
+        // before an ending that draws the stress
+        {"ih1 n ae1 k y er0 ax0 t", "inaccurate", "ˌɪˈnækjərət"},
+        {"f ah1 n d ax0 m eh1 n t ax0 l", "fundamental", "ˌfʌndəˈmɛntəl"},
+        {"ao1 r g ax0 n ay1 z", "organize", "ˈɔrɡəˌnaɪz"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ArpabetToIpa(Split(c.phones), c.spelling), c.ipa) << c.phones;
@@ -79,6 +93,8 @@ TEST(CmuTranscriber, LooksUpLowerCaseWordsPhrasesAndUnknownWords) {
         {"look after", "lʊk ˈæftɚ"},
         {"well-known", "wɛl-non"},
         {"don't", "dɑnt"},
+        {"DVD", "ˌdiˌviˈdi"},  // no vowel to say: letter by letter
+        {"hmm", "hm"},         // a sound drawn out, not letters
         {"zbrplokt", "*"},  // not in the lexicon: letter-to-sound
         {"123", ""},
         {"...!?", ""},
