@@ -7,7 +7,8 @@
 // word list, transcribes each both ways and reduces both to a sequence of sounds. Always
 // forgiven, as mere notation: length marks, ɹ/r, ɡ/g, eɪ/e, oʊ/o, ɜː/ɝ/ɚ, a syllabic consonant
 // and ə plus that consonant, ɚ and ər before a vowel, oː and ɔ before r, i/ɪ at a word's end and
-// before another vowel (the happY vowel), iə before r for ɪ (near), x/k, ʍ/w, ɫ/l. Then, in
+// before another vowel (the happY vowel), iə before r for ɪ (near), aɪɚ/aʊɚ and aɪr/aʊr,
+// x/k, ʍ/w, ɫ/l. Then, in
 // steps that are reported apart: (1) espeak-ng's own symbols for the same sounds in unstressed
 // syllables, ɐ for ə and ᵻ for "ɪ or ə", and how a sound is said beside others: a flap or
 // glottal stop for t/d, ŋ for n before k or g; (2) ɪ and ə in a syllable unstressed in both,
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -130,6 +132,13 @@ Sounds Reduce(const std::string& ipa) {
             tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(t + 1), Sound{"R", false});
         }
     }
+    // aɪɚ and aʊɚ are aɪr and aʊr (ɛkspˈaɪɚ, ɪkˈspaɪr): flour and flower sound the same.
+    for (std::size_t t = 0; t + 1 < tokens.size(); ++t) {
+        if ((tokens[t].token == "AI" || tokens[t].token == "AU") && tokens[t + 1].token == "ER") {
+            tokens[t + 1].token = "R";
+            --vowels;
+        }
+    }
     // espeak-ng writes the vowel of "near" iə before r, KK ɪ (æntˈiəɹɪɚ, ænˈtɪriɚ).
     for (std::size_t t = 0; t + 2 < tokens.size(); ++t) {
         if (tokens[t].token == "IY" && tokens[t + 1].token == "SCHWA" &&
@@ -205,6 +214,41 @@ std::size_t Distance(const std::vector<Sound>& a, const std::vector<Sound>& b, i
     return row[b.size()];
 }
 
+// The edits that turn `a` into `b` at the least cost ("IH>SCHWA", "+R", "-T").
+std::vector<std::string> Edits(const std::vector<Sound>& a, const std::vector<Sound>& b,
+                               int forgiving) {
+    std::vector<std::vector<std::size_t>> cost(a.size() + 1,
+                                               std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) {
+        for (std::size_t j = 0; j <= b.size(); ++j) {
+            if (i == 0 || j == 0) {
+                cost[i][j] = i + j;
+                continue;
+            }
+            cost[i][j] = std::min({cost[i - 1][j] + 1, cost[i][j - 1] + 1,
+                                   cost[i - 1][j - 1] + (Same(a[i - 1], b[j - 1], forgiving) ? 0 : 1)});
+        }
+    }
+    std::vector<std::string> edits;
+    for (std::size_t i = a.size(), j = b.size(); i > 0 || j > 0;) {
+        if (i > 0 && j > 0 &&
+            cost[i][j] == cost[i - 1][j - 1] + (Same(a[i - 1], b[j - 1], forgiving) ? 0 : 1)) {
+            if (!Same(a[i - 1], b[j - 1], forgiving)) {
+                edits.push_back(a[i - 1].token + ">" + b[j - 1].token);
+            }
+            --i;
+            --j;
+        } else if (i > 0 && cost[i][j] == cost[i - 1][j] + 1) {
+            edits.push_back("-" + a[i - 1].token);
+            --i;
+        } else {
+            edits.push_back("+" + b[j - 1].token);
+            --j;
+        }
+    }
+    return edits;
+}
+
 std::string EspeakIpa(const std::string& word) {
     std::string ipa;
     const void* text = word.c_str();
@@ -260,6 +304,7 @@ int main(int argc, char** argv) {
     std::size_t inLexicon[2] = {};
     std::size_t stressWords = 0;
     std::size_t stressSame = 0;
+    std::map<std::string, std::size_t> edits;  // in the words more than one sound off
     int shown = 0;
     int shownSounds = 0;
     for (const std::string& word : words) {
@@ -274,6 +319,11 @@ int main(int argc, char** argv) {
             distance = Distance(a.tokens, b.tokens, step);
             within[step][source] += distance <= 1 ? 1 : 0;
             exact[step][source] += distance == 0 ? 1 : 0;
+        }
+        if (Distance(a.tokens, b.tokens, kReducedSymbols) > 1) {
+            for (const std::string& edit : Edits(a.tokens, b.tokens, kReducedSymbols)) {
+                ++edits[edit];
+            }
         }
         if (distance > 1 && (listAll || shownSounds < 40)) {
             ++shownSounds;
@@ -307,6 +357,17 @@ int main(int argc, char** argv) {
                     kStepNames[step], percent(exact[step][0] + exact[step][1], words.size()),
                     percent(within[step][0] + within[step][1], words.size()),
                     percent(within[step][0], inLexicon[0]), percent(within[step][1], inLexicon[1]));
+    }
+    std::vector<std::pair<std::size_t, std::string>> common;
+    for (const auto& [edit, times] : edits) {
+        common.emplace_back(times, edit);
+    }
+    std::sort(common.rbegin(), common.rend());
+    std::printf("commonest differences (ours>theirs, +theirs only, -ours only) in the words more "
+                "than one sound off after step 1:");
+    for (std::size_t i = 0; i < std::min<std::size_t>(20, common.size()); ++i) {
+        std::printf(" %s %zu%s", common[i].second.c_str(), common[i].first,
+                    i + 1 < std::min<std::size_t>(20, common.size()) ? "," : "\n");
     }
     std::printf("primary stress on the same syllable: %.1f %% of %zu words of two or more "
                 "syllables\n",

@@ -86,7 +86,9 @@ bool IsOnset(std::span<const Phone> consonants) {
     return std::find(kClusters.begin(), kClusters.end(), joined) != kClusters.end();
 }
 
-std::vector<Phone> ParseAll(std::span<const std::string> phones) {
+bool EndsWith(std::string_view text, std::string_view ending);
+
+std::vector<Phone> ParseAll(std::span<const std::string> phones, std::string_view spelling = {}) {
     std::vector<Phone> parsed;
     parsed.reserve(phones.size() + 4);
     for (const std::string& text : phones) {
@@ -104,6 +106,23 @@ std::vector<Phone> ParseAll(std::span<const std::string> phones) {
             parsed[i + 2].stress >= 0) {
             parsed[i].base = "uh";
             parsed.erase(parsed.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        }
+    }
+    // An r after ʊ, and after aɪ and aʊ in -ire and -our, belongs to the vowel's syllable: KK
+    // prints pjʊr, faɪr, aʊr as one syllable, where the lexicon has a second vowel (ay1 er0).
+    static constexpr std::array<std::string_view, 7> kOneSyllableR{
+        "ire", "ires", "ired", "our", "ours", "oir", "oirs"};
+    const bool rEnding = std::any_of(kOneSyllableR.begin(), kOneSyllableR.end(),
+                                     [&](std::string_view ending) { return EndsWith(spelling, ending); });
+    for (std::size_t i = 0; i + 1 < parsed.size(); ++i) {
+        if (parsed[i + 1].base != "er" || parsed[i + 1].stress != 0) {
+            continue;
+        }
+        const bool lastVowel = std::none_of(parsed.begin() + static_cast<std::ptrdiff_t>(i + 2),
+                                            parsed.end(), [](const Phone& p) { return p.stress >= 0; });
+        const std::string_view vowel = parsed[i].base;
+        if (vowel == "uh" || (rEnding && lastVowel && (vowel == "ay" || vowel == "aw"))) {
+            parsed[i + 1] = Phone{"r", -1};
         }
     }
     // An unstressed r-coloured vowel before another vowel is ə with its r beginning the next
@@ -217,7 +236,7 @@ std::vector<std::vector<std::string>> SplitSyllables(std::span<const std::string
 }
 
 std::string ArpabetToIpa(std::span<const std::string> phones, std::string_view spelling) {
-    const std::vector<Phone> parsed = ParseAll(phones);
+    const std::vector<Phone> parsed = ParseAll(phones, spelling);
     const std::vector<std::size_t> starts = SyllableStarts(parsed);
     // Stress of each syllable: its vowel's digit.
     std::vector<int> stress(starts.size(), 0);

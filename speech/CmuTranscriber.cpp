@@ -8,6 +8,7 @@ cst_lexicon* cmu_lex_init(void);
 }
 
 #include <algorithm>
+#include <array>
 
 #include "ArpabetToIpa.h"
 
@@ -82,9 +83,16 @@ std::vector<std::string> CCmuTranscriber::Phones(const std::string& lowerCaseWor
 
 namespace {
 
+// Whether any phone is a vowel; the lexicon writes some of them without a stress digit ("t ax").
 bool HasVowel(const std::vector<std::string>& phones) {
-    return std::any_of(phones.begin(), phones.end(), [](const std::string& phone) {
-        return !phone.empty() && phone.back() >= '0' && phone.back() <= '2';
+    static constexpr std::array<std::string_view, 16> kVowels{
+        "aa", "ae", "ah", "ao", "aw", "ax", "ay", "eh", "er", "ey", "ih", "iy", "ow", "oy",
+        "uh", "uw"};
+    return std::any_of(phones.begin(), phones.end(), [](std::string_view phone) {
+        if (!phone.empty() && phone.back() >= '0' && phone.back() <= '2') {
+            phone.remove_suffix(1);
+        }
+        return std::find(kVowels.begin(), kVowels.end(), phone) != kVowels.end();
     });
 }
 

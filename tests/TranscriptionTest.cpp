@@ -61,6 +61,12 @@ TEST(ArpabetToIpa, StressMarksBeforeTheSyllableSplitByMaximalOnset) {
         {"ae1 k y er0 ax0 s iy0", "accuracy", "ˈækjərəsɪ"},
         {"ae0 d v eh1 n ch er0 er0", "adventurer", "ædˈvɛntʃərɚ"},
         {"s t er1 ih0 ng", "stirring", "ˈstɝɪŋ"},             // a stressed one stays ɝ
+        // -ire and -our are one syllable with an r, -ower and -ier two; ʊ takes its r always
+        {"f ay1 er0", "fire", "faɪr"},
+        {"ih0 n t ay1 er0", "entire", "ɪnˈtaɪr"},
+        {"aw1 er0 z", "ours", "aʊrz"},
+        {"f l aw1 er0", "flower", "ˈflaʊɚ"},
+        {"ae0 b jh uh1 er0", "abjure", "æbˈdʒʊr"},
         // ə and a glide after ch, jh, sh, zh, y is ʊ; after other consonants the glide stays
         {"ae1 k ch ax0 w ax0 l", "actual", "ˈæktʃʊəl"},
         {"ih0 v ae1 k y ax0 w ey1 sh ax0 n", "evacuation", "ɪˌvækjʊˈeʃən"},
@@ -94,6 +100,8 @@ TEST(CmuTranscriber, LooksUpLowerCaseWordsPhrasesAndUnknownWords) {
         {"well-known", "wɛl-non"},
         {"don't", "dɑnt"},
         {"DVD", "ˌdiˌviˈdi"},  // no vowel to say: letter by letter
+        {"to", "tə"},          // the lexicon's vowels without a stress digit are vowels too
+        {"in", "ɪn"},
         {"hmm", "hm"},         // a sound drawn out, not letters
         {"zbrplokt", "*"},  // not in the lexicon: letter-to-sound
         {"123", ""},
