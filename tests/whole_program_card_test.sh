@@ -2,7 +2,8 @@
 # The show box with a looked-up transcription, and the dictionary card over a playing library,
 # under openbox with the real engines: Ctrl+D opens the card of the word shown, playback holds
 # while it is open and goes on once it is closed; the card gives each library's meaning and the
-# word's examples (screenshots of both in the artefacts).
+# word's examples, the first of which its button has both voices say (screenshots of both in the
+# artefacts).
 #   whole_program_card_test.sh PROGRAM ARTEFACTS
 set -euo pipefail
 source "$(dirname "$0")/x11_helpers.sh"
@@ -50,8 +51,24 @@ import -window "$card" "$artefacts/card.png" 2>/dev/null || true
 # A word takes some four seconds; the card holds playback on the first.
 sleep 5
 [ "$(last_position)" = 1 ] || fail "playback went on to word $(last_position) while the card was open"
+# The first example's speaker button: the English voice says the sentence, then the Chinese
+# voice its translation (seconds of sound written since the click; a device opened afresh after
+# a quiet spell starts its file again).
+SPEECH_MONITOR_FROM_NOW=1 python3 "$(dirname "$0")/speech_monitor.py" "$work/stop" \
+  "$work/speech" "$work/chinese.raw:22050" "$work/english.raw:16000" &
+monitor=$!
+helpers+=("$monitor")
+for _ in $(seq 100); do [ -e "$work/speech.ready" ] && break; sleep 0.1; done
+xdotool mousemove --window "$card" 35 298 click 1
+sleep 5
+touch "$work/stop"
+wait "$monitor" || true
+read -r chinese english <"$work/speech" || fail "the speech was not counted"
+python3 -c "import sys; sys.exit(0 if float('$english') >= 0.5 and float('$chinese') >= 0.3 else 1)" ||
+  fail "the example was not said: English $english s, Chinese $chinese s"
+[ "$(last_position)" = 1 ] || fail "playback went on while the card spoke"
 xdotool windowactivate --sync "$card" 2>/dev/null || true
 xdotool key --clearmodifiers Escape
 wait_status "正在播放: 2 / 3"
 leave
-echo "card: opened over a playing library, which held and then went on"
+echo "card: opened over a playing library, which held and then went on; an example said (English $english s, Chinese $chinese s)"
