@@ -2,11 +2,12 @@
 
 namespace verbamatic {
 
-CEnglishLookahead::CEnglishLookahead(NextText next, Synthesize synthesize, std::size_t ahead)
+CEnglishLookahead::CEnglishLookahead(NextText next, Start start, std::size_t ahead)
     : m_next(std::move(next)),
-      m_synthesize(std::move(synthesize)),
+      m_start(std::move(start)),
       m_ahead(ahead == 0 ? 1 : ahead),
-      m_thread(&CEnglishLookahead::Run, this) {}
+      m_firstHalf(&CEnglishLookahead::RunFirstHalf, this),
+      m_secondHalf(&CEnglishLookahead::RunSecondHalf, this) {}
 
 CEnglishLookahead::~CEnglishLookahead() {
     {
@@ -14,7 +15,8 @@ CEnglishLookahead::~CEnglishLookahead() {
         m_stopping = true;
         m_changed.notify_all();
     }
-    m_thread.join();
+    m_firstHalf.join();
+    m_secondHalf.join();
 }
 
 std::optional<CEnglishLookahead::Clip> CEnglishLookahead::Take() {
@@ -29,11 +31,11 @@ std::optional<CEnglishLookahead::Clip> CEnglishLookahead::Take() {
     return clip;
 }
 
-void CEnglishLookahead::Run() {
+void CEnglishLookahead::RunFirstHalf() {
     while (true) {
         {
             std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [&] { return m_clips.size() < m_ahead || m_stopping; });
+            m_changed.wait(lock, [&] { return m_started.size() < m_ahead || m_stopping; });
             if (m_stopping) {
                 return;
             }
@@ -46,12 +48,40 @@ void CEnglishLookahead::Run() {
         }
         if (!text) {
             std::lock_guard lock(m_mutex);
-            m_ended = true;
+            m_textsEnded = true;
             m_changed.notify_all();
             return;
         }
-        Clip clip = m_synthesize(*text);
-        clip.text = std::move(*text);
+        Finish finish = m_start(*text);
+        std::lock_guard lock(m_mutex);
+        m_started.push_back({std::move(*text), std::move(finish)});
+        m_changed.notify_all();
+    }
+}
+
+void CEnglishLookahead::RunSecondHalf() {
+    while (true) {
+        Started started;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] {
+                return m_stopping || (!m_started.empty() && m_clips.size() < m_ahead) ||
+                       (m_started.empty() && m_textsEnded);
+            });
+            if (m_stopping) {
+                return;
+            }
+            if (m_started.empty()) {
+                m_ended = true;
+                m_changed.notify_all();
+                return;
+            }
+            started = std::move(m_started.front());
+            m_started.pop_front();
+            m_changed.notify_all();  // room for the first half
+        }
+        Clip clip = started.finish();
+        clip.text = std::move(started.text);
         std::lock_guard lock(m_mutex);
         m_clips.push_back(std::move(clip));
         m_changed.notify_all();

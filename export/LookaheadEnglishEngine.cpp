@@ -2,6 +2,9 @@
 
 #include <tuple>
 
+#include "AudioDevice.h"
+#include "AudioTimeline.h"
+
 namespace verbamatic {
 
 CLookaheadEnglishEngine::CLookaheadEnglishEngine(std::unique_ptr<IEnglishEngine> engine,
@@ -11,7 +14,9 @@ CLookaheadEnglishEngine::CLookaheadEnglishEngine(std::unique_ptr<IEnglishEngine>
     : m_engine(std::move(engine)),
       m_recorder(recorder),
       m_output(std::move(output)),
-      m_script(std::move(script)) {}
+      m_script(std::move(script)) {
+    m_staged = dynamic_cast<IStagedEnglishSynthesis*>(m_engine.get());
+}
 
 // The lookahead goes first: its thread uses the engine.
 CLookaheadEnglishEngine::~CLookaheadEnglishEngine() {
@@ -27,6 +32,52 @@ CEnglishLookahead::Clip CLookaheadEnglishEngine::SynthesizeHere(const std::strin
     }
     std::tie(clip.samples, clip.sampleRate) = m_recorder.Take();
     return clip;
+}
+
+namespace {
+
+// The recording's rate, as the timeline would resample it: off the playback's thread.
+void ToRecordingRate(CEnglishLookahead::Clip& clip) {
+    if (!clip.error && clip.sampleRate > 0) {
+        clip.samples = CAudioDevice::Resample(clip.samples, clip.sampleRate, kExportRate);
+        clip.sampleRate = kExportRate;
+    }
+}
+
+CEnglishLookahead::Clip Failed(std::exception_ptr error) {
+    CEnglishLookahead::Clip clip;
+    clip.error = std::move(error);
+    return clip;
+}
+
+}  // namespace
+
+CEnglishLookahead::Finish CLookaheadEnglishEngine::StartAhead(const std::string& text) {
+    if (m_staged == nullptr) {
+        auto clip = std::make_shared<CEnglishLookahead::Clip>(SynthesizeHere(text));
+        return [clip] {
+            ToRecordingRate(*clip);
+            return std::move(*clip);
+        };
+    }
+    IStagedEnglishSynthesis::Waveform waveform;
+    try {
+        waveform = m_staged->Analyse(text);
+    } catch (...) {
+        return [error = std::current_exception()] { return Failed(error); };
+    }
+    return [waveform = std::move(waveform)] {
+        CEnglishLookahead::Clip clip;
+        try {
+            IStagedEnglishSynthesis::Clip made = waveform();
+            clip.samples = std::move(made.samples);
+            clip.sampleRate = made.sampleRate;
+        } catch (...) {
+            return Failed(std::current_exception());
+        }
+        ToRecordingRate(clip);
+        return clip;
+    };
 }
 
 void CLookaheadEnglishEngine::GoInline() {
@@ -45,7 +96,7 @@ void CLookaheadEnglishEngine::SpeakToEnd(const std::string& text) {
 void CLookaheadEnglishEngine::Say(const std::string& text, bool toEnd) {
     if (!m_inline && !m_lookahead) {
         m_lookahead = std::make_unique<CEnglishLookahead>(
-            m_script, [this](const std::string& next) { return SynthesizeHere(next); });
+            m_script, [this](const std::string& next) { return StartAhead(next); });
     }
     std::optional<CEnglishLookahead::Clip> clip;
     if (m_lookahead) {

@@ -10,7 +10,9 @@ namespace verbamatic {
 
 // The English engine as the export's playback sees it: each word it is asked for was, as a rule,
 // synthesised already by a CEnglishLookahead that reads the same items ahead of the playback, and
-// only goes to the output here. The lookahead starts at the first word, when every setting is
+// only goes to the output here. An engine that synthesises in two halves (IStagedEnglishSynthesis)
+// has them on the lookahead's two threads; any other engine does all its work on the first, and
+// the second brings the clips to the recording's rate. The lookahead starts at the first word, when every setting is
 // made. Should the playback ask for a text the lookahead did not foresee, or change the voice or
 // the speed, the lookahead stops and every word from then on is synthesised here, on the
 // playback's thread: the recording stays right, only slower.
@@ -41,10 +43,12 @@ public:
 
 private:
     CEnglishLookahead::Clip SynthesizeHere(const std::string& text);
+    CEnglishLookahead::Finish StartAhead(const std::string& text);
     void GoInline();
     void Say(const std::string& text, bool toEnd);
 
     std::unique_ptr<IEnglishEngine> m_engine;
+    IStagedEnglishSynthesis* m_staged = nullptr;  // the same engine, where it has two halves
     CClipRecorder& m_recorder;
     std::unique_ptr<ISoundSink> m_output;
     CEnglishLookahead::NextText m_script;

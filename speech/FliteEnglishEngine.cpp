@@ -14,6 +14,7 @@ cst_voice* register_cmu_us_slt(const char* voxdir);
 #include <mutex>
 
 #include "CmuTranscriber.h"
+#include "FliteWaveform.h"
 
 namespace verbamatic {
 
@@ -84,25 +85,63 @@ CFliteEnglishEngine::CFliteEnglishEngine(std::unique_ptr<ISoundSink> output)
 
 CFliteEnglishEngine::~CFliteEnglishEngine() = default;
 
-CFliteEnglishEngine::Clip CFliteEnglishEngine::Synthesize(const std::string& text) {
-    std::lock_guard lock(EngineMutex());
+cst_voice* CFliteEnglishEngine::PreparedVoice() {
     cst_voice* voice = Voices()[static_cast<std::size_t>(m_voice - 1)].voice;
     if (voice == nullptr) {
         throw EngineError(kErrorFail, "英文朗读角色无法加载");
     }
     feat_set_float(voice->features, "duration_stretch", 100.0f / static_cast<float>(m_speed));
-    cst_wave* wave = flite_text_to_wave(text.c_str(), voice);
+    return voice;
+}
+
+namespace {
+
+// Takes the wave's samples and frees it.
+CFliteEnglishEngine::Clip ClipOf(cst_wave* wave) {
     if (wave == nullptr) {
         throw EngineError(kErrorFail, "英文语音合成失败");
     }
-    Clip clip;
+    CFliteEnglishEngine::Clip clip;
     clip.sampleRate = wave->sample_rate;
     if (wave->num_samples > 0 && wave->num_channels == 1) {
         clip.samples.assign(wave->samples, wave->samples + wave->num_samples);
     }
     delete_wave(wave);
+    return clip;
+}
+
+}  // namespace
+
+CFliteEnglishEngine::Clip CFliteEnglishEngine::Synthesize(const std::string& text) {
+    std::lock_guard lock(EngineMutex());
+    Clip clip = ClipOf(flite_text_to_wave(text.c_str(), PreparedVoice()));
     TrimLeadingSilence(clip.samples, clip.sampleRate);
     return clip;
+}
+
+CFliteEnglishEngine::Waveform CFliteEnglishEngine::Analyse(const std::string& text) {
+    std::shared_ptr<CFliteWaveform> held;
+    Clip clip;
+    {
+        std::lock_guard lock(EngineMutex());
+        cst_voice* voice = PreparedVoice();
+        cst_wave* wave = nullptr;
+        held = CFliteWaveform::HoldBack(
+            [&] { wave = flite_text_to_wave(text.c_str(), voice); });
+        clip = ClipOf(wave);
+    }
+    if (!held) {
+        TrimLeadingSilence(clip.samples, clip.sampleRate);
+        return [clip] { return clip; };
+    }
+    // The vocoder needs no lock: it reads only the voice's fixed data and its own copy of the
+    // parameters.
+    return [held] {
+        Clip whole;
+        whole.samples = held->Render(whole.sampleRate);
+        TrimLeadingSilence(whole.samples, whole.sampleRate);
+        return whole;
+    };
 }
 
 void CFliteEnglishEngine::Speak(const std::string& text) {

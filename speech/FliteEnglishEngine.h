@@ -6,12 +6,14 @@
 #include "AudioOutput.h"
 #include "SpeechEngines.h"
 
+struct cst_voice_struct;
+
 namespace verbamatic {
 
 // The English engine on flite with its real English voices. Speed is in percent of a voice's
 // normal speed. Synthesis runs under the engine's lock; the sound then plays on the engine's own
 // output while the caller goes on.
-class CFliteEnglishEngine : public IEnglishEngine {
+class CFliteEnglishEngine : public IEnglishEngine, public IStagedEnglishSynthesis {
 public:
     static constexpr std::int32_t kMinSpeed = 50;
     static constexpr std::int32_t kMaxSpeed = 250;
@@ -36,14 +38,17 @@ public:
     void Interrupt() override { m_output->Interrupt(); }
     void Resume() override { m_output->Resume(); }
 
-    struct Clip {
-        std::vector<std::int16_t> samples;
-        std::int32_t sampleRate = 0;
-    };
+    using Clip = IStagedEnglishSynthesis::Clip;
     // Synthesises with the current voice and speed, leading silence trimmed, without playing.
     Clip Synthesize(const std::string& text);
+    // The same in two halves: the vocoder of the statistical voices (most of the work) is left to
+    // the function returned; the other voices are done at once.
+    Waveform Analyse(const std::string& text) override;
 
 private:
+    // The chosen voice with the speed set; under the engine's lock.
+    ::cst_voice_struct* PreparedVoice();
+
     std::unique_ptr<ISoundSink> m_output;
     std::int32_t m_voice = 1;
     std::int32_t m_speed = 100;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -70,6 +71,23 @@ public:
     // Cuts short what is being said, at once, and says nothing more until Resume.
     virtual void Interrupt() {}
     virtual void Resume() {}
+};
+
+// An English engine whose synthesis comes in two halves: the text's analysis, which may run ahead
+// on another thread, and the waveform, which carries the engine's state from one text to the next
+// and so must be made in the order the texts are said.
+class IStagedEnglishSynthesis {
+public:
+    struct Clip {
+        std::vector<std::int16_t> samples;
+        std::int32_t sampleRate = 0;
+    };
+    using Waveform = std::function<Clip()>;
+
+    virtual ~IStagedEnglishSynthesis() = default;
+    // The first half, with the current voice and speed; raises EngineError. The second half, the
+    // function returned, may run on any thread, one at a time, and raises EngineError too.
+    virtual Waveform Analyse(const std::string& text) = 0;
 };
 
 }  // namespace verbamatic
