@@ -220,10 +220,6 @@ CLibraryExporter::Outcome CLibraryExporter::Run(const std::filesystem::path& lib
                                                 IExportObserver* observer) {
     m_error.clear();
     m_result = {};
-    // The English voices draw their noise from the C library's generator. Each recording starts
-    // it afresh, as a new process does, so the same library and settings give the same samples
-    // every time, however the work is spread over threads.
-    std::srand(1);
     m_cuePath = CCueList::PathFor(output);
     const auto fail = [&](std::string text) {
         m_error = std::move(text);
@@ -303,6 +299,11 @@ CLibraryExporter::Outcome CLibraryExporter::Run(const std::filesystem::path& lib
     engine.SetWordFilter(m_filter);
     engine.SetExampleSource(examples);
 
+    // The English voices draw their noise from the C library's generator. Each recording starts
+    // it afresh, so the same library and settings give the same samples every time, however the
+    // work is spread over threads. Only now: setting the voices up may draw from it too (espeak-ng
+    // connects to the sound server, whose client names a fresh runtime folder with rand()).
+    std::srand(1);
     const auto started = std::chrono::steady_clock::now();
     engine.Play();
     if (!page.IsLoaded()) {

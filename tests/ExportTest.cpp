@@ -678,5 +678,91 @@ TEST(LookaheadEnglishEngine, FallsBackToSpeakingItselfWhenTheScriptIsWrong) {
     EXPECT_EQ(heard.lengths, (std::vector<std::size_t>{1, 2, 3, 4, 5}));
 }
 
+// An engine in two halves: the first runs ahead on one thread, the second on another, each in the
+// script's order; the clips come out at the recording's rate, and a failure in either half is the
+// failure of that word only.
+TEST(LookaheadEnglishEngine, RunsTheTwoHalvesOfAStagedEngineOnTwoThreadsInOrder) {
+    struct Noted {
+        std::mutex mutex;
+        std::vector<std::string> analysed;
+        std::vector<std::string> rendered;
+        std::set<std::thread::id> analysing;
+        std::set<std::thread::id> rendering;
+    };
+    class HalvesEngine : public test::FakeEnglishEngine, public IStagedEnglishSynthesis {
+    public:
+        explicit HalvesEngine(Noted& noted) : m_noted(noted) {}
+        Waveform Analyse(const std::string& text) override {
+            {
+                std::lock_guard lock(m_noted.mutex);
+                m_noted.analysed.push_back(text);
+                m_noted.analysing.insert(std::this_thread::get_id());
+            }
+            if (text == "analysis fails") {
+                throw EngineError(kErrorFail, "no analysis");
+            }
+            return [this, text] {
+                {
+                    std::lock_guard lock(m_noted.mutex);
+                    m_noted.rendered.push_back(text);
+                    m_noted.rendering.insert(std::this_thread::get_id());
+                }
+                if (text == "waveform fails") {
+                    throw EngineError(kErrorFail, "no waveform");
+                }
+                // Half the recording's rate: each sample is heard twice as long.
+                return Clip{std::vector<std::int16_t>(text.size() * 2, 1000), kExportRate / 2};
+            };
+        }
+
+    private:
+        Noted& m_noted;
+    };
+    class RateSink : public ISoundSink {
+    public:
+        bool SetFormat(const WaveFormat&) override { return true; }
+        bool IsAvailable() override { return true; }
+        void Play(const std::vector<std::int16_t>& samples, std::int32_t rate, bool) override {
+            heard.emplace_back(samples.size(), rate);
+        }
+        std::vector<std::pair<std::size_t, std::int32_t>> heard;
+    };
+    Noted noted;
+    auto recorder = std::make_unique<CClipRecorder>();
+    CClipRecorder& recorderRef = *recorder;
+    auto output = std::make_unique<RateSink>();
+    RateSink& sink = *output;
+    const std::vector<std::string> script = {"one",     "analysis fails", "three",
+                                             "waveform fails", "five"};
+    std::size_t next = 0;
+    {
+        CLookaheadEnglishEngine english(std::make_unique<HalvesEngine>(noted), recorderRef,
+                                        std::move(output), [&]() -> std::optional<std::string> {
+                                            if (next == script.size()) {
+                                                return std::nullopt;
+                                            }
+                                            return script[next++];
+                                        });
+        for (const std::string& text : script) {
+            if (text.find("fails") != std::string::npos) {
+                EXPECT_THROW(english.Speak(text), EngineError) << text;
+            } else {
+                english.Speak(text);
+            }
+        }
+        EXPECT_TRUE(english.LookingAhead());
+        using Heard = std::pair<std::size_t, std::int32_t>;
+        EXPECT_EQ(sink.heard,
+                  (std::vector<Heard>{{12, kExportRate}, {20, kExportRate}, {16, kExportRate}}));
+    }
+    EXPECT_EQ(noted.analysed, script);
+    EXPECT_EQ(noted.rendered, (std::vector<std::string>{"one", "three", "waveform fails", "five"}));
+    ASSERT_EQ(noted.analysing.size(), 1u);
+    ASSERT_EQ(noted.rendering.size(), 1u);
+    EXPECT_NE(*noted.analysing.begin(), *noted.rendering.begin());
+    EXPECT_EQ(noted.analysing.count(std::this_thread::get_id()), 0u);
+    EXPECT_EQ(noted.rendering.count(std::this_thread::get_id()), 0u);
+}
+
 }  // namespace
 }  // namespace verbamatic

@@ -163,6 +163,46 @@ TEST_F(SpeechEngines, EveryEnglishVoiceSpeaksPromptly) {
     engine.Speak("");  // start-up speaks an empty text
 }
 
+// In two halves, on two threads, the samples are the whole synthesis's, for every voice and a
+// few texts in a row (the noise generator carries on from one to the next). For the statistical
+// voices the first half draws no noise: the vocoder really waits for the second.
+TEST_F(SpeechEngines, EnglishSynthesisInTwoHalvesGivesTheSameSamples) {
+    CFliteEnglishEngine engine(Device("halves.raw"));
+    const std::vector<std::string> texts = {"abandon", "ship", ""};
+    for (std::int32_t voice = 1; voice <= engine.VoiceCount(); ++voice) {
+        ASSERT_TRUE(engine.SelectVoice(voice));
+        std::srand(7);
+        std::vector<CFliteEnglishEngine::Clip> whole;
+        for (const std::string& text : texts) {
+            whole.push_back(engine.Synthesize(text));
+        }
+        std::srand(7);
+        std::vector<CFliteEnglishEngine::Waveform> waveforms;
+        for (const std::string& text : texts) {
+            waveforms.push_back(engine.Analyse(text));
+        }
+        const bool statistical = voice <= 3;  // slt, rms, awb
+        if (statistical) {
+            const int firstDraw = std::rand();
+            std::srand(7);
+            ASSERT_EQ(firstDraw, std::rand()) << engine.VoiceName(voice);
+            std::srand(7);
+        }
+        std::vector<CFliteEnglishEngine::Clip> halves;
+        std::thread([&] {
+            for (const auto& waveform : waveforms) {
+                halves.push_back(waveform());
+            }
+        }).join();
+        ASSERT_EQ(halves.size(), whole.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(halves[i].sampleRate, whole[i].sampleRate) << engine.VoiceName(voice);
+            EXPECT_TRUE(halves[i].samples == whole[i].samples)
+                << engine.VoiceName(voice) << ", '" << texts[i] << "'";
+        }
+    }
+}
+
 TEST_F(SpeechEngines, FasterEnglishSpeedGivesAShorterClip) {
     CFliteEnglishEngine engine(Device("speed.raw"));
     engine.SetSpeed(100);

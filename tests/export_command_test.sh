@@ -78,9 +78,14 @@ done
 # passed over.
 python3 -c 'import sqlite3,sys; d=sqlite3.connect(sys.argv[1]); d.execute("insert into word_mark values (?,?,?,?,1,0)", ("negotiate", b"negotiate", b"", b"")); d.commit()' \
   "$work/data/Verbamatic/record.sqlite"
+# The first export runs on a fresh configuration folder, as on a new account: setting the voices
+# up there draws from the C library's generator (the sound server's client names a new folder).
+fresh_config="$work/fresh-config"
 for arguments in "--from 3 --to 14" "--to 20 --all" "--from 2 --to 9"; do
   # shellcheck disable=SC2086
-  "$exporter" --threads 1 $arguments "$long_library" one.wav >/dev/null 2>&1
+  XDG_CONFIG_HOME="$fresh_config" "$exporter" --threads 1 $arguments "$long_library" one.wav \
+    >/dev/null 2>&1
+  fresh_config=$XDG_CONFIG_HOME
   # shellcheck disable=SC2086
   "$exporter" $arguments "$long_library" two.wav >/dev/null 2>&1
   check "'$arguments': one thread and two record the same" cmp -s one.wav two.wav
