@@ -92,9 +92,10 @@ int main(int argc, char** argv) {
         examples = dialog.Card().examples.size();
     }
     std::sort(withExamples.begin() + 1, withExamples.end());
-    std::printf("examples on the card: first card (sentences read and indexed) after %.1f ms, "
-                "later cards after %.1f ms (median; %zu examples)\n",
-                withExamples.front(), withExamples[2], examples);
+    std::printf("examples on the card: first card (sentences read and indexed) after %.1f ms "
+                "(the window itself on screen after %.1f ms), later cards after %.1f ms (median; "
+                "%zu examples)\n",
+                withExamples.front(), shown.front(), withExamples[2], examples);
     std::sort(shown.begin(), shown.end());
     std::sort(complete.begin(), complete.end());
     std::printf("opening the card: on screen after %.1f ms (median), meanings on it after %.1f ms "
