@@ -199,7 +199,8 @@ bool LastStressIsPrimary(std::string_view spelling) {
             return true;
         }
     }
-    return false;
+    // un- before a stressed stem (ˌʌnˈfɛr), but not uni- (ˈjunəˌfɔrm).
+    return StartsWith(spelling, "un") && !StartsWith(spelling, "uni") && spelling.size() > 4;
 }
 
 std::string_view IpaOf(const Phone& phone, bool wordFinal) {

@@ -77,6 +77,8 @@ TEST(ArpabetToIpa, StressMarksBeforeTheSyllableSplitByMaximalOnset) {
         {"ih1 n ae1 k y er0 ax0 t", "inaccurate", "ˌɪˈnækjərət"},
         {"f ah1 n d ax0 m eh1 n t ax0 l", "fundamental", "ˌfʌndəˈmɛntəl"},
         {"ao1 r g ax0 n ay1 z", "organize", "ˈɔrɡəˌnaɪz"},
+        {"ah1 n f eh1 r", "unfair", "ˌʌnˈfɛr"},
+        {"y uw1 n ax0 f ao1 r m", "uniform", "ˈjunəˌfɔrm"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ArpabetToIpa(Split(c.phones), c.spelling), c.ipa) << c.phones;
