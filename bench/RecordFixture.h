@@ -11,6 +11,7 @@
 #include <string>
 
 #include "LearnerRecord.h"
+#include "LocalDays.h"
 
 namespace verbamatic::bench {
 
@@ -78,14 +79,16 @@ inline bool WriteBigSchedule(const std::filesystem::path& file, int words, int r
     sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* place = nullptr;
     sqlite3_prepare_v2(database,
-                       "INSERT INTO schedule VALUES (?1, ?1, 'p', 'n. meaning', 12.5, 5.5, ?2, ?3)",
+                       "INSERT INTO schedule (word_key, word, phonetic, meaning, stability, "
+                       "difficulty, last_review, due_day) "
+                       "VALUES (?1, ?1, 'p', 'n. meaning', 12.5, 5.5, ?2, ?3)",
                        -1, &place, nullptr);
     for (int i = 0; i < words; ++i) {
         const std::string word = "word" + std::to_string(i);
         sqlite3_bind_text(place, 1, word.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int64(place, 2, now - 86400 * (i % 300));
         // Spread over a year either side of today.
-        sqlite3_bind_int64(place, 3, now + 86400 * ((i % 730) - 365));
+        sqlite3_bind_int64(place, 3, LocalDayNumber(now) + (i % 730) - 365);
         sqlite3_step(place);
         sqlite3_reset(place);
     }

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "DesktopHome.h"
+#include "LocalDays.h"
 #include "WordKey.h"
 
 namespace verbamatic {
@@ -81,6 +82,28 @@ CREATE TABLE schedule (
 );
 CREATE INDEX schedule_by_due ON schedule (due_day);
 )sql";
+
+// Version 3: due days become local dates (days since 1970-01-01 of the calendar date), so that
+// a move to another time zone keeps each word on its date. Version 2 kept the instant of the
+// due day's local midnight, in the zone of the day it was scheduled in.
+constexpr const char* kDueDates = R"sql(
+UPDATE schedule SET due_day = day_number_of_start(due_day);
+)sql";
+
+// How a reader sees a record of version 2, which it may not migrate: due days as dates.
+constexpr const char* kDueDatesOfVersion2 = R"sql(
+CREATE TEMP VIEW schedule AS SELECT word_key, word, phonetic, meaning, stability, difficulty,
+    last_review, day_number_of_start(due_day) AS due_day FROM main.schedule;
+)sql";
+
+// The date a version 2 due day stood for, for the steps above.
+void DayNumberOfStartIn(sqlite3_context* context, int, sqlite3_value** arguments) {
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_int64(context, DayNumberOfStart(sqlite3_value_int64(arguments[0])));
+}
 
 // One prepared statement, finalised when it goes out of scope.
 class Statement {
@@ -500,6 +523,9 @@ std::unique_ptr<CLearnerRecord> CLearnerRecord::OpenFile(const std::filesystem::
     }
     sqlite3_busy_timeout(database, kBusyTimeoutMs);
     sqlite3_extended_result_codes(database, 0);
+    sqlite3_create_function_v2(database, "day_number_of_start", 1,
+                               SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, DayNumberOfStartIn,
+                               nullptr, nullptr, nullptr);
     // Read before anything is written: a file that is not this program's record, or a newer
     // schema, stays exactly as it is.
     const Recognised found = Recognise(database);
@@ -522,6 +548,9 @@ std::unique_ptr<CLearnerRecord> CLearnerRecord::OpenFile(const std::filesystem::
             return refuse("");
         }
         record->m_trouble = Trouble::ReadOnly;  // quietly: a reader never writes
+        if (found.version == 2) {
+            record->Execute(kDueDatesOfVersion2);
+        }
         return record;
     }
     readOnly = readOnly || sqlite3_db_readonly(database, "main") == 1;
@@ -563,6 +592,9 @@ std::unique_ptr<CLearnerRecord> CLearnerRecord::OpenFile(const std::filesystem::
     }
     if (version < 2) {
         migrated = migrated && record->Execute(kReviews);
+    }
+    if (version < 3) {
+        migrated = migrated && record->Execute(kDueDates);
     }
     migrated = migrated && record->Execute(("PRAGMA user_version=" +
                                             std::to_string(kSchemaVersion)).c_str());
@@ -811,7 +843,7 @@ namespace verbamatic {
 namespace {
 
 // A word marked new since its last review (or never reviewed) is due at once, unless its
-// schedule has it due already (?3: today's start), so that it is not counted twice.
+// schedule has it due already (?3: today's date), so that it is not counted twice.
 constexpr const char* kMarkedSinceReview =
     "NOT EXISTS (SELECT 1 FROM schedule AS s WHERE s.word_key = m.word_key AND "
     "(s.last_review >= m.marked_at OR s.due_day <= ?3))";
@@ -821,7 +853,7 @@ ScheduledWord ReadScheduled(const Statement& row) {
     if (!row.IsNull(3)) {
         word.state = MemoryState{row.Real(3), row.Real(4)};
         word.lastReview = row.Integer(5);
-        word.dueDay = row.Integer(6);
+        word.dueDayNumber = row.Integer(6);
     }
     return word;
 }
@@ -861,7 +893,7 @@ WriteOutcome CLearnerRecord::SaveReview(const ReviewEntry& review) {
             .Bind(5, review.after.stability)
             .Bind(6, review.after.difficulty)
             .Bind(7, review.at)
-            .Bind(8, review.dueDay);
+            .Bind(8, review.dueDayNumber);
         int code = keep.Change();
         code = code == SQLITE_OK ? place.Change() : code;
         if (code == SQLITE_OK && review.grade == Grade::Again) {
@@ -889,14 +921,14 @@ std::optional<ScheduledWord> CLearnerRecord::Scheduled(std::string_view word) co
     return ReadScheduled(query);
 }
 
-std::vector<ScheduledWord> CLearnerRecord::DueWords(std::int64_t dayStart,
+std::vector<ScheduledWord> CLearnerRecord::DueWords(std::int64_t today,
                                                     std::size_t limit) const {
     std::vector<ScheduledWord> words;
     const auto cap = static_cast<std::int64_t>(std::min<std::size_t>(limit, INT64_MAX));
     Statement due(m_database, &m_damageSeen,
                   "SELECT word, phonetic, meaning, stability, difficulty, last_review, due_day "
                   "FROM schedule WHERE due_day <= ?1 ORDER BY due_day, last_review LIMIT ?2");
-    due.Bind(1, dayStart).Bind(2, cap);
+    due.Bind(1, today).Bind(2, cap);
     while (due.Step() == SQLITE_ROW) {
         words.push_back(ReadScheduled(due));
     }
@@ -909,22 +941,22 @@ std::vector<ScheduledWord> CLearnerRecord::DueWords(std::int64_t dayStart,
                         " ORDER BY marked_at DESC, rowid DESC LIMIT ?2");
     fresh.Bind(1, static_cast<std::int64_t>(WordMark::New))
         .Bind(2, cap - static_cast<std::int64_t>(words.size()))
-        .Bind(3, dayStart);
+        .Bind(3, today);
     while (fresh.Step() == SQLITE_ROW) {
         words.push_back(ReadScheduled(fresh));
     }
     return words;
 }
 
-std::int64_t CLearnerRecord::CountDue(std::int64_t dayStart) const {
+std::int64_t CLearnerRecord::CountDue(std::int64_t today) const {
     Statement scheduled(m_database, &m_damageSeen,
                         "SELECT count(*) FROM schedule WHERE due_day <= ?1");
     Statement fresh(m_database, &m_damageSeen,
                     "SELECT count(*) FROM word_mark AS m WHERE mark = ?1 AND " +
                         std::string(kMarkedSinceReview));
     const std::int64_t due =
-        scheduled.Bind(1, dayStart).Step() == SQLITE_ROW ? scheduled.Integer(0) : 0;
-    fresh.Bind(1, static_cast<std::int64_t>(WordMark::New)).Bind(3, dayStart);
+        scheduled.Bind(1, today).Step() == SQLITE_ROW ? scheduled.Integer(0) : 0;
+    fresh.Bind(1, static_cast<std::int64_t>(WordMark::New)).Bind(3, today);
     return due + (fresh.Step() == SQLITE_ROW ? fresh.Integer(0) : 0);
 }
 
@@ -975,7 +1007,7 @@ std::int64_t CLearnerRecord::CountWordsReviewedBetween(std::int64_t from, std::i
     return query.Bind(1, from).Bind(2, to).Step() == SQLITE_ROW ? query.Integer(0) : 0;
 }
 
-std::vector<ScheduledWord> CLearnerRecord::DueWordsMostUrgent(std::int64_t dayStart,
+std::vector<ScheduledWord> CLearnerRecord::DueWordsMostUrgent(std::int64_t today,
                                                               std::int64_t now,
                                                               std::size_t limit) const {
     std::vector<ScheduledWord> words;
@@ -987,14 +1019,14 @@ std::vector<ScheduledWord> CLearnerRecord::DueWordsMostUrgent(std::int64_t daySt
                   "FROM schedule WHERE due_day <= ?1 "
                   "ORDER BY due_day, (?3 - last_review) / max(stability, 0.001) DESC, word_key "
                   "LIMIT ?2");
-    due.Bind(1, dayStart).Bind(2, cap).Bind(3, now);
+    due.Bind(1, today).Bind(2, cap).Bind(3, now);
     while (due.Step() == SQLITE_ROW) {
         words.push_back(ReadScheduled(due));
     }
     if (words.size() >= limit) {
         return words;
     }
-    for (ScheduledWord& fresh : DueWords(dayStart, limit)) {
+    for (ScheduledWord& fresh : DueWords(today, limit)) {
         if (!fresh.state && words.size() < limit) {
             words.push_back(std::move(fresh));
         }

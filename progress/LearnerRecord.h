@@ -40,7 +40,8 @@ struct ScheduledWord {
     // None for a word marked new and never reviewed: due at once.
     std::optional<MemoryState> state;
     std::int64_t lastReview = 0;  // seconds since the epoch; 0 when never reviewed
-    std::int64_t dueDay = 0;      // the start of the local day it falls due; 0 when never reviewed
+    // The local date it falls due (a LocalDayNumber); 0 when never reviewed.
+    std::int64_t dueDayNumber = 0;
 };
 
 // One review, as kept for good: what was asked, when, how it went, the state before and after.
@@ -53,7 +54,7 @@ struct ReviewEntry {
     std::optional<MemoryState> before;
     MemoryState after{};
     int intervalDays = 0;
-    std::int64_t dueDay = 0;
+    std::int64_t dueDayNumber = 0;  // a LocalDayNumber
 };
 
 // Where a library stopped, and how many items it had then.
@@ -87,7 +88,7 @@ private:
 // more. Times are seconds since the epoch; words go by their WordKey.
 class CLearnerRecord {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     // Opens the record at `file`, creating it (and its folder) when there is none. Null, with the
     // reason in the program's words in `problem`, when it cannot be used. A file that is not
@@ -171,11 +172,14 @@ public:
     // Again is marked new as well (it goes into 生词本).
     WriteOutcome SaveReview(const ReviewEntry& review);
     std::optional<ScheduledWord> Scheduled(std::string_view word) const;
-    // The words due on or before the local day starting at `dayStart`: the most overdue first,
-    // then the words marked new and never reviewed, the last marked first. At most `limit`.
-    std::vector<ScheduledWord> DueWords(std::int64_t dayStart, std::size_t limit) const;
-    std::int64_t CountDue(std::int64_t dayStart) const;
-    // Scheduled words falling due in [fromDay, toDay).
+    // Due days are local dates, as LocalDayNumber gives them, so that a word keeps its date when
+    // the learner moves to another time zone.
+    // The words due on or before the date `today`: the most overdue first, then the words
+    // marked new since their last review (or never reviewed), the last marked first. At most
+    // `limit`.
+    std::vector<ScheduledWord> DueWords(std::int64_t today, std::size_t limit) const;
+    std::int64_t CountDue(std::int64_t today) const;
+    // Scheduled words falling due on the dates [fromDay, toDay).
     std::int64_t CountDueBetween(std::int64_t fromDay, std::int64_t toDay) const;
     std::int64_t CountReviewsBetween(std::int64_t from, std::int64_t to) const;
     // The reviews the word has had, all told.
@@ -188,7 +192,7 @@ public:
     std::int64_t CountWordsReviewedBetween(std::int64_t from, std::int64_t to) const;
     // Like DueWords, but the words due on the same day come lowest retrievability first (the
     // longest time since the last review for their stability, as of `now`).
-    std::vector<ScheduledWord> DueWordsMostUrgent(std::int64_t dayStart, std::int64_t now,
+    std::vector<ScheduledWord> DueWordsMostUrgent(std::int64_t today, std::int64_t now,
                                                   std::size_t limit) const;
     // For each library words were heard in: the different words heard there, and how many of
     // them are marked known now.

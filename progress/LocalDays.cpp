@@ -1,5 +1,6 @@
 #include "LocalDays.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <initializer_list>
 
@@ -40,6 +41,12 @@ std::tm LocalTime(std::int64_t time) {
     return local;
 }
 
+// Floor division: dates before 1970 have negative numbers.
+std::int64_t DaysOf(std::int64_t seconds) {
+    constexpr std::int64_t kDay = 24 * 3600;
+    return seconds / kDay - (seconds % kDay < 0 ? 1 : 0);
+}
+
 }  // namespace
 
 std::int64_t LocalDayStart(std::int64_t time) {
@@ -73,6 +80,42 @@ int LocalDaysBetween(std::int64_t from, std::int64_t to) {
     const std::int64_t seconds = LocalDayStart(to) - LocalDayStart(from);
     // Days of 23 or 25 hours: the nearest whole number of days.
     return seconds <= 0 ? 0 : static_cast<int>((seconds + 12 * 3600) / (24 * 3600));
+}
+
+std::int64_t LocalDayNumber(std::int64_t time) {
+    std::tm date = LocalTime(time);
+    date.tm_hour = 0;
+    date.tm_min = 0;
+    date.tm_sec = 0;
+    date.tm_isdst = 0;
+    // The calendar date read as if it were UTC: the days since 1970 of the date itself.
+    return DaysOf(static_cast<std::int64_t>(timegm(&date)));
+}
+
+std::int64_t DayNumberOfStart(std::int64_t dayStart) {
+    constexpr std::int64_t kDay = 24 * 3600;
+    constexpr std::int64_t kWestmost = -12 * 3600;
+    constexpr std::int64_t kEastmost = 14 * 3600;
+    const std::int64_t here = LocalTime(dayStart).tm_gmtoff;
+    // The two offsets, a day apart, that make `dayStart` a midnight.
+    const std::int64_t east = (kDay - (dayStart - DaysOf(dayStart) * kDay)) % kDay;
+    const std::int64_t west = east - kDay;
+    const auto possible = [&](std::int64_t offset) {
+        return offset >= kWestmost && offset <= kEastmost;
+    };
+    std::int64_t offset = east;
+    if (!possible(east) ||
+        (possible(west) && std::llabs(west - here) < std::llabs(east - here))) {
+        offset = west;
+    }
+    return DaysOf(dayStart + offset);
+}
+
+std::int64_t DayNumberStart(std::int64_t dayNumber) {
+    const std::time_t noon = static_cast<std::time_t>(dayNumber * 24 * 3600 + 12 * 3600);
+    std::tm date{};
+    gmtime_r(&noon, &date);
+    return Midnight(date, 0);
 }
 
 }  // namespace verbamatic

@@ -20,4 +20,16 @@ std::int64_t LocalDayPlus(std::int64_t dayStart, int days);
 // late evening to the next morning; never negative (a clock set back counts as the same day).
 int LocalDaysBetween(std::int64_t from, std::int64_t to);
 
+// A calendar date as a number: days since 1970-01-01 of the local date that holds `time`. A
+// date stays the same date whatever zone the learner moves to, where the instant of its
+// midnight does not; due days are kept this way.
+std::int64_t LocalDayNumber(std::int64_t time);
+// The start of the local day that is the date `dayNumber`, in the zone in force.
+std::int64_t DayNumberStart(std::int64_t dayNumber);
+// The date (as LocalDayNumber) whose start `dayStart` was in the zone it was taken in, which
+// may not be the zone in force: of the zones' offsets (UTC-12 to UTC+14) that put a midnight
+// at `dayStart`, the one nearest to the zone in force. A day starting after a skipped midnight
+// keeps its date too.
+std::int64_t DayNumberOfStart(std::int64_t dayStart);
+
 }  // namespace verbamatic

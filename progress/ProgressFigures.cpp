@@ -82,11 +82,10 @@ ProgressFigures ReadProgressFigures(const CLearnerRecord& record, std::int64_t n
     figures.newWords = record.CountMarked(WordMark::New);
     figures.daysInARow = ReadStudyRuns(record, now).daysInARow;
     figures.days = ReadDayFigures(record, now, days);
-    figures.dueToday = record.CountDue(today);
-    for (std::int64_t ahead = tomorrow; figures.dueAhead.size() < kDaysAhead;) {
-        const std::int64_t next = LocalDayAfter(ahead);
-        figures.dueAhead.push_back(record.CountDueBetween(ahead, next));
-        ahead = next;
+    const std::int64_t date = LocalDayNumber(now);
+    figures.dueToday = record.CountDue(date);
+    for (std::int64_t ahead = date + 1; figures.dueAhead.size() < kDaysAhead; ++ahead) {
+        figures.dueAhead.push_back(record.CountDueBetween(ahead, ahead + 1));
     }
     figures.libraries = record.Positions();
     return figures;

@@ -23,16 +23,14 @@ ProgressHistory ReadProgressHistory(const CLearnerRecord& record, std::int64_t n
     history.runs = ReadStudyRuns(record, now);
     history.knownWords = record.CountMarked(WordMark::Known);
 
-    history.overdue =
-        record.CountDueBetween(std::numeric_limits<std::int64_t>::min(), today);
+    const std::int64_t date = LocalDayNumber(now);
+    history.overdue = record.CountDueBetween(std::numeric_limits<std::int64_t>::min(), date);
     history.reviewedToday = record.CountWordsReviewedBetween(today, tomorrow);
     std::vector<std::int64_t> starts{today};
-    std::vector<std::int64_t> due{record.CountDue(today)};
-    for (std::int64_t day = tomorrow; starts.size() < ProgressHistory::kForecastDays;) {
-        const std::int64_t next = LocalDayAfter(day);
-        starts.push_back(day);
-        due.push_back(record.CountDueBetween(day, next));
-        day = next;
+    std::vector<std::int64_t> due{record.CountDue(date)};
+    for (std::int64_t day = date + 1; starts.size() < ProgressHistory::kForecastDays; ++day) {
+        starts.push_back(DayNumberStart(day));
+        due.push_back(record.CountDueBetween(day, day + 1));
     }
     history.forecast = ForecastWithLimit(starts, due, dailyReviewLimit, history.reviewedToday);
 

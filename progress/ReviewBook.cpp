@@ -19,20 +19,20 @@ WriteOutcome CReviewBook::Review(const DictationWord& word, Grade grade, std::in
     ReviewEntry entry{word.word,    word.phonetic,        word.meaning,
                       now,          grade,                before,
                       outcome.state, outcome.intervalDays,
-                      LocalDayPlus(LocalDayStart(now), outcome.intervalDays)};
+                      LocalDayNumber(now) + outcome.intervalDays};
     return m_record.SaveReview(entry);
 }
 
 std::vector<DictationWord> CReviewBook::DueToday(std::int64_t now, std::size_t limit) const {
     std::vector<DictationWord> words;
-    for (ScheduledWord& due : m_record.DueWords(LocalDayStart(now), limit)) {
+    for (ScheduledWord& due : m_record.DueWords(LocalDayNumber(now), limit)) {
         words.push_back({std::move(due.word), std::move(due.phonetic), std::move(due.meaning)});
     }
     return words;
 }
 
 std::int64_t CReviewBook::CountDueToday(std::int64_t now) const {
-    return m_record.CountDue(LocalDayStart(now));
+    return m_record.CountDue(LocalDayNumber(now));
 }
 
 std::vector<DictationWord> CReviewBook::OfferedToday(std::int64_t now, std::size_t count,
@@ -46,7 +46,7 @@ std::vector<DictationWord> CReviewBook::OfferedToday(std::int64_t now, std::size
     if (limit == 0) {
         return words;
     }
-    for (ScheduledWord& due : m_record.DueWordsMostUrgent(today, now, limit)) {
+    for (ScheduledWord& due : m_record.DueWordsMostUrgent(LocalDayNumber(now), now, limit)) {
         words.push_back({std::move(due.word), std::move(due.phonetic), std::move(due.meaning)});
     }
     return words;
@@ -55,18 +55,16 @@ std::vector<DictationWord> CReviewBook::OfferedToday(std::int64_t now, std::size
 std::int64_t CReviewBook::CountOfferedToday(const CLearnerRecord& record, std::int64_t now,
                                             std::int64_t dailyLimit) {
     const std::int64_t today = LocalDayStart(now);
-    return std::min(record.CountDue(today),
+    return std::min(record.CountDue(LocalDayNumber(now)),
                     ReviewsLeftToday(dailyLimit, record.CountWordsReviewedBetween(
                                                      today, LocalDayAfter(today))));
 }
 
 std::vector<std::int64_t> CReviewBook::Forecast(std::int64_t now, int days) const {
     std::vector<std::int64_t> counts;
-    std::int64_t day = LocalDayAfter(LocalDayStart(now));
-    for (int i = 0; i < days; ++i) {
-        const std::int64_t next = LocalDayAfter(day);
-        counts.push_back(m_record.CountDueBetween(day, next));
-        day = next;
+    const std::int64_t today = LocalDayNumber(now);
+    for (std::int64_t day = today + 1; day <= today + days; ++day) {
+        counts.push_back(m_record.CountDueBetween(day, day + 1));
     }
     return counts;
 }

@@ -85,7 +85,7 @@ WordState ReadWordState(const CLearnerRecord* record, std::string_view word) {
     const auto scheduled = record->Scheduled(word);
     const bool reviewed = scheduled && scheduled->state;
     if (reviewed) {
-        state.dueDay = scheduled->dueDay;
+        state.dueDayNumber = scheduled->dueDayNumber;
     }
     // As the review schedule has it: a word marked new since its last review is due at once.
     if (state.mark == WordMark::New) {

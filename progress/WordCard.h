@@ -35,7 +35,8 @@ struct WordState {
     bool recordAvailable = false;
     WordMark mark = WordMark::None;
     std::int64_t reviews = 0;
-    std::optional<std::int64_t> dueDay;  // the local day it falls due; none when not scheduled
+    // The local date it falls due (a LocalDayNumber); none when not scheduled.
+    std::optional<std::int64_t> dueDayNumber;
     bool dueNow = false;                 // marked new and never reviewed: due at once
     friend bool operator==(const WordState&, const WordState&) = default;
 };

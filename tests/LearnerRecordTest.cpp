@@ -500,6 +500,17 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
                                                       std::filesystem::perms::group_read);
          },
          nothing, "是只读的", true, false, true},
+        {"read-only, of a version that would need changing",
+         [&] {
+             OpenRecord().reset();
+             sqlite3* database = nullptr;
+             sqlite3_open(File().c_str(), &database);
+             sqlite3_exec(database, "PRAGMA user_version=2", nullptr, nullptr, nullptr);
+             sqlite3_close(database);
+             std::filesystem::permissions(File(), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::group_read);
+         },
+         nothing, "是只读的", false, false, true},
         {"another program's database, user_version 0",
          anotherProgramsDatabase("CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('x')"),
          nothing, "不是 Verbamatic 的学习记录", false, false, true},

@@ -8,8 +8,10 @@
 #include "LearnerRecord.h"
 #include "LocalDays.h"
 #include "ProgressFigures.h"
+#include "ProgressHistory.h"
 #include "ReviewBook.h"
 #include "TempDir.h"
+#include "WordCard.h"
 
 namespace verbamatic {
 namespace {
@@ -164,8 +166,10 @@ TEST_F(Progress, ReviewsScheduleWordsByLocalDay) {
     const auto apple = record->Scheduled("apple");
     ASSERT_TRUE(apple && apple->state);
     EXPECT_DOUBLE_EQ(apple->state->stability, CReviewScheduler::kDefaultParameters[2]);
-    EXPECT_EQ(apple->dueDay, Local(2026, 12, 18)) << "two days after the evening's day";
-    EXPECT_EQ(record->Scheduled("pear")->dueDay, Local(2026, 12, 17)) << "the next morning";
+    EXPECT_EQ(apple->dueDayNumber, LocalDayNumber(Local(2026, 12, 18)))
+        << "two days after the evening's day";
+    EXPECT_EQ(record->Scheduled("pear")->dueDayNumber, LocalDayNumber(Local(2026, 12, 17)))
+        << "the next morning";
     EXPECT_EQ(record->MarkOf("pear"), WordMark::New) << "Again goes into 生词本";
     EXPECT_EQ(book.Forecast(evening, 7), (std::vector<std::int64_t>{1, 1, 0, 0, 0, 0, 0}));
     const ProgressFigures figures = ReadProgressFigures(*record, evening);
@@ -188,7 +192,7 @@ TEST_F(Progress, ReviewsScheduleWordsByLocalDay) {
     ASSERT_TRUE(record->SetMark({"Apple", "", "", WordMark::New, 0}, morning + 60));
     EXPECT_EQ(book.CountDueToday(morning + 120), 2) << "fresh and apple";
     EXPECT_EQ(book.DueToday(morning + 120, 20).size(), 2u);
-    EXPECT_EQ(record->CountDue(LocalDayStart(Local(2026, 12, 18, 9))), 2)
+    EXPECT_EQ(record->CountDue(LocalDayNumber(Local(2026, 12, 18, 9))), 2)
         << "fresh, and apple on its own due day: once, not twice";
     // A clock set back a day: no negative days, the review still counts.
     ASSERT_TRUE(book.Review({"apple", "", ""}, Grade::Good, evening - 86400));
@@ -221,6 +225,162 @@ TEST_F(Progress, AFirstVersionRecordIsMigrated) {
     EXPECT_EQ(sqlite3_column_int(version, 0), CLearnerRecord::kSchemaVersion);
     sqlite3_finalize(version);
     sqlite3_close(database);
+}
+
+// The local date of a calendar day, as the record keeps due days: the same in every zone.
+std::int64_t Date(int year, int month, int day) {
+    return LocalDayNumber(Local(year, month, day, 12));
+}
+
+// A learner who moves to another time zone (or whose clock's zone changes) between scheduling
+// and counting finds every word due on its date: in today's reviews, dictation's list, the
+// page's next days and the progress window's forecast. Reviewed at 20:00 of the day given in
+// the first zone, "soon" (Again) falls due the next day and "later" (Good) the day after.
+TEST(DueDays, KeepTheirDateWhenTheZoneChanges) {
+    const struct {
+        const char* scheduledIn;
+        const char* countedIn;
+        int year, month, day;
+    } cases[] = {
+        {"Asia/Shanghai", "UTC", 2026, 12, 16},
+        {"UTC", "Asia/Shanghai", 2026, 12, 16},
+        {"Asia/Shanghai", "America/New_York", 2026, 12, 16},
+        // Havana's midnight of 1 November comes twice; Santiago's of 6 September never comes.
+        {"Asia/Shanghai", "America/Havana", 2026, 10, 30},
+        {"America/Havana", "Asia/Shanghai", 2026, 10, 31},
+        {"UTC", "America/Santiago", 2026, 9, 4},
+    };
+    const CReviewScheduler scheduler(0.9);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.scheduledIn) + " -> " + c.countedIn);
+        test::TempDir dir;
+        std::unique_ptr<CLearnerRecord> record;
+        const std::int64_t reviewed = Date(c.year, c.month, c.day);
+        {
+            const InZone before(c.scheduledIn);
+            record = CLearnerRecord::Open(dir.path() / "record.sqlite");
+            ASSERT_TRUE(record);
+            CReviewBook book(*record, scheduler);
+            const std::int64_t evening = Local(c.year, c.month, c.day, 20);
+            ASSERT_TRUE(book.Review({"soon", "", ""}, Grade::Again, evening));
+            ASSERT_TRUE(book.Review({"later", "", ""}, Grade::Good, evening));
+        }
+        const InZone after(c.countedIn);
+        CReviewBook book(*record, scheduler);
+        EXPECT_EQ(record->Scheduled("soon")->dueDayNumber, reviewed + 1);
+        EXPECT_EQ(ReadWordState(record.get(), "later").dueDayNumber, reviewed + 2);
+        for (const std::int64_t ahead : {1, 2}) {
+            SCOPED_TRACE(ahead);
+            const std::int64_t now = DayNumberStart(reviewed + ahead) + 11 * 3600;
+            ASSERT_EQ(LocalDayNumber(now), reviewed + ahead);
+            const std::int64_t dueToday = ahead;
+            const std::int64_t dueTomorrow = ahead == 1 ? 1 : 0;
+            EXPECT_EQ(book.CountDueToday(now), dueToday);
+            EXPECT_EQ(static_cast<std::int64_t>(book.DueToday(now, 10).size()), dueToday);
+            EXPECT_EQ(static_cast<std::int64_t>(book.OfferedToday(now, 10, 0).size()), dueToday);
+            EXPECT_EQ(book.Forecast(now, 2), (std::vector<std::int64_t>{dueTomorrow, 0}));
+            const ProgressFigures figures = ReadProgressFigures(*record, now);
+            EXPECT_EQ(figures.dueToday, dueToday);
+            EXPECT_EQ(figures.dueAhead.front(), dueTomorrow);
+            const ProgressHistory history = ReadProgressHistory(*record, now, 0);
+            EXPECT_EQ(history.forecast[0].due, dueToday);
+            EXPECT_EQ(history.forecast[1].due, dueTomorrow);
+            EXPECT_EQ(history.forecast[1].dayStart, DayNumberStart(reviewed + ahead + 1));
+        }
+    }
+}
+
+// The layout of the record before due days were dates: each due day was the instant its local
+// day started, in the zone of the day it was scheduled in.
+constexpr const char* kVersion2Layout = R"sql(
+CREATE TABLE library_position (library TEXT PRIMARY KEY, position INTEGER NOT NULL,
+    item_count INTEGER NOT NULL, updated INTEGER NOT NULL);
+CREATE TABLE word_mark (word_key TEXT PRIMARY KEY, word BLOB NOT NULL, phonetic BLOB NOT NULL,
+    meaning BLOB NOT NULL, mark INTEGER NOT NULL, marked_at INTEGER NOT NULL);
+CREATE INDEX word_mark_by_time ON word_mark (mark, marked_at);
+CREATE TABLE heard (id INTEGER PRIMARY KEY, word_key TEXT NOT NULL, library TEXT NOT NULL,
+    at INTEGER NOT NULL, listened_ms INTEGER NOT NULL);
+CREATE INDEX heard_by_time ON heard (at);
+CREATE TABLE review (id INTEGER PRIMARY KEY, word_key TEXT NOT NULL, at INTEGER NOT NULL,
+    grade INTEGER NOT NULL, stability_before REAL, difficulty_before REAL,
+    stability REAL NOT NULL, difficulty REAL NOT NULL, interval_days INTEGER NOT NULL);
+CREATE INDEX review_by_time ON review (at);
+CREATE INDEX review_by_word ON review (word_key, at);
+CREATE TABLE schedule (word_key TEXT PRIMARY KEY, word BLOB NOT NULL, phonetic BLOB NOT NULL,
+    meaning BLOB NOT NULL, stability REAL NOT NULL, difficulty REAL NOT NULL,
+    last_review INTEGER NOT NULL, due_day INTEGER NOT NULL);
+CREATE INDEX schedule_by_due ON schedule (due_day);
+PRAGMA application_id=1447185746;
+PRAGMA user_version=2;
+)sql";
+
+// A record kept by the earlier version, opened after a move (or not), keeps every due word on
+// its date; a reader sees the dates too, before the record is changed.
+TEST(DueDays, AnEarlierRecordKeepsEveryDueWordOnItsDate) {
+    const struct {
+        const char* writtenIn;
+        const char* openedIn;
+        int year, month, day;  // "today", as written
+    } cases[] = {
+        {"Asia/Shanghai", "Asia/Shanghai", 2026, 12, 16},
+        {"Asia/Shanghai", "UTC", 2026, 12, 16},
+        {"Asia/Shanghai", "America/New_York", 2026, 12, 16},
+        {"America/New_York", "Asia/Shanghai", 2026, 12, 16},
+        {"America/Havana", "America/Havana", 2026, 11, 1},
+        {"America/Havana", "Asia/Shanghai", 2026, 11, 1},
+        {"America/Santiago", "UTC", 2026, 9, 6},
+    };
+    // Words and the days from "today" they fall due on.
+    const std::vector<std::pair<std::string, int>> words{
+        {"past", -6}, {"today", 0}, {"tomorrow", 1}, {"later", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.writtenIn) + " -> " + c.openedIn);
+        test::TempDir dir;
+        const auto file = dir.path() / "record.sqlite";
+        const std::int64_t today = Date(c.year, c.month, c.day);
+        {
+            const InZone before(c.writtenIn);
+            sqlite3* database = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &database), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(database, kVersion2Layout, nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            for (const auto& [word, days] : words) {
+                const std::int64_t dayStart = LocalDayPlus(
+                    LocalDayStart(Local(c.year, c.month, c.day - 10, 12)), 10 + days);
+                // Keys are kept as the bytes of the word.
+                const std::string row = "INSERT INTO schedule VALUES (CAST('" + word +
+                                        "' AS BLOB), '" + word + "', '', '', 5, 5, 0, " +
+                                        std::to_string(dayStart) + ")";
+                ASSERT_EQ(sqlite3_exec(database, row.c_str(), nullptr, nullptr, nullptr),
+                          SQLITE_OK);
+            }
+            sqlite3_close(database);
+        }
+        const InZone after(c.openedIn);
+        const auto expectDates = [&](const CLearnerRecord& record) {
+            for (const auto& [word, days] : words) {
+                const auto scheduled = record.Scheduled(word);
+                ASSERT_TRUE(scheduled) << word;
+                EXPECT_EQ(scheduled->dueDayNumber, today + days) << word;
+            }
+            EXPECT_EQ(record.CountDue(today), 2);
+            EXPECT_EQ(record.CountDueBetween(today + 1, today + 2), 1);
+            EXPECT_EQ(record.CountDueBetween(today + 4, today + 5), 1);
+        };
+        {
+            const auto reader = CLearnerRecord::OpenForReading(file);
+            ASSERT_TRUE(reader);
+            expectDates(*reader);
+        }
+        const auto record = CLearnerRecord::Open(file);
+        ASSERT_TRUE(record);
+        expectDates(*record);
+        const ProgressHistory history =
+            ReadProgressHistory(*record, DayNumberStart(today) + 9 * 3600, 0);
+        EXPECT_EQ(history.overdue, 1);
+        EXPECT_EQ(history.forecast[0].due, 2);
+        EXPECT_EQ(history.forecast[1].due, 1);
+    }
 }
 
 }  // namespace

@@ -59,10 +59,11 @@ protected:
                const std::string& word = "w") {
         ASSERT_TRUE(record->RecordHeard(word, library, at, ms));
     }
-    // A review at `at` that leaves the word due on `dueDay`.
-    void Reviewed(const std::string& word, std::int64_t at, std::int64_t dueDay,
+    // A review at `at` that leaves the word due on the local day holding `dueOn`.
+    void Reviewed(const std::string& word, std::int64_t at, std::int64_t dueOn,
                   double stability = 5) {
-        ReviewEntry entry{word, "", "", at, Grade::Good, std::nullopt, {stability, 5}, 1, dueDay};
+        ReviewEntry entry{word, "", "", at, Grade::Good, std::nullopt, {stability, 5}, 1,
+                          LocalDayNumber(dueOn)};
         ASSERT_TRUE(record->SaveReview(entry));
     }
 
@@ -279,7 +280,7 @@ TEST_F(History, TheDailyReviewLimit) {
     ASSERT_TRUE(book.Review({"weak", "", ""}, Grade::Good, now + 180));
     EXPECT_EQ(words(book.OfferedToday(now + 240, 20, 3)), (std::vector<std::string>{"firm"}));
     EXPECT_EQ(book.CountOfferedToday(now + 240, 3), 1);
-    EXPECT_EQ(record->CountDue(today), 3) << "firm, plain and fresh stay due";
+    EXPECT_EQ(record->CountDue(LocalDayNumber(now)), 3) << "firm, plain and fresh stay due";
     EXPECT_EQ(book.CountOfferedToday(now + 240, 2), 0);
     EXPECT_TRUE(book.OfferedToday(now + 240, 20, 2).empty());
     // The next day the allowance is whole again, and the held-over words come first.

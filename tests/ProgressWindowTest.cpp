@@ -73,7 +73,7 @@ protected:
             for (int review = 0; review < i % 5 * 30; ++review) {
                 const std::string word = "r" + std::to_string(review);
                 record->SaveReview({word, "", "", day + 7200 + review, Grade::Good, std::nullopt,
-                                    {5, 5}, 1, LocalDayPlus(LocalDayStart(now), review % 30)});
+                                    {5, 5}, 1, LocalDayNumber(now) + review % 30});
             }
             if (i % 3 == 0) {
                 record->SetMark({"k" + std::to_string(i), "", "", WordMark::Known, 0}, day + 5000);

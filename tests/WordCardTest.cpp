@@ -57,14 +57,14 @@ TEST(WordCard, TheLearnersStateFromTheRecord) {
     ASSERT_TRUE(record->SetMark({"apple", "", "n.", WordMark::New, 100}, 100));
     EXPECT_EQ(ReadWordState(record.get(), "Apple"), (WordState{true, WordMark::New, 0, {}, true}));
 
-    ReviewEntry review{"apple", "", "n.", 200, Grade::Good, std::nullopt, {3.0, 5.0}, 3, 86400 * 5};
+    ReviewEntry review{"apple", "", "n.", 200, Grade::Good, std::nullopt, {3.0, 5.0}, 3, 5};
     ASSERT_TRUE(record->SaveReview(review));
     review.at = 300;
-    review.dueDay = 86400 * 9;
+    review.dueDayNumber = 9;
     ASSERT_TRUE(record->SaveReview(review));
     const WordState reviewed = ReadWordState(record.get(), "apple");
     EXPECT_EQ(reviewed.reviews, 2);
-    EXPECT_EQ(reviewed.dueDay, 86400 * 9);
+    EXPECT_EQ(reviewed.dueDayNumber, 9);
     EXPECT_FALSE(reviewed.dueNow);  // reviewed since it was marked new
 
     ASSERT_TRUE(record->SetMark({"apple", "", "n.", WordMark::Known, 400}, 400));

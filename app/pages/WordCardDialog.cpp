@@ -267,10 +267,11 @@ void CWordCardDialog::ShowState() {
                       Utf8(texts::kCardReviewsFormat).arg(state.reviews)};
     if (state.dueNow) {
         parts << Utf8(texts::kCardDueNow);
-    } else if (state.dueDay) {
+    } else if (state.dueDayNumber) {
         parts << Utf8(texts::kCardDueFormat)
-                     .arg(QDateTime::fromSecsSinceEpoch(*state.dueDay).date().toString(
-                         QStringLiteral("yyyy-MM-dd")));
+                     .arg(QDate(1970, 1, 1)
+                              .addDays(*state.dueDayNumber)
+                              .toString(QStringLiteral("yyyy-MM-dd")));
     } else {
         parts << Utf8(texts::kCardNotScheduled);
     }
