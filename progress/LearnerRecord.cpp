@@ -85,15 +85,23 @@ CREATE INDEX schedule_by_due ON schedule (due_day);
 
 // Version 3: due days become local dates (days since 1970-01-01 of the calendar date), so that
 // a move to another time zone keeps each word on its date. Version 2 kept the instant of the
-// due day's local midnight, in the zone of the day it was scheduled in.
+// due day's local midnight, in the zone of the day it was scheduled in. And a word marked new
+// since its last review says so itself: comparing the mark's time with the review's fails when
+// the clock was set back between them.
 constexpr const char* kDueDates = R"sql(
 UPDATE schedule SET due_day = day_number_of_start(due_day);
+ALTER TABLE schedule ADD COLUMN marked_since_review INTEGER NOT NULL DEFAULT 0;
+UPDATE schedule SET marked_since_review = 1 WHERE EXISTS (SELECT 1 FROM word_mark AS m
+    WHERE m.word_key = schedule.word_key AND m.mark = 2 AND m.marked_at > schedule.last_review);
 )sql";
 
 // How a reader sees a record of version 2, which it may not migrate: due days as dates.
 constexpr const char* kDueDatesOfVersion2 = R"sql(
 CREATE TEMP VIEW schedule AS SELECT word_key, word, phonetic, meaning, stability, difficulty,
-    last_review, day_number_of_start(due_day) AS due_day FROM main.schedule;
+    last_review, day_number_of_start(due_day) AS due_day,
+    EXISTS (SELECT 1 FROM main.word_mark AS m WHERE m.word_key = s.word_key AND m.mark = 2
+        AND m.marked_at > s.last_review) AS marked_since_review
+    FROM main.schedule AS s;
 )sql";
 
 // The date a version 2 due day stood for, for the steps above.
@@ -654,7 +662,30 @@ WriteOutcome CLearnerRecord::SetMark(const MarkedWord& word, std::int64_t now) {
     if (word.mark == WordMark::None) {
         return ClearMark(word.word);
     }
-    return Write([this, word, now] { return WriteMark(word, now); });
+    if (word.mark != WordMark::New) {
+        return Write([this, word, now] { return WriteMark(word, now); });
+    }
+    // Due at once, whatever the times of the mark and of the last review say: the clock may
+    // have been set back in between.
+    return Write([this, word, now] {
+        if (!Execute("BEGIN IMMEDIATE")) {
+            return sqlite3_errcode(m_database);
+        }
+        int code = WriteMark(word, now);
+        if (code == SQLITE_OK) {
+            Statement flag(m_database, &m_damageSeen,
+                           "UPDATE schedule SET marked_since_review = 1 WHERE word_key = ?1");
+            BindKey(flag, 1, word.word);
+            code = flag.Change();
+        }
+        if (code == SQLITE_OK && !Execute("COMMIT")) {
+            code = sqlite3_errcode(m_database);
+        }
+        if (code != SQLITE_OK && sqlite3_get_autocommit(m_database) == 0) {
+            Execute("ROLLBACK");
+        }
+        return code;
+    });
 }
 
 int CLearnerRecord::WriteMark(const MarkedWord& word, std::int64_t now) {
@@ -846,7 +877,7 @@ namespace {
 // schedule has it due already (?3: today's date), so that it is not counted twice.
 constexpr const char* kMarkedSinceReview =
     "NOT EXISTS (SELECT 1 FROM schedule AS s WHERE s.word_key = m.word_key AND "
-    "(s.last_review >= m.marked_at OR s.due_day <= ?3))";
+    "(s.marked_since_review = 0 OR s.due_day <= ?3))";
 
 ScheduledWord ReadScheduled(const Statement& row) {
     ScheduledWord word{row.Bytes(0), row.Bytes(1), row.Bytes(2), std::nullopt, 0, 0};
@@ -854,6 +885,7 @@ ScheduledWord ReadScheduled(const Statement& row) {
         word.state = MemoryState{row.Real(3), row.Real(4)};
         word.lastReview = row.Integer(5);
         word.dueDayNumber = row.Integer(6);
+        word.markedSinceReview = row.Integer(7) != 0;
     }
     return word;
 }
@@ -881,11 +913,13 @@ WriteOutcome CLearnerRecord::SaveReview(const ReviewEntry& review) {
             .Bind(8, std::int64_t{review.intervalDays});
         Statement place(m_database, &m_damageSeen,
                         "INSERT INTO schedule (word_key, word, phonetic, meaning, stability, "
-                        "difficulty, last_review, due_day) "
-                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (word_key) DO UPDATE SET word = excluded.word, "
+                        "difficulty, last_review, due_day, marked_since_review) "
+                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 0) ON CONFLICT (word_key) DO UPDATE "
+                        "SET word = excluded.word, "
                         "phonetic = excluded.phonetic, meaning = excluded.meaning, "
                         "stability = excluded.stability, difficulty = excluded.difficulty, "
-                        "last_review = excluded.last_review, due_day = excluded.due_day");
+                        "last_review = excluded.last_review, due_day = excluded.due_day, "
+                        "marked_since_review = 0");
         BindKey(place, 1, review.word);
         place.Bind(2, review.word)
             .Bind(3, review.phonetic)
@@ -912,8 +946,8 @@ WriteOutcome CLearnerRecord::SaveReview(const ReviewEntry& review) {
 
 std::optional<ScheduledWord> CLearnerRecord::Scheduled(std::string_view word) const {
     Statement query(m_database, &m_damageSeen,
-                    "SELECT word, phonetic, meaning, stability, difficulty, last_review, due_day "
-                    "FROM schedule WHERE word_key = ?1");
+                    "SELECT word, phonetic, meaning, stability, difficulty, last_review, due_day, "
+                    "marked_since_review FROM schedule WHERE word_key = ?1");
     BindKey(query, 1, word);
     if (query.Step() != SQLITE_ROW) {
         return std::nullopt;
@@ -926,7 +960,8 @@ std::vector<ScheduledWord> CLearnerRecord::DueWords(std::int64_t today,
     std::vector<ScheduledWord> words;
     const auto cap = static_cast<std::int64_t>(std::min<std::size_t>(limit, INT64_MAX));
     Statement due(m_database, &m_damageSeen,
-                  "SELECT word, phonetic, meaning, stability, difficulty, last_review, due_day "
+                  "SELECT word, phonetic, meaning, stability, difficulty, last_review, due_day, "
+                  "marked_since_review "
                   "FROM schedule WHERE due_day <= ?1 ORDER BY due_day, last_review LIMIT ?2");
     due.Bind(1, today).Bind(2, cap);
     while (due.Step() == SQLITE_ROW) {
@@ -936,7 +971,7 @@ std::vector<ScheduledWord> CLearnerRecord::DueWords(std::int64_t today,
         return words;
     }
     Statement fresh(m_database, &m_damageSeen,
-                    "SELECT word, phonetic, meaning, NULL, NULL, NULL, NULL FROM word_mark AS m "
+                    "SELECT word, phonetic, meaning, NULL, NULL, NULL, NULL, NULL FROM word_mark AS m "
                     "WHERE mark = ?1 AND " + std::string(kMarkedSinceReview) +
                         " ORDER BY marked_at DESC, rowid DESC LIMIT ?2");
     fresh.Bind(1, static_cast<std::int64_t>(WordMark::New))
@@ -1015,7 +1050,8 @@ std::vector<ScheduledWord> CLearnerRecord::DueWordsMostUrgent(std::int64_t today
     // Recall falls as the time since the last review grows against the word's stability, the
     // same way for every word: ordering by that ratio orders by retrievability, lowest first.
     Statement due(m_database, &m_damageSeen,
-                  "SELECT word, phonetic, meaning, stability, difficulty, last_review, due_day "
+                  "SELECT word, phonetic, meaning, stability, difficulty, last_review, due_day, "
+                  "marked_since_review "
                   "FROM schedule WHERE due_day <= ?1 "
                   "ORDER BY due_day, (?3 - last_review) / max(stability, 0.001) DESC, word_key "
                   "LIMIT ?2");

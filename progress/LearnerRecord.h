@@ -42,6 +42,8 @@ struct ScheduledWord {
     std::int64_t lastReview = 0;  // seconds since the epoch; 0 when never reviewed
     // The local date it falls due (a LocalDayNumber); 0 when never reviewed.
     std::int64_t dueDayNumber = 0;
+    // Marked new after its last review: due at once.
+    bool markedSinceReview = false;
 };
 
 // One review, as kept for good: what was asked, when, how it went, the state before and after.

@@ -89,8 +89,7 @@ WordState ReadWordState(const CLearnerRecord* record, std::string_view word) {
     }
     // As the review schedule has it: a word marked new since its last review is due at once.
     if (state.mark == WordMark::New) {
-        const auto marked = record->Marked(word);
-        state.dueNow = !reviewed || (marked && marked->markedAt >= scheduled->lastReview);
+        state.dueNow = !reviewed || scheduled->markedSinceReview;
     }
     return state;
 }

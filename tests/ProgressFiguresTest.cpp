@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -330,9 +331,10 @@ TEST(DueDays, AnEarlierRecordKeepsEveryDueWordOnItsDate) {
         {"America/Havana", "Asia/Shanghai", 2026, 11, 1},
         {"America/Santiago", "UTC", 2026, 9, 6},
     };
-    // Words and the days from "today" they fall due on.
+    // Words and the days from "today" they fall due on. "fresh" was marked new after its last
+    // review, "failed" by its review (answered wrong): only "fresh" is due at once.
     const std::vector<std::pair<std::string, int>> words{
-        {"past", -6}, {"today", 0}, {"tomorrow", 1}, {"later", 4}};
+        {"past", -6}, {"today", 0}, {"tomorrow", 1}, {"later", 4}, {"fresh", 3}, {"failed", 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.writtenIn) + " -> " + c.openedIn);
         test::TempDir dir;
@@ -349,11 +351,17 @@ TEST(DueDays, AnEarlierRecordKeepsEveryDueWordOnItsDate) {
                     LocalDayStart(Local(c.year, c.month, c.day - 10, 12)), 10 + days);
                 // Keys are kept as the bytes of the word.
                 const std::string row = "INSERT INTO schedule VALUES (CAST('" + word +
-                                        "' AS BLOB), '" + word + "', '', '', 5, 5, 0, " +
+                                        "' AS BLOB), '" + word + "', '', '', 5, 5, 1000, " +
                                         std::to_string(dayStart) + ")";
                 ASSERT_EQ(sqlite3_exec(database, row.c_str(), nullptr, nullptr, nullptr),
                           SQLITE_OK);
             }
+            ASSERT_EQ(sqlite3_exec(database,
+                                   "INSERT INTO word_mark VALUES (CAST('fresh' AS BLOB), 'fresh', "
+                                   "'', '', 2, 1001), (CAST('failed' AS BLOB), 'failed', '', '', "
+                                   "2, 1000)",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
             sqlite3_close(database);
         }
         const InZone after(c.openedIn);
@@ -363,9 +371,12 @@ TEST(DueDays, AnEarlierRecordKeepsEveryDueWordOnItsDate) {
                 ASSERT_TRUE(scheduled) << word;
                 EXPECT_EQ(scheduled->dueDayNumber, today + days) << word;
             }
-            EXPECT_EQ(record.CountDue(today), 2);
+            EXPECT_EQ(record.CountDue(today), 3) << "past, today and fresh";
             EXPECT_EQ(record.CountDueBetween(today + 1, today + 2), 1);
+            EXPECT_EQ(record.CountDueBetween(today + 3, today + 4), 2);
             EXPECT_EQ(record.CountDueBetween(today + 4, today + 5), 1);
+            EXPECT_TRUE(ReadWordState(&record, "fresh").dueNow);
+            EXPECT_FALSE(ReadWordState(&record, "failed").dueNow);
         };
         {
             const auto reader = CLearnerRecord::OpenForReading(file);
@@ -378,8 +389,57 @@ TEST(DueDays, AnEarlierRecordKeepsEveryDueWordOnItsDate) {
         const ProgressHistory history =
             ReadProgressHistory(*record, DayNumberStart(today) + 9 * 3600, 0);
         EXPECT_EQ(history.overdue, 1);
-        EXPECT_EQ(history.forecast[0].due, 2);
+        EXPECT_EQ(history.forecast[0].due, 3);
         EXPECT_EQ(history.forecast[1].due, 1);
+    }
+}
+
+// A word marked 生词 after its last review is due at once, and a review after the mark makes it
+// wait for its due day again, whatever the clock stamped on each (it may have been set back in
+// between, and the review then seems to come after the mark).
+TEST_F(Progress, AMarkAfterTheLastReviewMakesTheWordDue) {
+    const std::int64_t morning = Local(2026, 12, 16, 9);
+    const struct {
+        const char* name;
+        bool markedLast;
+        std::int64_t reviewedAt;
+        std::int64_t markedAt;
+    } cases[] = {
+        {"marked after the review", true, morning, morning + 60},
+        {"marked in the same second", true, morning, morning},
+        {"marked after a review stamped tomorrow (clock set back)", true, morning + 86400,
+         morning},
+        {"reviewed after the mark", false, morning + 60, morning},
+        {"reviewed after a mark stamped tomorrow (clock set back)", false, morning,
+         morning + 86400},
+    };
+    const CReviewScheduler scheduler(0.9);
+    CReviewBook book(*record, scheduler);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string word = c.name;
+        const auto review = [&] {
+            ASSERT_TRUE(book.Review({word, "", ""}, Grade::Good, c.reviewedAt));
+        };
+        const auto mark = [&] {
+            ASSERT_TRUE(record->SetMark({word, "", "", WordMark::New, 0}, c.markedAt));
+        };
+        const std::int64_t dueBefore = book.CountDueToday(morning + 120);
+        if (c.markedLast) {
+            review();
+            mark();
+        } else {
+            mark();
+            review();
+        }
+        const std::int64_t dueNow = c.markedLast ? 1 : 0;
+        EXPECT_EQ(book.CountDueToday(morning + 120) - dueBefore, dueNow);
+        const auto offered = book.OfferedToday(morning + 120, 100, 0);
+        EXPECT_EQ(std::count_if(offered.begin(), offered.end(),
+                                [&](const DictationWord& due) { return due.word == word; }),
+                  dueNow);
+        EXPECT_EQ(ReadWordState(record.get(), word).dueNow, c.markedLast);
+        EXPECT_EQ(record->Scheduled(word)->markedSinceReview, c.markedLast);
     }
 }
 
