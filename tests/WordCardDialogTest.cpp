@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -113,6 +114,8 @@ TEST(WordCardDialog, ShowsExamplesAndSaysEachWithItsTranslation) {
     EXPECT_EQ(Child<QLabel>(dialog, "translation5")->text(), QStringLiteral("我跑得快。"));
     EXPECT_EQ(examples->findChild<QLabel*>(QStringLiteral("example6")), nullptr);
 
+    EXPECT_EQ(Child<QToolButton>(dialog, "speakExample5")->shortcut(),
+              QKeySequence(Qt::ALT | Qt::Key_5));
     Child<QToolButton>(dialog, "speakExample2")->click();
     dialog.WaitUntilQuiet();
     EXPECT_EQ(log.Events(), (std::vector<std::string>{"example Run xx.",

@@ -51,7 +51,7 @@ import -window "$card" "$artefacts/card.png" 2>/dev/null || true
 # A word takes some four seconds; the card holds playback on the first.
 sleep 5
 [ "$(last_position)" = 1 ] || fail "playback went on to word $(last_position) while the card was open"
-# The first example's speaker button: the English voice says the sentence, then the Chinese
+# The first example's button (Alt+1): the English voice says the sentence, then the Chinese
 # voice its translation (seconds of sound written since the click; a device opened afresh after
 # a quiet spell starts its file again).
 SPEECH_MONITOR_FROM_NOW=1 python3 "$(dirname "$0")/speech_monitor.py" "$work/stop" \
@@ -59,7 +59,8 @@ SPEECH_MONITOR_FROM_NOW=1 python3 "$(dirname "$0")/speech_monitor.py" "$work/sto
 monitor=$!
 helpers+=("$monitor")
 for _ in $(seq 100); do [ -e "$work/speech.ready" ] && break; sleep 0.1; done
-xdotool mousemove --window "$card" 35 298 click 1
+xdotool windowactivate --sync "$card" 2>/dev/null || true
+xdotool key --clearmodifiers alt+1
 sleep 5
 touch "$work/stop"
 wait "$monitor" || true

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -230,7 +231,11 @@ void CWordCardDialog::ShowExamples(std::vector<ExampleSentence> examples) {
         auto* speak = new QToolButton(m_examples);
         speak->setObjectName(QStringLiteral("speakExample%1").arg(i + 1));
         speak->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
-        speak->setToolTip(Utf8(texts::kCardSpeakExample));
+        // Alt+1 to Alt+5, in the order shown, so that each sentence can be heard without a mouse.
+        const QKeySequence key(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(i)));
+        speak->setShortcut(key);
+        speak->setToolTip(Utf8(texts::kCardSpeakExample)
+                              .arg(key.toString(QKeySequence::NativeText)));
         speak->setAutoRaise(true);
         connect(speak, &QToolButton::clicked, this, [this, i] { SpeakExample(i); });
         row->addWidget(speak, 0, Qt::AlignTop);
