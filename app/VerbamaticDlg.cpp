@@ -103,7 +103,7 @@ CVerbamaticDlg::CVerbamaticDlg(MainWindowParts parts, QWidget* parent)
     connect(new QShortcut(QKeySequence(kUndoMarkKey), this), &QShortcut::activated, this,
             [this] { UndoMark(); });
     connect(m_showBox.get(), &CWordShowBox::LookUpRequested, this,
-            &CVerbamaticDlg::LookUpShownWord);
+            &CVerbamaticDlg::LookUpWordOf);
     connect(new QShortcut(QKeySequence(kLookUpKey), this), &QShortcut::activated, this,
             &CVerbamaticDlg::LookUpShownWord);
     connect(m_showBox.get(), &CWordShowBox::NextWordRequested, this, [this] { NextWord(); });
@@ -377,7 +377,10 @@ WordState CVerbamaticDlg::StateOf(std::string_view word) const {
 }
 
 void CVerbamaticDlg::LookUpShownWord() {
-    const ShowBoxContent& shown = m_showBox->Content();
+    LookUpWordOf(m_showBox->Content());
+}
+
+void CVerbamaticDlg::LookUpWordOf(const ShowBoxContent& shown) {
     if (shown.wordMode && !shown.word.empty()) {
         LookUp(shown.word, shown.phonetic);
     }

@@ -108,6 +108,8 @@ public:
     void LookUp(const std::string& word, const std::string& phonetic = {});
     // The card of the word on the show box; nothing when the box shows no word.
     void LookUpShownWord();
+    // The card of the word of `shown` (what the box showed when the learner asked for it).
+    void LookUpWordOf(const ShowBoxContent& shown);
     void LookUp(const DictationWord& word) override { LookUp(word.word, word.phonetic); }
     bool UndoMark() override;
     bool CanUndoMark() const override { return m_lastMark.has_value(); }

@@ -44,13 +44,13 @@ CWordShowBox::CWordShowBox(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Fra
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
                 [this, request] { emit(this->*request)(); });
     };
-    const auto markShortcut = [this](const char* key,
+    const auto shownWordShortcut = [this](const char* key,
                                      void (CWordShowBox::*request)(const ShowBoxContent&)) {
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
                 [this, request] { emit(this->*request)(m_content); });
     };
-    markShortcut(kMarkKnownKey, &CWordShowBox::MarkKnownRequested);
-    markShortcut(kMarkNewKey, &CWordShowBox::MarkNewRequested);
+    shownWordShortcut(kMarkKnownKey, &CWordShowBox::MarkKnownRequested);
+    shownWordShortcut(kMarkNewKey, &CWordShowBox::MarkNewRequested);
     shortcut(kUndoMarkKey, &CWordShowBox::UndoMarkRequested);
     shortcut(kNextWordKey, &CWordShowBox::NextWordRequested);
     shortcut(kPreviousWordKey, &CWordShowBox::PreviousWordRequested);
@@ -59,7 +59,7 @@ CWordShowBox::CWordShowBox(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Fra
         m_content.note.clear();
         update();
     });
-    shortcut(kLookUpKey, &CWordShowBox::LookUpRequested);
+    shownWordShortcut(kLookUpKey, &CWordShowBox::LookUpRequested);
     resize(kInitialWidth, kInitialHeight);
     // A place of its own from the start: the box is mapped again now and then (a new owner on
     // screen, top-most switched), and it must come back where it was, not where a window
@@ -175,7 +175,7 @@ void CWordShowBox::contextMenuEvent(QContextMenuEvent* event) {
     next->setEnabled(m_content.wordMode);
     QAction* chosen = menu.exec(event->globalPos());
     if (chosen == lookUp) {
-        emit LookUpRequested();
+        emit LookUpRequested(opened);
     } else if (chosen == known) {
         emit MarkKnownRequested(opened);
     } else if (chosen == fresh) {

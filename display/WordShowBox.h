@@ -83,7 +83,7 @@ signals:
     // never hides itself; a program whose only window is the box may end on this.
     void CloseRequested();
     // The learner asks for the dictionary card of the word shown.
-    void LookUpRequested();
+    void LookUpRequested(const verbamatic::ShowBoxContent& shown);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <set>
 
 #include "FontConversion.h"
@@ -226,6 +231,65 @@ TEST(ShowBoxPaint, TheExampleLineLeavesTheWordsLineAsItWas) {
     EXPECT_EQ(Render(dirty, style, grown), Render(clean, style, grown));
 }
 
+// A long sentence and its translation each get a share of the example's line, so the translation
+// is never cut down to a character; what fits is left whole.
+TEST(ShowBoxPaint, ALongExampleLeavesRoomForItsTranslation) {
+    QImage probe(1, 1, QImage::Format_RGB32);
+    const QFontMetrics metrics(FontFromLogFont(TestStyle(2).font), &probe);
+    const QString ellipsis(QChar(0x2026));
+    const QString longEnglish =
+        QStringLiteral("If you do not have this program, you can download it now from our site.");
+    const QString longChinese = QString::fromUtf8("如果你没有这个程序，你现在就可以从我们的网站下载它。");
+    const QString shortChinese = QString::fromUtf8("猫。");
+    struct Case {
+        QString english, chinese;
+        bool englishCut, chineseCut;
+    };
+    for (const Case& c : {Case{QStringLiteral("A cat."), shortChinese, false, false},
+                          Case{longEnglish, shortChinese, true, false},
+                          Case{QStringLiteral("Go."), longChinese, false, true},
+                          Case{longEnglish, longChinese, true, true}}) {
+        const int width = 300;
+        const QString line = ExampleLineText(metrics, c.english, c.chinese, width);
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_LE(metrics.horizontalAdvance(line), width);
+        const qsizetype gap = line.indexOf(QStringLiteral("  "));
+        ASSERT_GT(gap, 0);
+        const QString english = line.left(gap);
+        const QString chinese = line.mid(gap + 2);
+        EXPECT_EQ(english.endsWith(ellipsis), c.englishCut);
+        EXPECT_EQ(chinese.endsWith(ellipsis), c.chineseCut);
+        if (!c.chineseCut) {
+            EXPECT_EQ(chinese, c.chinese);
+        } else {
+            EXPECT_GE(chinese.size(), 5) << "more than a character of the translation";
+        }
+    }
+}
+
+// A looked-up transcription is laid out by the room its letters take: the closing bracket follows
+// the last IPA letter, not spaces away (IPA letters are narrower than the face's average).
+TEST(ShowBoxPaint, TheBracketsHoldALookedUpTranscriptionTight) {
+    const ShowBoxStyle style = TestStyle(2);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    const int space = AverageCharWidth(FontFromLogFont(style.font), &probe);
+    ShowBoxContent content{true, "", "intention", "", ""};
+    content.transcription = "ɪnˈtɛntʃən";
+    const std::set<int> ink = InkColumns(Render(content, style), style);
+    ASSERT_FALSE(ink.empty());
+    // The widest gap between inked columns lies between the word and "[" (a space and a bit);
+    // inside the brackets no gap is as wide as two spaces.
+    std::vector<int> gaps;
+    for (auto it = std::next(ink.begin()); it != ink.end(); ++it) {
+        gaps.push_back(*it - *std::prev(it) - 1);
+    }
+    // The last gap is the one before "]" (whose own columns touch).
+    const auto beforeBracket =
+        std::find_if(gaps.rbegin(), gaps.rend(), [](int gap) { return gap > 0; });
+    ASSERT_NE(beforeBracket, gaps.rend());
+    EXPECT_LT(*beforeBracket, 2 * space) << "a gap before \"]\"";
+}
+
 // The box grows by the example's line while it shows one and gives that back at the next word
 // or message; its width stays. An example without a word to go with is not shown.
 TEST(ShowBoxWindow, GrowsForAnExampleAndShrinksAfter) {
@@ -349,6 +413,35 @@ TEST(ShowBoxWindow, ShowsWhatItWasLastGivenAndIgnoresEnterEscapeAndTheDesktopsCl
     EXPECT_TRUE(box.isVisible());
     EXPECT_TRUE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(box.pos(), before);
+}
+
+// Playback goes on under the box's menu: 查词 looks up the word the menu was opened on, not the one
+// showing by the time it is chosen.
+TEST(ShowBoxWindow, TheMenusLookUpIsForTheWordItWasOpenedOn) {
+    CWordShowBox box;
+    box.show();
+    box.ShowWord("run", "", "v.");
+    std::vector<std::string> lookedUp;
+    QObject::connect(&box, &CWordShowBox::LookUpRequested,
+                     [&](const ShowBoxContent& shown) { lookedUp.push_back(shown.word); });
+    std::function<void()> chooseWhenOpen = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            QTimer::singleShot(20, chooseWhenOpen);
+            return;
+        }
+        box.ShowWord("walk", "", "v.");
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QString::fromUtf8(kLookUpText)) {
+                menu->setActiveAction(action);
+            }
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+    };
+    QTimer::singleShot(20, chooseWhenOpen);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), box.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&box, &rightClick);
+    EXPECT_EQ(lookedUp, std::vector<std::string>{"run"});
 }
 
 TEST(ShowBoxWindow, DraggingInsideMovesTheBox) {
