@@ -51,6 +51,29 @@ int ExampleLineHeight(const QFont& font, QPaintDevice* device) {
     return QFontMetrics(font, device).height() + 4;
 }
 
+QString ExampleLineText(const QFontMetrics& metrics, const QString& english, const QString& chinese,
+                        int width) {
+    const QString gap = QStringLiteral("  ");
+    if (chinese.isEmpty() || english.isEmpty()) {
+        return metrics.elidedText(english + chinese, Qt::ElideRight, width);
+    }
+    if (metrics.horizontalAdvance(english + gap + chinese) <= width) {
+        return english + gap + chinese;
+    }
+    const int room = std::max(0, width - metrics.horizontalAdvance(gap));
+    const int englishWants = metrics.horizontalAdvance(english);
+    const int chineseWants = metrics.horizontalAdvance(chinese);
+    int englishRoom = room - room / 2;
+    if (englishWants <= room / 2) {
+        englishRoom = englishWants;
+    } else if (chineseWants <= room / 2) {
+        englishRoom = room - chineseWants;
+    }
+    const int chineseRoom = room - englishRoom;
+    return metrics.elidedText(english, Qt::ElideRight, englishRoom) + gap +
+           metrics.elidedText(chinese, Qt::ElideRight, chineseRoom);
+}
+
 void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
                   const ShowBoxStyle& style) {
     const int width = size.width();
@@ -104,7 +127,13 @@ void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
         phoneticFont = boxFont;
         phoneticFont.setFamilies({QString::fromLatin1(kIpaFace)});
         phonetic = QString::fromStdString(content.transcription);
-        phoneticLength = static_cast<std::size_t>(phonetic.size());
+        // IPA letters and stress marks are narrower than the face's "x": counted as the letters
+        // they are, the closing bracket would stand spaces away. Counted by the room they take.
+        const int ipaAverage = AverageCharWidth(phoneticFont, painter.device());
+        const int ipaWidth = QFontMetrics(phoneticFont, painter.device()).horizontalAdvance(phonetic);
+        phoneticLength = ipaAverage > 0
+                             ? static_cast<std::size_t>((ipaWidth + ipaAverage - 1) / ipaAverage)
+                             : static_cast<std::size_t>(phonetic.size());
     }
 
     // The word's line keeps the place it has without an example; the example goes below it,
@@ -119,13 +148,10 @@ void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
             textRect;
         textRect = QRect(QPoint(area.left, area.top), QPoint(area.right - 1, lines.word.bottom - 1)) &
                    textRect;
-        QString example = FromGbk(content.exampleEnglish);
-        if (!content.exampleChinese.empty()) {
-            example += QStringLiteral("  ") + FromGbk(content.exampleChinese);
-        }
         if (!exampleRect.isEmpty()) {
-            const QString shown = painter.fontMetrics().elidedText(example, Qt::ElideRight,
-                                                                   exampleRect.width());
+            const QString shown =
+                ExampleLineText(painter.fontMetrics(), FromGbk(content.exampleEnglish),
+                                FromGbk(content.exampleChinese), exampleRect.width());
             DrawPiece(painter, exampleRect, exampleRect.left(), shown);
         }
     }

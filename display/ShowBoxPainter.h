@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QSize>
 #include <string>
@@ -40,6 +41,11 @@ int AverageCharWidth(const QFont& font, QPaintDevice* device);
 
 // The height of the example's line: a line of the box font and a little air.
 int ExampleLineHeight(const QFont& font, QPaintDevice* device);
+// The example's line as drawn in `width` pixels: the sentence, two spaces and its translation; when
+// both do not fit, each is cut short with an ellipsis in its own share of the line (the shorter
+// keeps what it needs, up to half), so the translation is never squeezed out by a long sentence.
+QString ExampleLineText(const QFontMetrics& metrics, const QString& english, const QString& chinese,
+                        int width);
 // The side of the corner sign in a box whose inside is `insideHeight` pixels high: large enough to
 // be seen at a glance, within the box.
 int SignSide(int insideHeight);
