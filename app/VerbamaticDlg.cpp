@@ -679,9 +679,9 @@ void CVerbamaticDlg::OnCancel() {
     }
     SaveSettings();
     m_trayIcon->Remove();
-    if (m_engine.IsPlaying()) {
-        // Ending does not wait for the word under way: a session manager gives a program only
-        // some seconds.
+    if (m_engine.IsRunning()) {
+        // Ending does not wait for the word under way, even after 停止 (which lets it finish):
+        // a session manager gives a program only some seconds.
         m_engine.StopNow();
     }
     m_idleInhibitor.SetPlaying(false);

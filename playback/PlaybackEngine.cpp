@@ -143,14 +143,21 @@ bool CPlaybackEngine::JumpTo(Jump jump) {
 void CPlaybackEngine::StopNow() {
     {
         std::lock_guard lock(m_mutex);
-        // No other word may begin: the flag goes before the cut.
-        if (m_playing.exchange(false)) {
+        // No other word may begin: the flag goes before the cut. A Stop already waiting for the
+        // word under way (a word with its examples lasts many seconds) has its word cut too.
+        const bool playing = m_playing.exchange(false);
+        if (playing || m_endedRun != m_run) {
             m_paused = false;
             CutWordShort();
             m_jump = Jump::None;
         }
     }
     Stop();
+}
+
+bool CPlaybackEngine::IsRunning() const {
+    std::lock_guard lock(m_mutex);
+    return m_endedRun != m_run;
 }
 
 void CPlaybackEngine::CutWordShort() {

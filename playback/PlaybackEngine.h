@@ -63,7 +63,8 @@ public:
     // False, doing nothing, when nothing plays.
     bool Next();
     bool Previous();
-    // Stop for the program's end: the word under way is cut short at once rather than finished.
+    // Stop for the program's end: the word under way is cut short at once rather than finished,
+    // also when a Stop is already waiting for it.
     void StopNow();
     bool SeekTo(std::uint32_t position);
     // Why the last Play could not load its library; 0 when it could.
@@ -71,6 +72,8 @@ public:
     // Stops a running playback and waits for the worker to be gone; for the owner's teardown.
     void Shutdown();
     bool IsPlaying() const { return m_playing.load(); }
+    // Playing, or a Stop still waiting for the worker to finish its word.
+    bool IsRunning() const;
     bool IsPaused() const;
 
     // Runs the worker's pending hand-overs. User-interface thread only.

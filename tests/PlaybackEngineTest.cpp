@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <random>
 #include <set>
 
@@ -180,6 +181,27 @@ TEST_F(Playback, TheEndOfTheListIsToldWhateverWasPassedOverOnTheWay) {
     log.WaitFor("stopped 0 0");
     ui.Invoke([] {});
     EXPECT_TRUE(Only(log.Events(), "ended").empty()) << "stopped, not ended";
+}
+
+// Ending the program while a Stop waits for the word under way (a click handled during that wait)
+// cuts the word short: the end never waits out a word, however long its examples are.
+TEST_F(Playback, StopNowCutsTheWordAStopIsWaitingFor) {
+    waker.nestedLoop = true;
+    UseLibrary("[W]a[M]x\r\n[W]b[M]y\r\n");
+    clock.Gate();
+    ASSERT_TRUE(Play());
+    clock.WaitUntilHeld();
+    EXPECT_TRUE(engine.IsRunning());
+    ui.Post([&] { engine.Stop(); });  // waits for the word, handling the thread's tasks meanwhile
+    auto ending = std::async(std::launch::async, [&] { ui.Invoke([&] { engine.StopNow(); }); });
+    if (ending.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the end waited for the word under way";
+        clock.Open();
+    }
+    ending.get();
+    ui.Invoke([] {});
+    EXPECT_FALSE(engine.IsRunning());
+    EXPECT_FALSE(Only(log.Events(), "pause cut").empty());
 }
 
 // A word is heard once its last reading step ends with playback still on: not when passed over,

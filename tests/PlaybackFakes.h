@@ -102,6 +102,23 @@ public:
         }
     }
 
+    // Runs the next task, waiting for one, as an event loop's nested turn does while the engine
+    // waits for its worker; false (running nothing) once the thread is ending.
+    bool RunNext() {
+        std::function<void()> task;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] { return !m_tasks.empty(); });
+            if (!m_tasks.front()) {
+                return false;
+            }
+            task = std::move(m_tasks.front());
+            m_tasks.pop_front();
+        }
+        task();
+        return true;
+    }
+
 private:
     void Run() {
         for (;;) {
@@ -131,6 +148,10 @@ public:
     void Wake() override {
         m_ui.Post([this] { m_engine->DeliverPending(); });
     }
+    // With `nestedLoop`, a wait of the engine on the user-interface thread runs that thread's
+    // tasks meanwhile, as the program's event loop does (a click can come during a Stop).
+    bool HandleNextEvent() override { return nestedLoop && m_ui.RunNext(); }
+    bool nestedLoop = false;
 
 private:
     UiThread& m_ui;
