@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 #include <chrono>
@@ -176,12 +177,52 @@ TEST_F(ProgressWindow, FollowsTheRecordAndKeepsItsPlace) {
         EXPECT_EQ(options.ProgressWindowWidth.load(), 800);
         EXPECT_EQ(options.ProgressChartDays.load(), 365);
     }
+    // Kept on a larger screen than there is now: it comes back inside the screen.
+    options.ProgressWindowLeft = 200;
+    options.ProgressWindowTop = 50;
+    options.ProgressWindowWidth = 1600;
+    options.ProgressWindowHeight = 1000;
     RecordControl without(options, nullptr);
     CProgressWindow window(without);
     window.Open();
-    EXPECT_EQ(window.size(), QSize(800, 600));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window.frameGeometry())) << "within " << screen.width() << "x"
+                                                         << screen.height();
     EXPECT_TRUE(window.findChild<QLabel*>() != nullptr);
     EXPECT_TRUE(window.History().days.empty());
+    // Closed by Esc, and opened again where it was left.
+    window.resize(700, 500);
+    window.move(screen.topLeft() + QPoint(10, 20));
+    const QPoint left = window.pos();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    window.Open();
+    EXPECT_EQ(window.pos(), left);
+    EXPECT_EQ(window.size(), QSize(700, 500));
+}
+
+// A window kept at a place and size the screen no longer offers is fitted into the free area,
+// frame included; one that fits stays as it was.
+TEST(ProgressWindowPlace, FitsIntoTheScreen) {
+    const QRect area(0, 0, 1366, 740);
+    const QSize minimum(640, 480);
+    const QSize frame(8, 32);
+    struct Case {
+        QRect wanted, expected;
+    };
+    for (const Case& c : {
+             Case{{100, 50, 800, 600}, {100, 50, 800, 600}},          // fits
+             Case{{200, 50, 1600, 1000}, {0, 0, 1358, 708}},          // too large: the area
+             Case{{900, 400, 800, 600}, {558, 108, 800, 600}},        // moved in
+             Case{{-500, -300, 700, 500}, {0, 0, 700, 500}},          // off the left and top
+             Case{{10, 10, 300, 200}, {10, 10, 640, 480}},            // never under the minimum
+         }) {
+        EXPECT_EQ(FitIntoScreen(c.wanted, area, minimum, frame), c.expected) << c.wanted.x();
+    }
+    // A screen smaller than the minimum: the minimum, at the area's corner.
+    EXPECT_EQ(FitIntoScreen({50, 50, 900, 700}, QRect(0, 0, 600, 400), minimum, frame),
+              QRect(0, 0, 640, 480));
 }
 
 }  // namespace

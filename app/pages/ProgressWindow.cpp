@@ -4,10 +4,12 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 #include <set>
 
@@ -150,19 +152,18 @@ CProgressWindow::CProgressWindow(IProgressControl& control, QWidget* parent)
         });
     }
 
-    // Where it was, if that is still on a screen.
-    const COptions& options = m_control.GetOptions();
-    const QRect stored(QPoint(options.ProgressWindowLeft.load(), options.ProgressWindowTop.load()),
-                       QSize(options.ProgressWindowWidth.load(), options.ProgressWindowHeight.load()));
-    resize(stored.width() > 0 && stored.height() > 0 ? stored.size().expandedTo(minimumSize())
-                                                     : QSize(900, 680));
-    if (stored.width() > 0) {
-        for (const QScreen* screen : QGuiApplication::screens()) {
-            if (screen->availableGeometry().intersects(QRect(stored.topLeft(), QSize(100, 40)))) {
-                move(stored.topLeft());
-            }
-        }
-    }
+    PlaceAsKept();
+}
+
+QRect FitIntoScreen(const QRect& wanted, const QRect& area, QSize minimum, QSize frame) {
+    const QSize room = (area.size() - frame).expandedTo(QSize(0, 0));
+    const QSize size = wanted.size().boundedTo(room).expandedTo(minimum);
+    const QSize outside = size + frame;
+    const int x = std::clamp(wanted.left(), area.left(),
+                             std::max(area.left(), area.left() + area.width() - outside.width()));
+    const int y = std::clamp(wanted.top(), area.top(),
+                             std::max(area.top(), area.top() + area.height() - outside.height()));
+    return {QPoint(x, y), size};
 }
 
 CProgressWindow::~CProgressWindow() {
@@ -174,6 +175,11 @@ int CProgressWindow::ChartDays() const {
 }
 
 void CProgressWindow::Open() {
+    // Shown again after a close: back where it was, not where the window manager puts new
+    // windows, and within the screen as it is now.
+    if (!isVisible()) {
+        PlaceAsKept();
+    }
     if (isMinimized()) {
         showNormal();
     } else {
@@ -202,6 +208,43 @@ void CProgressWindow::moveEvent(QMoveEvent* event) {
 void CProgressWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     KeepGeometry();
+}
+
+void CProgressWindow::keyPressEvent(QKeyEvent* event) {
+    // A window of its own closes with Esc, as the dialogs do.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CProgressWindow::PlaceAsKept() {
+    const COptions& options = m_control.GetOptions();
+    const QSize kept(options.ProgressWindowWidth.load(), options.ProgressWindowHeight.load());
+    const bool placed = kept.width() > 0 && kept.height() > 0;
+    QRect wanted(QPoint(options.ProgressWindowLeft.load(), options.ProgressWindowTop.load()),
+                 placed ? kept : QSize(900, 680));
+    // The screen the kept corner is on; a place on no screen now (a screen gone) goes to the
+    // middle of the main screen.
+    const QScreen* screen = QGuiApplication::screenAt(wanted.topLeft() + QPoint(50, 20));
+    if (!placed || screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+        if (screen != nullptr) {
+            wanted.moveCenter(screen->availableGeometry().center());
+        }
+    }
+    if (screen == nullptr) {
+        resize(wanted.size().expandedTo(minimumSize()));
+        return;
+    }
+    // Before the first show the window manager's frame is not known yet: a title bar's worth.
+    const QSize frame = frameGeometry().size() - size();
+    const QSize decorations = isVisible() || frame != QSize(0, 0) ? frame : QSize(8, 32);
+    const QRect fitted = FitIntoScreen(wanted, screen->availableGeometry(), minimumSize(),
+                                       decorations);
+    resize(fitted.size());
+    move(fitted.topLeft());
 }
 
 void CProgressWindow::KeepGeometry() {

@@ -18,6 +18,11 @@ class CDayChart;
 class CStudyCalendar;
 class CReviewForecastChart;
 
+// Where a window kept at `wanted` (its frame's corner and its inside's size) goes on a screen
+// whose free area is `area`: no larger than the area leaves room for, with `frame` added for the
+// window manager's title and borders, but not under `minimum`; moved in so that it lies inside.
+QRect FitIntoScreen(const QRect& wanted, const QRect& area, QSize minimum, QSize frame);
+
 // 学习进度: the progress at full size, in a window of its own that keeps its size and place in
 // the settings. It follows the record while it is open, at most a few times a second.
 class CProgressWindow : public QWidget {
@@ -49,12 +54,15 @@ protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Show(ProgressHistory history);
     void ShowSpan();
     void ShowLibraries();
     void KeepGeometry();
+    // Puts the window where the settings keep it, fitted into the screen it is on.
+    void PlaceAsKept();
 
     IProgressControl& m_control;
     ProgressHistory m_history;

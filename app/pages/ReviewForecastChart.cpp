@@ -112,8 +112,13 @@ void CReviewForecastChart::paintEvent(QPaintEvent*) {
     for (const ForecastDay& day : m_days) {
         starts.push_back(day.dayStart);
     }
-    const int widest = std::max(metrics.horizontalAdvance(QStringLiteral("12-30")),
-                                metrics.horizontalAdvance(QString::fromUtf8(texts::kChartToday)));
+    // Spaced for the widest date shown (the first of a year carries its year), so that none of
+    // them has to be left out for lack of room.
+    int widest = std::max(metrics.horizontalAdvance(QStringLiteral("12-30")),
+                          metrics.horizontalAdvance(QString::fromUtf8(texts::kChartToday)));
+    for (const std::int64_t start : starts) {
+        widest = std::max(widest, metrics.horizontalAdvance(ShortDate(start)));
+    }
     const int room = std::max(1, m_plot.width() / (widest + 12));
     std::vector<std::size_t> named{0};
     const std::size_t every = (m_days.size() + static_cast<std::size_t>(room) - 1) /

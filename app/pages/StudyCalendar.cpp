@@ -87,23 +87,41 @@ void CStudyCalendar::paintEvent(QPaintEvent*) {
     const int sideLeft = std::min(width() - kMargin - sideWidth,
                                   m_origin.x() + columns * m_pitch + kGap * 3);
 
-    // Months over the columns where they begin.
+    // Months over the columns where they begin. Where two would touch the later is left out,
+    // except January, which marks the year's turn: the month before it gives way.
     painter.setPen(Ink());
-    int lastRight = -1000;
+    struct MonthLabel {
+        int left;
+        int width;
+        QString name;
+    };
+    std::vector<MonthLabel> months;
     for (const CalendarCell& cell : m_cells) {
         const CalendarDay day = CalendarOf(m_days[cell.day].dayStart);
         if (day.day != 1 && cell.day != 0) {
             continue;
         }
-        const QString name = QStringLiteral("%1月").arg(day.month);
-        const int left = m_origin.x() + cell.column * m_pitch;
-        const int textWidth = metrics.horizontalAdvance(name);
-        if (left <= lastRight + 4 || left + textWidth > sideLeft - kGap) {
+        const MonthLabel label{m_origin.x() + cell.column * m_pitch, 0,
+                               QStringLiteral("%1月").arg(day.month)};
+        const int textWidth = metrics.horizontalAdvance(label.name);
+        if (label.left + textWidth > sideLeft - kGap) {
             continue;
         }
-        lastRight = DrawLabel(painter, QRect(left, kMargin, textWidth, line),
-                              Qt::AlignLeft | Qt::AlignVCenter, name)
-                        .right();
+        const auto touches = [&] {
+            return !months.empty() &&
+                   label.left <= months.back().left + months.back().width - 1 + 4;
+        };
+        if (touches() && day.month == 1) {
+            months.pop_back();
+        }
+        if (touches()) {
+            continue;
+        }
+        months.push_back({label.left, textWidth, label.name});
+    }
+    for (const MonthLabel& label : months) {
+        DrawLabel(painter, QRect(label.left, kMargin, label.width, line),
+                  Qt::AlignLeft | Qt::AlignVCenter, label.name);
     }
     // Monday, Wednesday and Friday, where the rows are tall enough to name.
     int lastBottom = -1000;
