@@ -40,7 +40,10 @@ start() {
 }
 
 # Right-clicks the show box and takes the menu's line `$1` (1: 认识, 2: 生词) with the mouse.
+# The status line tells of a word just before the box shows it: the menu marks the word it is
+# opened on, so give the box a moment to show the word first.
 mark_from_box_menu() {
+  sleep 0.5
   xdotool mousemove --window "$box" 40 10 click 3
   sleep 0.5
   xdotool mousemove_relative -- 20 $((12 + 22 * ($1 - 1))) click 1
