@@ -37,9 +37,17 @@ std::vector<LibraryMeaning> FindInLibraries(const std::filesystem::path& folder,
             continue;  // a folder, or a file that cannot be read: not a library to look in
         }
         const std::string library(name.substr(0, name.size() - kLibraryEnding.size()));
+        const std::size_t firstOfLibrary = found.size();
         while (const auto entry = parser.Next()) {
             // Cheap test first: the key never is longer than the word.
-            if (entry->word.size() >= key.size() && WordKey(entry->word) == key) {
+            if (entry->word.size() < key.size() || WordKey(entry->word) != key) {
+                continue;
+            }
+            // A library that holds the same line twice gives its meaning once.
+            const bool known = std::any_of(
+                found.begin() + static_cast<std::ptrdiff_t>(firstOfLibrary), found.end(),
+                [&](const LibraryMeaning& earlier) { return earlier.meaning == entry->meaning; });
+            if (!known) {
                 found.push_back({library, std::string(entry->phonetic),
                                  std::string(entry->meaning)});
             }

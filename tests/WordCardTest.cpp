@@ -16,10 +16,11 @@ std::string G(std::string_view utf8) {
 }
 
 // Every library in Lib gives its meaning, the graded lists first and easiest first; what is no
-// library (another file, a folder named .lib, a file that cannot be read) is passed over.
+// library (another file, a folder named .lib, a file that cannot be read) is passed over; a line a
+// library holds twice gives its meaning once.
 TEST(WordCard, MeaningsFromEveryLibraryGradedListsFirst) {
     TempDir lib;
-    lib.Write("我的.lib", G("[W]Apple[M]我的苹果\r\n[W]pear[M]梨\r\n"));
+    lib.Write("我的.lib", G("[W]Apple[M]我的苹果\r\n[W]pear[M]梨\r\n[W]apple[M]我的苹果\r\n"));
     lib.Write("四级.lib",
               G("[W]apple[T]'1pl[M]n. 苹果\r\n[W]apple [M]n. 苹果树\r\n"));
     lib.Write("初中.lib", G("[W]banana[M]香蕉\r\n[W]  APPLE[M]n. 苹果\x01\r\n"));
