@@ -1,9 +1,11 @@
 #include "ChartWidget.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
 
 namespace verbamatic {
 
@@ -33,6 +35,37 @@ QRect CChartWidget::DrawLabel(QPainter& painter, const QRect& box, int flags, co
     painter.drawText(box, flags, text, &taken);
     m_textRects.push_back(taken);
     return taken;
+}
+
+int CChartWidget::DrawColumnLabel(QPainter& painter, const DayColumns& columns, std::size_t column,
+                                  const QString& text, int lastRight) {
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int textWidth = metrics.horizontalAdvance(text);
+    const int centre =
+        columns.plot.left() + static_cast<int>(columns.slot * (static_cast<double>(column) + 0.5));
+    const int left = std::max(columns.lowest,
+                              std::min(centre - textWidth / 2, columns.highestRight - textWidth));
+    if (left <= lastRight + 4) {
+        return lastRight;
+    }
+    painter.drawLine(centre, columns.plot.bottom(), centre, columns.plot.bottom() + 3);
+    return DrawLabel(painter,
+                     QRect(left, columns.plot.bottom() + columns.gap, textWidth, metrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, text)
+        .right();
+}
+
+std::optional<std::size_t> CChartWidget::ColumnAt(const DayColumns& columns, std::size_t count,
+                                                  QPoint point, QRect* area) {
+    const QRect& plot = columns.plot;
+    if (count == 0 || columns.slot <= 0 || point.x() < plot.left() || point.x() > plot.right() ||
+        point.y() < plot.top() || point.y() > plot.bottom() + 20) {
+        return std::nullopt;
+    }
+    const auto i = std::min(count - 1, static_cast<std::size_t>((point.x() - plot.left()) / columns.slot));
+    *area = QRect(plot.left() + static_cast<int>(columns.slot * static_cast<double>(i)), plot.top(),
+                  std::max(1, static_cast<int>(columns.slot)), plot.height());
+    return i;
 }
 
 QColor CChartWidget::Ink() const {

@@ -169,41 +169,29 @@ void CDayChart::paintEvent(QPaintEvent*) {
     for (const DayFigures& day : m_days) {
         starts.push_back(day.dayStart);
     }
-    for (const std::int64_t start : {starts.front(), starts.back()}) {
+    // Spaced for the widest date shown (the first of a year carries its year).
+    for (const std::int64_t start : starts) {
         widest = std::max(widest, metrics.horizontalAdvance(ShortDate(start)));
     }
     widest = std::max(widest, metrics.horizontalAdvance(QStringLiteral("12-30")));
     const int room = std::max(1, m_plot.width() / (widest + 12));
     int lastRight = -1;
     painter.setPen(Ink());
+    // Between the scales' own numbers.
+    const DayColumns columns{m_plot, m_slot, kGap, m_plot.left() - kGap + 1,
+                               m_plot.right() + kGap - 1};
     for (const std::size_t i : DateLabelDays(starts, room)) {
-        const QString text = ShortDate(starts[i]);
-        const int textWidth = metrics.horizontalAdvance(text);
-        const int centre = m_plot.left() + static_cast<int>(m_slot * (static_cast<double>(i) + 0.5));
-        // Between the scales' own numbers.
-        const int lowest = m_plot.left() - kGap + 1;
-        const int left = std::max(lowest, std::min(centre - textWidth / 2,
-                                                   m_plot.right() + kGap - 1 - textWidth));
-        if (left <= lastRight + 4) {
-            continue;
-        }
-        painter.drawLine(centre, m_plot.bottom(), centre, m_plot.bottom() + 3);
-        lastRight = DrawLabel(painter, QRect(left, m_plot.bottom() + kGap, textWidth, line),
-                              Qt::AlignLeft | Qt::AlignVCenter, text)
-                        .right();
+        lastRight = DrawColumnLabel(painter, columns, i, ShortDate(starts[i]), lastRight);
     }
 }
 
 QString CDayChart::TipAt(QPoint point, QRect* area) const {
-    if (m_days.empty() || m_slot <= 0 || point.x() < m_plot.left() || point.x() > m_plot.right() ||
-        point.y() < m_plot.top() || point.y() > m_plot.bottom() + 20) {
+    const std::optional<std::size_t> i =
+        ColumnAt({m_plot, m_slot, kGap, 0, 0}, m_days.size(), point, area);
+    if (!i) {
         return {};
     }
-    const auto i = std::min(m_days.size() - 1,
-                            static_cast<std::size_t>((point.x() - m_plot.left()) / m_slot));
-    const DayFigures& day = m_days[i];
-    *area = QRect(m_plot.left() + static_cast<int>(m_slot * static_cast<double>(i)), m_plot.top(),
-                  std::max(1, static_cast<int>(m_slot)), m_plot.height());
+    const DayFigures& day = m_days[*i];
     return QString::fromUtf8(texts::kChartTipFormat)
         .arg(QDateTime::fromSecsSinceEpoch(day.dayStart + 12 * 3600).date().toString(QStringLiteral("yyyy-M-d")))
         .arg(day.wordsHeard)

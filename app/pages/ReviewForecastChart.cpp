@@ -134,32 +134,20 @@ void CReviewForecastChart::paintEvent(QPaintEvent*) {
     }
     int lastRight = -1000;
     painter.setPen(Ink());
+    const DayColumns columns{m_plot, m_slot, kGap, m_plot.left() - kGap + 1, width() - kMargin};
     for (const std::size_t i : named) {
         const QString text = i == 0 ? QString::fromUtf8(texts::kChartToday) : ShortDate(starts[i]);
-        const int textWidth = metrics.horizontalAdvance(text);
-        const int centre = m_plot.left() + static_cast<int>(m_slot * (static_cast<double>(i) + 0.5));
-        const int left = std::max(m_plot.left() - kGap + 1,
-                                  std::min(centre - textWidth / 2, width() - kMargin - textWidth));
-        if (left <= lastRight + 4) {
-            continue;
-        }
-        painter.drawLine(centre, m_plot.bottom(), centre, m_plot.bottom() + 3);
-        lastRight = DrawLabel(painter, QRect(left, m_plot.bottom() + kGap, textWidth, line),
-                              Qt::AlignLeft | Qt::AlignVCenter, text)
-                        .right();
+        lastRight = DrawColumnLabel(painter, columns, i, text, lastRight);
     }
 }
 
 QString CReviewForecastChart::TipAt(QPoint point, QRect* area) const {
-    if (m_days.empty() || m_slot <= 0 || point.x() < m_plot.left() || point.x() > m_plot.right() ||
-        point.y() < m_plot.top() || point.y() > m_plot.bottom() + 20) {
+    const std::optional<std::size_t> i =
+        ColumnAt({m_plot, m_slot, kGap, 0, 0}, m_days.size(), point, area);
+    if (!i) {
         return {};
     }
-    const auto i = std::min(m_days.size() - 1,
-                            static_cast<std::size_t>((point.x() - m_plot.left()) / m_slot));
-    const ForecastDay& day = m_days[i];
-    *area = QRect(m_plot.left() + static_cast<int>(m_slot * static_cast<double>(i)), m_plot.top(),
-                  std::max(1, static_cast<int>(m_slot)), m_plot.height());
+    const ForecastDay& day = m_days[*i];
     return QString::fromUtf8(texts::kForecastTipFormat)
         .arg(QDateTime::fromSecsSinceEpoch(day.dayStart + 12 * 3600).date().toString(QStringLiteral("yyyy-M-d")))
         .arg(day.due)
