@@ -55,6 +55,21 @@ protected:
     void Stop() {
         ui.Invoke([&] { engine.Stop(); });
     }
+    // Plays until the worker is held in its first pause, then stops, as a click does while the
+    // word is under way: Stop waits on the window's thread while the pause is let go.
+    void StopInAHeldPause() {
+        clock.Gate();
+        ASSERT_TRUE(Play());
+        clock.WaitUntilHeld();
+        std::thread stopper([&] { Stop(); });
+        while (engine.IsPlaying()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        clock.Open();
+        stopper.join();
+        log.WaitFor("message " + std::string(kStoppedText));
+        ui.Invoke([] {});
+    }
     // Plays to the end: the page's answer to WM_PLAY_STOPPED stops and unloads.
     Events PlayToEnd() {
         Play();
@@ -232,17 +247,7 @@ TEST_F(Playback, AWordIsHeardWhenItsLastStepEnds) {
     options.Meaning = 1;
     engine.SetWordFilter(nullptr);
     log.Clear();
-    clock.Gate();
-    ASSERT_TRUE(Play());
-    clock.WaitUntilHeld();
-    std::thread stopper([&] { Stop(); });
-    while (engine.IsPlaying()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    clock.Open();
-    stopper.join();
-    log.WaitFor("message " + std::string(kStoppedText));
-    ui.Invoke([] {});
+    StopInAHeldPause();
     EXPECT_EQ(Only(log.Events(), "meaning"), Events{"meaning x"});
     EXPECT_TRUE(Only(log.Events(), "heard").empty());
 }
@@ -791,17 +796,7 @@ TEST_F(Playback, PauseNextAndStopInsideTheExamples) {
 
     // Stop during the first sentence's pause: the word ends, the second word never begins.
     log.Clear();
-    clock.Gate();
-    ASSERT_TRUE(Play());
-    clock.WaitUntilHeld();
-    std::thread stopper([&] { Stop(); });
-    while (engine.IsPlaying()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    clock.Open();
-    stopper.join();
-    log.WaitFor("message " + std::string(kStoppedText));
-    ui.Invoke([] {});
+    StopInAHeldPause();
     events = log.Events();
     EXPECT_EQ(Only(events, "translation").size(), 2u);
     EXPECT_EQ(Only(events, "progress"), Events{"progress 2 1"});

@@ -8,6 +8,7 @@
 #include "ChartAxes.h"
 #include "LearnerRecord.h"
 #include "LocalDays.h"
+#include "LocalTime.h"
 #include "ProgressHistory.h"
 #include "ReviewBook.h"
 #include "ReviewLimit.h"
@@ -16,38 +17,8 @@
 namespace verbamatic {
 namespace {
 
-class InZone {
-public:
-    explicit InZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) {
-            m_old = old;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~InZone() {
-        if (m_old) {
-            setenv("TZ", m_old->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    std::optional<std::string> m_old;
-};
-
-std::int64_t Local(int year, int month, int day, int hour = 0, int minute = 0) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_isdst = -1;
-    return static_cast<std::int64_t>(std::mktime(&tm));
-}
+using test::InZone;
+using test::Local;
 
 class History : public ::testing::Test {
 protected:
