@@ -520,7 +520,7 @@ TEST_F(MainWindow, PlayFromTheDesktopOpensNoWindowAndPlaysTheLibraryPlayedLast) 
     {
         auto window = Started();
         EXPECT_FALSE(list(*window)->selectionModel()->hasSelection());
-        window->MediaPlay();
+        window->MediaPlayer().MediaPlay();
         EXPECT_FALSE(window->IsPlaying());
         EXPECT_TRUE(boxes.shown.empty()) << "no message box";
         EXPECT_EQ(status(*window), QString::fromUtf8("请先选择词库"));
@@ -541,7 +541,7 @@ TEST_F(MainWindow, PlayFromTheDesktopOpensNoWindowAndPlaysTheLibraryPlayedLast) 
                   QStringLiteral("three.lib"));
         EXPECT_EQ(status(*window), QString::fromUtf8("上次学到第 2 个, 共 3 个"));
         libraries->selectionModel()->clearSelection();
-        window->MediaPlay();
+        window->MediaPlayer().MediaPlay();
         EXPECT_TRUE(window->IsPlaying());
         EXPECT_TRUE(boxes.shown.empty());
         EXPECT_EQ(std::filesystem::path(window->GetOptions().LibraryPath).filename(), "three.lib");
@@ -558,8 +558,8 @@ TEST_F(MainWindow, ThePlayersTrackIsTheWordShown) {
     window->SetNotifyWindow(&page);
     window->GetOptions().LibraryPath = dir.Write("四级.lib", "[W]one[M]一\n").string();  // UTF-8
     page.PlayToEnd();
-    ASSERT_NE(window->MediaPlayer(), nullptr);
-    const QVariantMap track = window->MediaPlayer()->Metadata();
+    ASSERT_NE(window->MediaPlayer().Service(), nullptr);
+    const QVariantMap track = window->MediaPlayer().Service()->Metadata();
     EXPECT_EQ(track.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("one"));
     EXPECT_EQ(track.value(QStringLiteral("xesam:artist")).toStringList(),
               QStringList{QString::fromUtf8("一")});
@@ -576,7 +576,7 @@ TEST_F(MainWindow, MarksGoIntoTheRecordAndItsLibraries) {
     {
         auto window = Started();
         CWordShowBox& box = window->ShowBox();
-        EXPECT_FALSE(window->MarkShownWord(WordMark::New)) << "no word on the box";
+        EXPECT_FALSE(window->Marks().MarkShownWord(WordMark::New)) << "no word on the box";
 
         box.ShowWord("run", "", *Utf8ToGbk("v. 跑"));
         // The box's own menu, as a right click opens it.
@@ -610,13 +610,13 @@ TEST_F(MainWindow, MarksGoIntoTheRecordAndItsLibraries) {
         EXPECT_EQ(status->text(), QString::fromUtf8("已标记 认识: Apple"));
         EXPECT_EQ(box.Content().note, *Utf8ToGbk("已标记 认识: Apple"));
         EXPECT_EQ(box.Content().noteSign, ShowBoxContent::Sign::Known);
-        EXPECT_TRUE(window->UndoMark());
+        EXPECT_TRUE(window->Marks().UndoMark());
         EXPECT_EQ(box.Content().sign, ShowBoxContent::Sign::None);
         EXPECT_EQ(status->text(), QString::fromUtf8("已撤销: Apple"));
         EXPECT_EQ(box.Content().note, *Utf8ToGbk("已撤销: Apple"));
         EXPECT_EQ(test::ReadAll(lib / "熟词本.lib"), "");
-        EXPECT_FALSE(window->UndoMark()) << "one step back";
-        EXPECT_TRUE(window->MarkShownWord(WordMark::Known));
+        EXPECT_FALSE(window->Marks().UndoMark()) << "one step back";
+        EXPECT_TRUE(window->Marks().MarkShownWord(WordMark::Known));
         window->OnCancel();
     }
     std::filesystem::current_path(previous);
@@ -650,12 +650,12 @@ TEST_F(MainWindow, TheBoxsMenuMarksTheWordItWasOpenedOn) {
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5),
                                      box.mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(&box, &rightClick);
-        ASSERT_NE(window->Record(), nullptr);
-        EXPECT_EQ(window->Record()->MarkOf("run"), WordMark::Known);
-        EXPECT_EQ(window->Record()->MarkOf("walk"), WordMark::None);
+        ASSERT_NE(window->Records().Record(), nullptr);
+        EXPECT_EQ(window->Records().Record()->MarkOf("run"), WordMark::Known);
+        EXPECT_EQ(window->Records().Record()->MarkOf("walk"), WordMark::None);
         EXPECT_EQ(box.Content().sign, ShowBoxContent::Sign::None) << "walk is not marked";
-        EXPECT_TRUE(window->UndoMark());
-        EXPECT_EQ(window->Record()->MarkOf("run"), WordMark::None);
+        EXPECT_TRUE(window->Marks().UndoMark());
+        EXPECT_EQ(window->Records().Record()->MarkOf("run"), WordMark::None);
         window->OnCancel();
     }
     std::filesystem::current_path(previous);
@@ -666,13 +666,13 @@ TEST_F(MainWindow, TheBoxsMenuMarksTheWordItWasOpenedOn) {
 TEST_F(MainWindow, TheProgressWindowOpensFromTheTrayAndTheTab) {
     {
         auto window = Started();
-        EXPECT_EQ(window->ProgressWindow(), nullptr) << "made when first opened";
+        EXPECT_EQ(window->LearnerWindows().ProgressWindow(), nullptr) << "made when first opened";
         const auto entry = std::find_if(tray->menu.begin(), tray->menu.end(), [](const auto& item) {
             return item.text == QString::fromUtf8("学习进度");
         });
         ASSERT_NE(entry, tray->menu.end());
         entry->chosen();
-        CProgressWindow* progress = window->ProgressWindow();
+        CProgressWindow* progress = window->LearnerWindows().ProgressWindow();
         ASSERT_NE(progress, nullptr);
         EXPECT_TRUE(progress->isVisible());
         progress->hide();
@@ -680,7 +680,7 @@ TEST_F(MainWindow, TheProgressWindowOpensFromTheTrayAndTheTab) {
         auto* button = window->ProgressPage().findChild<QPushButton*>(QStringLiteral("buttonProgressWindow"));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_EQ(window->ProgressWindow(), progress);
+        EXPECT_EQ(window->LearnerWindows().ProgressWindow(), progress);
         EXPECT_TRUE(progress->isVisible());
 
         auto* limit = window->ProgressPage().findChild<QSpinBox*>(QStringLiteral("spinReviewLimit"));
@@ -802,7 +802,7 @@ TEST_F(MainWindow, DictationAnswersGoIntoTheSchedule) {
         QTimer::singleShot(0, answerWhenOpen);
         window->Dictate("four.lib");
         EXPECT_EQ(asked, (std::vector<std::string>{"three", "four"})) << "from where it stopped";
-        const CLearnerRecord* record = window->Record();
+        const CLearnerRecord* record = window->Records().Record();
         ASSERT_NE(record, nullptr);
         EXPECT_TRUE(record->Scheduled("four").has_value());
         EXPECT_EQ(record->MarkOf("three"), WordMark::New);
@@ -838,8 +838,8 @@ TEST_F(MainWindow, ThePlayerIsNotPlayableDuringADictation) {
     }
     {
         auto window = Started();
-        ASSERT_NE(window->MediaPlayer(), nullptr);
-        EXPECT_TRUE(window->MediaPlayer()->Playable());
+        ASSERT_NE(window->MediaPlayer().Service(), nullptr);
+        EXPECT_TRUE(window->MediaPlayer().Service()->Playable());
         bool playableMeanwhile = true;
         bool playedMeanwhile = true;
         std::function<void()> pressPlayWhenOpen = [&] {
@@ -849,8 +849,8 @@ TEST_F(MainWindow, ThePlayerIsNotPlayableDuringADictation) {
                 return;
             }
             dialog->StartRound();
-            playableMeanwhile = window->MediaPlayer()->Playable();
-            window->MediaPlay();
+            playableMeanwhile = window->MediaPlayer().Service()->Playable();
+            window->MediaPlayer().MediaPlay();
             playedMeanwhile = window->IsPlaying();
             dialog->WaitUntilQuiet();
             dialog->accept();
@@ -859,8 +859,9 @@ TEST_F(MainWindow, ThePlayerIsNotPlayableDuringADictation) {
         window->Dictate("two.lib");
         EXPECT_FALSE(playableMeanwhile);
         EXPECT_FALSE(playedMeanwhile);
-        EXPECT_TRUE(window->MediaPlayer()->Playable()) << "playable again once it is closed";
-        window->MediaPlay();
+        EXPECT_TRUE(window->MediaPlayer().Service()->Playable())
+            << "playable again once it is closed";
+        window->MediaPlayer().MediaPlay();
         EXPECT_TRUE(window->IsPlaying());
         window->OnCancel();
     }

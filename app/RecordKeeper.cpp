@@ -1,0 +1,122 @@
+#include "RecordKeeper.h"
+
+#include <QTimer>
+#include <cstdio>
+#include <system_error>
+
+#include "LibraryFolder.h"
+#include "MarkedLibraries.h"
+
+namespace verbamatic {
+
+namespace {
+
+std::filesystem::path LibFolder() {
+    std::error_code noFolder;
+    return LibraryFolder(std::filesystem::current_path(noFolder));
+}
+
+}  // namespace
+
+CRecordKeeper::CRecordKeeper(const std::filesystem::path& file, QObject* parent)
+    : QObject(parent), m_record(CLearnerRecord::Open(file, &m_problem)) {}
+
+CRecordKeeper::~CRecordKeeper() = default;
+
+std::int64_t CRecordKeeper::Now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void CRecordKeeper::Start() {
+    if (!m_record) {
+        // Said once, where the learner looks: the trainer goes on without a record.
+        emit Status(QString::fromStdString(m_problem));
+        return;
+    }
+    // 生词本 and 熟词本 follow the record again after a kill that came between a mark and their
+    // rewrite.
+    std::error_code noFolder;
+    const auto lib = LibFolder();
+    if (std::filesystem::is_directory(lib, noFolder) && !MarkedLibrariesMatch(*m_record, lib)) {
+        WriteMarkedLibraries(*m_record, lib);
+    }
+    // The record's check ends on its own thread; its verdict, and anything else the record has
+    // to say, reaches the status line within a second, and what it could not take is tried
+    // again as often.
+    m_timer = new QTimer(this);
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, [this] { KeepTrying(); });
+    m_timer->start();
+    TellNews();
+}
+
+bool CRecordKeeper::Took(WriteOutcome outcome) {
+    if (outcome.kind() != WriteOutcome::Written) {
+        TellNews();
+    }
+    return outcome.kind() != WriteOutcome::Refused;
+}
+
+void CRecordKeeper::TellNews() {
+    if (!m_record) {
+        return;
+    }
+    if (const std::string news = m_record->TakeNews(); !news.empty()) {
+        emit Status(QString::fromStdString(news));
+    }
+}
+
+void CRecordKeeper::KeepTrying() {
+    if (!m_record) {
+        return;
+    }
+    if (m_record->HasPending() && m_record->WritePending()) {
+        // Marks among what was kept back: the two libraries follow the record again.
+        WriteMarkedLibraries(*m_record, LibFolder());
+        emit Changed();
+    }
+    TellNews();
+}
+
+void CRecordKeeper::Finish() {
+    if (m_record && m_record->HasPending() && !m_record->WritePending()) {
+        // The last chance: what the record still could not take ends with the program.
+        std::fprintf(stderr, "Verbamatic: %s\n", m_record->TakeNews().c_str());
+        std::fprintf(stderr, "Verbamatic: 学习记录没能写入本次的部分学习进度.\n");
+    }
+}
+
+std::optional<LibraryPosition> CRecordKeeper::LastPosition(const std::string& library) const {
+    return m_record ? m_record->Position(library) : std::nullopt;
+}
+
+std::vector<std::string> CRecordKeeper::LibrariesPlayedLast() const {
+    std::vector<std::string> names;
+    if (m_record) {
+        for (const CLearnerRecord::LibraryProgress& library : m_record->Positions()) {
+            names.push_back(library.library);
+        }
+    }
+    return names;
+}
+
+bool CRecordKeeper::KeepPosition(const std::string& library, LibraryPosition position) {
+    if (!m_record) {
+        return false;
+    }
+    Took(m_record->SavePosition(library, position, Now()));
+    return true;
+}
+
+bool CRecordKeeper::KeepHeard(std::string_view word, const std::string& library,
+                              std::chrono::milliseconds listened) {
+    if (!m_record) {
+        return false;
+    }
+    Took(m_record->RecordHeard(word, library, Now(), listened.count()));
+    return true;
+}
+
+}  // namespace verbamatic
