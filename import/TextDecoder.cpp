@@ -118,6 +118,15 @@ TextEncoding DetectTextEncoding(std::string_view start, bool wholeFile) {
     return TextEncoding::Utf8;
 }
 
+bool IsPlainAscii(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
 const char* TextEncodingName(TextEncoding encoding) {
     switch (encoding) {
         case TextEncoding::Utf8:
@@ -206,6 +215,7 @@ void CTextDecoder::DecodeUtf8(std::string_view bytes, bool last, std::string& ou
             return;
         }
         out += kReplacement;
+        ++m_badBytes;
         ++p;
         run = p;
     }
@@ -233,11 +243,13 @@ void CTextDecoder::DecodeUtf16(std::string_view bytes, bool last, std::string& o
                 continue;
             }
             out += kReplacement;
+            m_badBytes += 2;
             at += 2;
             continue;
         }
         if (first >= 0xDC00 && first <= 0xDFFF) {
             out += kReplacement;
+            m_badBytes += 2;
         } else {
             AppendUtf8(out, first);
         }
@@ -246,6 +258,7 @@ void CTextDecoder::DecodeUtf16(std::string_view bytes, bool last, std::string& o
     if (at < bytes.size()) {
         if (last) {
             out += kReplacement;
+            m_badBytes += bytes.size() - at;
         } else {
             m_carry.assign(bytes.substr(at));
         }
@@ -271,6 +284,7 @@ void CTextDecoder::DecodeGb18030(std::string_view bytes, bool last, std::string&
             return;
         }
         out += kReplacement;
+        ++m_badBytes;
         ++in;
         --inLeft;
         iconv(handle, nullptr, nullptr, nullptr, nullptr);
