@@ -479,6 +479,57 @@ TEST(ImportAnkiPackage, EachFormat) {
     EXPECT_EQ(onlyPlaceholder.outcome, WordListImport::Outcome::Failed);
 }
 
+// Fields chosen by their names, in both the note types' JSON of the older collections and the
+// fields table of the current one; names that say nothing give the first two fields.
+TEST(ImportAnkiPackage, FieldsAreChosenByTheirNames) {
+    TempDir dir;
+    const std::string models =
+        "ALTER TABLE col ADD COLUMN models TEXT; INSERT INTO col (id, models) VALUES (1, '{"
+        "\"1700\": {\"name\": \"词汇\", \"flds\": [{\"name\": \"单词\", \"ord\": 0}, "
+        "{\"name\": \"音标\", \"ord\": 1}, {\"name\": \"释义\", \"ord\": 2}, "
+        "{\"name\": \"例句\", \"ord\": 3}]},"
+        "\"1800\": {\"name\": \"Basic\", \"flds\": [{\"name\": \"Front\", \"ord\": 0}, "
+        "{\"name\": \"Back\", \"ord\": 1}]},"
+        "\"1900\": {\"name\": \"Cloze\", \"flds\": [{\"name\": \"Text\", \"ord\": 0}, "
+        "{\"name\": \"Extra\", \"ord\": 1}]}}');"
+        "UPDATE notes SET mid = 1700 WHERE id = 1; UPDATE notes SET mid = 1800 WHERE id = 2;"
+        "UPDATE notes SET mid = 1900 WHERE id = 3;";
+    const std::vector<std::string> notes{
+        "abandon\x1f[ə'bændən]\x1fvt. 放弃\x1fHe abandoned the plan.",
+        Note("能力", "<b>ability</b>"), Note("apple", "苹果")};
+    const std::string fieldsTable =
+        "CREATE TABLE fields (ntid integer NOT NULL, ord integer NOT NULL, name text NOT NULL, "
+        "config blob NOT NULL, PRIMARY KEY (ntid, ord)) WITHOUT ROWID;"
+        "INSERT INTO fields VALUES (5, 0, '单词', x''), (5, 1, '音标', x''), (5, 2, '释义', x''),"
+        "(5, 3, '例句', x''), (6, 0, 'Back', x''), (6, 1, 'Front', x'');"
+        "UPDATE notes SET mid = 5 WHERE id = 1; UPDATE notes SET mid = 6 WHERE id = 2;";
+    const std::vector<std::string> newNotes{
+        "abandon\x1f[ə'bændən]\x1fvt. 放弃\x1fHe abandoned the plan.", Note("能力", "ability"),
+        Note("apple", "苹果")};
+    struct Package {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> entries;
+    };
+    const std::vector<Package> packages{
+        {"old.apkg", {{"collection.anki2", Collection(dir, notes, models)}}},
+        {"new.colpkg", {{"collection.anki21b", Zstd(Collection(dir, newNotes, fieldsTable))}}},
+    };
+    for (const Package& package : packages) {
+        SCOPED_TRACE(package.name);
+        const WordListImport import =
+            ImportWordList(Zip(dir.path() / package.name, package.entries), nullptr);
+        ASSERT_EQ(import.outcome, WordListImport::Outcome::Read) << import.error;
+        ASSERT_EQ(import.words.size(), 3u);
+        EXPECT_EQ(import.words[0].word, "abandon");
+        EXPECT_EQ(import.words[0].phonetic, "əˈbændən");
+        EXPECT_EQ(import.words[0].meaning, "vt. 放弃");
+        EXPECT_EQ(import.words[1].word, "ability");
+        EXPECT_EQ(import.words[1].meaning, "能力");
+        EXPECT_EQ(import.words[2].word, "apple");
+        EXPECT_EQ(import.words[2].meaning, "苹果");
+    }
+}
+
 class ImportUntrusted : public ::testing::Test {
 protected:
     void SetUp() override {
