@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -10,8 +11,11 @@ namespace verbamatic {
 namespace {
 
 constexpr ColumnChoice kFirstTwo{0, 1, -1};
-// More fields than any note type has: a name's order beyond it is damage, not a field.
-constexpr int kMostFields = 1000;
+// More fields than any note type has, longer names than any field has, more names than any
+// collection holds: beyond them is damage, not a field, and is passed over.
+constexpr int kMostFields = 100;
+constexpr std::size_t kLongestName = 200;
+constexpr int kMostNames = 100000;
 
 struct StatementFinalizer {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -58,41 +62,53 @@ CAnkiNoteTypes::CAnkiNoteTypes(sqlite3* db) {
     if (!names) {
         return;
     }
-    for (int row = 0; sqlite3_step(names.get()) == SQLITE_ROW && row < 100000; ++row) {
+    struct Name {
+        std::int64_t id;
+        int ord;
+        std::string name;
+    };
+    std::vector<Name> all;
+    for (int row = 0; row < kMostNames && sqlite3_step(names.get()) == SQLITE_ROW; ++row) {
         const auto* name = sqlite3_column_text(names.get(), 2);
-        if (name == nullptr) {
+        const int ord = sqlite3_column_int(names.get(), 1);
+        if (name == nullptr || ord < 0 || ord >= kMostFields ||
+            static_cast<std::size_t>(sqlite3_column_bytes(names.get(), 2)) > kLongestName) {
             continue;
         }
-        Add(sqlite3_column_int64(names.get(), 0), sqlite3_column_int(names.get(), 1),
-            reinterpret_cast<const char*>(name));
+        all.push_back({sqlite3_column_int64(names.get(), 0), ord,
+                       reinterpret_cast<const char*>(name)});
     }
-    for (const auto& [id, fieldNames] : m_names) {
-        const auto named = NamedColumns(fieldNames);
-        ColumnChoice choice = named ? *named : kFirstTwo;
-        if (choice.meaning < 0) {
-            // The word named, the meaning not: the first other field that names nothing else
-            // (an example or a part of speech is no meaning).
-            for (int field = 0; field < static_cast<int>(fieldNames.size()); ++field) {
-                if (field != choice.word && field != choice.phonetic &&
-                    HeaderRole(fieldNames[static_cast<std::size_t>(field)]) == ColumnRole::None) {
-                    choice.meaning = field;
-                    break;
-                }
-            }
+    std::sort(all.begin(), all.end(), [](const Name& a, const Name& b) {
+        return a.id != b.id ? a.id < b.id : a.ord < b.ord;
+    });
+    // One note type at a time: its names by their order, then its choice.
+    for (std::size_t first = 0; first < all.size();) {
+        std::size_t end = first;
+        std::vector<std::string> fieldNames;
+        for (; end < all.size() && all[end].id == all[first].id; ++end) {
+            fieldNames.resize(std::max(fieldNames.size(), static_cast<std::size_t>(all[end].ord) + 1));
+            fieldNames[static_cast<std::size_t>(all[end].ord)] = std::move(all[end].name);
         }
-        m_choices.emplace(id, choice);
+        m_choices.emplace(all[first].id, Choose(fieldNames));
+        first = end;
     }
 }
 
-void CAnkiNoteTypes::Add(std::int64_t id, int ord, std::string name) {
-    if (ord < 0 || ord >= kMostFields) {
-        return;
+ColumnChoice CAnkiNoteTypes::Choose(const std::vector<std::string>& fieldNames) {
+    const auto named = NamedColumns(fieldNames);
+    ColumnChoice choice = named ? *named : kFirstTwo;
+    if (choice.meaning < 0) {
+        // The word named, the meaning not: the first other field that names nothing else
+        // (an example or a part of speech is no meaning).
+        for (int field = 0; field < static_cast<int>(fieldNames.size()); ++field) {
+            if (field != choice.word && field != choice.phonetic &&
+                HeaderRole(fieldNames[static_cast<std::size_t>(field)]) == ColumnRole::None) {
+                choice.meaning = field;
+                break;
+            }
+        }
     }
-    std::vector<std::string>& names = m_names[id];
-    if (names.size() <= static_cast<std::size_t>(ord)) {
-        names.resize(static_cast<std::size_t>(ord) + 1);
-    }
-    names[static_cast<std::size_t>(ord)] = std::move(name);
+    return choice;
 }
 
 ColumnChoice CAnkiNoteTypes::For(std::int64_t id) const {

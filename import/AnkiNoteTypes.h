@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "DelimitedRecords.h"
 
@@ -22,9 +24,8 @@ public:
     ColumnChoice For(std::int64_t id) const;
 
 private:
-    void Add(std::int64_t id, int ord, std::string name);
+    static ColumnChoice Choose(const std::vector<std::string>& fieldNames);
 
-    std::unordered_map<std::int64_t, std::vector<std::string>> m_names;
     std::unordered_map<std::int64_t, ColumnChoice> m_choices;
 };
 

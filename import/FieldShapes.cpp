@@ -132,6 +132,8 @@ bool IsPlainlyEnglish(std::string_view text) {
 }
 
 bool HoldsMarkup(std::string_view field) {
+    // One look for the last ">", not one for each "<": a field of many "<" stays linear.
+    const std::size_t lastClose = field.rfind('>');
     for (std::size_t at = field.find_first_of("<&["); at != std::string_view::npos;
          at = field.find_first_of("<&[", at + 1)) {
         const std::string_view rest = field.substr(at);
@@ -150,10 +152,9 @@ bool HoldsMarkup(std::string_view field) {
                 ++name;
             }
             if (name > nameStart && name < rest.size() &&
-                (rest[name] == '>' || rest[name] == ' ' || rest[name] == '/')) {
-                if (rest.find('>', name) != std::string_view::npos) {
-                    return true;
-                }
+                (rest[name] == '>' || rest[name] == ' ' || rest[name] == '/') &&
+                lastClose != std::string_view::npos && lastClose >= at + name) {
+                return true;
             }
             continue;
         }

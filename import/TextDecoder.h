@@ -16,8 +16,8 @@ enum class TextEncoding {
 };
 
 // From the file's first bytes: a byte-order mark says it; otherwise text that is valid UTF-8 is
-// UTF-8 and anything else GB18030 (a superset of GBK). Plain ASCII says nothing: see
-// IsPlainAscii. `wholeFile` tells whether `start` is all of
+// UTF-8, and other text the one of UTF-8 and GB18030 (a superset of GBK) that reads more of it.
+// Plain ASCII says nothing: see IsPlainAscii. `wholeFile` tells whether `start` is all of
 // the file; when it is not, a character cut off at its end does not count against UTF-8.
 TextEncoding DetectTextEncoding(std::string_view start, bool wholeFile);
 const char* TextEncodingName(TextEncoding encoding);

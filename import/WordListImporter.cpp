@@ -234,7 +234,8 @@ public:
 
     void Line(std::string_view line) {
         const SplitLine split = SplitPlainLine(line);
-        if (m_pending && split.word.empty() && !CleanField(split.meaning).empty()) {
+        if (m_pending && split.word.empty() && !CleanField(split.meaning).empty() &&
+            m_meaning.size() + split.meaning.size() < kMaxLineBytes) {
             m_meaning += m_meaning.empty() ? "" : " ";
             m_meaning += split.meaning;
             m_paired = true;
@@ -347,7 +348,7 @@ void ReadFlashCardRows(CTextReader& text, CWordCollector& collector) {
             pending = true;
         } else if (CleanField(field).empty()) {
             return;
-        } else if (pending) {
+        } else if (pending && meaning.size() + field.size() < kMaxLineBytes) {
             meaning += ";" + field;
         } else {
             collector.Add(field, {}, {});

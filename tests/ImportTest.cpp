@@ -422,8 +422,6 @@ TEST(Import, TheEncodingIsDecidedByTheWholeFile) {
     for (int i = 0; late.size() < 300 * 1024; ++i) {
         late += "word" + std::to_string(i) + "\r\n";
     }
-    const std::size_t asciiWords = late.size() > 0 ? 0 : 0;
-    (void)asciiWords;
     late += Gbk("abandon 放弃\r\nability 能力\r\n");
     const WordListImport gbk = ImportWordList(dir.Write("late.txt", late), nullptr);
     ASSERT_EQ(gbk.outcome, WordListImport::Outcome::Read) << gbk.error;
@@ -434,10 +432,15 @@ TEST(Import, TheEncodingIsDecidedByTheWholeFile) {
     EXPECT_EQ(gbk.words.back().meaning, "能力");
     EXPECT_EQ(ImportSummary(gbk).find("注意"), std::string::npos);
 
+    // UTF-8 with a stray byte stays UTF-8: its other Chinese is not lost to a wrong guess.
     const WordListImport mixed =
-        ImportWordList(dir.Write("mixed.txt", "apple 苹果\nbook \xFF书\n"), nullptr);
+        ImportWordList(dir.Write("mixed.txt", "apple 苹果\nbook 书\xFF本\n"), nullptr);
     ASSERT_EQ(mixed.outcome, WordListImport::Outcome::Read) << mixed.error;
-    EXPECT_GT(mixed.counts.badBytes, 0u);
+    EXPECT_EQ(mixed.encoding, "UTF-8");
+    EXPECT_EQ(mixed.counts.badBytes, 1u);
+    ASSERT_EQ(mixed.words.size(), 2u);
+    EXPECT_EQ(mixed.words[0].meaning, "苹果");
+    EXPECT_EQ(mixed.words[1].meaning, "书\xEF\xBF\xBD本");
     EXPECT_NE(ImportSummary(mixed).find("注意"), std::string::npos) << ImportSummary(mixed);
 }
 
