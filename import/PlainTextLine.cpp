@@ -129,7 +129,7 @@ SplitLine SplitChineseFirst(std::string_view line) {
     if (!letter || !HasChinese(line.substr(0, start))) {
         return {{}, {}, line};
     }
-    return {word, {}, WithoutTrailingSeparator(line.substr(0, start))};
+    return {word, {}, WithoutTrailingSeparator(line.substr(0, start)), true};
 }
 
 bool IsOpeningMark(std::string_view text, std::size_t at) {

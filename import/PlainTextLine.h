@@ -9,6 +9,7 @@ struct SplitLine {
     std::string_view word;
     std::string_view phonetic;
     std::string_view meaning;
+    bool chineseFirst = false;  // the line gave its meaning before its word
 };
 
 // The line with its full-width and no-break spaces as plain ones, for SplitPlainLine.

@@ -234,6 +234,7 @@ public:
 
     void Line(std::string_view line) {
         const SplitLine split = SplitPlainLine(line);
+        m_collector.Counts().swapped += split.chineseFirst ? 1 : 0;
         if (m_pending && split.word.empty() && !CleanField(split.meaning).empty() &&
             m_meaning.size() + split.meaning.size() < kMaxLineBytes) {
             m_meaning += m_meaning.empty() ? "" : " ";

@@ -382,6 +382,20 @@ TEST(Import, GradedMeaningsFollowTheCase) {
                                         {"mAy", ""}}));
 }
 
+// Rows read the other way round are told, in lines and in tables alike.
+TEST(Import, ChineseFirstRowsAreTold) {
+    TempDir dir;
+    for (const auto& [file, bytes] : std::vector<std::pair<const char*, const char*>>{
+             {"lines.txt", "放弃 abandon\n能力 ability\n"}, {"table.csv", "放弃,abandon\n能力,ability\n"}}) {
+        SCOPED_TRACE(file);
+        const WordListImport import = ImportWordList(dir.Write(file, bytes), nullptr);
+        ASSERT_EQ(import.outcome, WordListImport::Outcome::Read) << import.error;
+        EXPECT_EQ(import.counts.swapped, 2u);
+        EXPECT_NE(ImportSummary(import).find("中文在前的 2 行"), std::string::npos)
+            << ImportSummary(import);
+    }
+}
+
 // Transcriptions the learner's file brings are kept as theirs, written as IPA.
 TEST(Import, TheFilesTranscriptionsAreKeptAsIpa) {
     TempDir dir;
