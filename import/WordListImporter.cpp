@@ -7,6 +7,8 @@
 #include "FieldShapes.h"
 #include "GradedMeanings.h"
 #include "HtmlText.h"
+#include "FlashCardRows.h"
+#include "PlainItems.h"
 #include "PlainTextLine.h"
 #include "TextReader.h"
 #include "WordCollector.h"
@@ -225,56 +227,6 @@ bool IsPlainHeader(std::string_view line) {
     return HeaderColumns(tokens).has_value();
 }
 
-// Lines of a plain list become items; a line that holds only a meaning ("vt. 放弃；抛弃") or only
-// a transcription belongs to the word line before it, as in lists written two lines a word.
-class CPlainItems {
-public:
-    explicit CPlainItems(CWordCollector& collector) : m_collector(collector) {}
-    ~CPlainItems() = default;
-
-    void Line(std::string_view line) {
-        const SplitLine split = SplitPlainLine(line);
-        m_collector.Counts().swapped += split.chineseFirst ? 1 : 0;
-        if (m_pending && split.word.empty() && !CleanField(split.meaning).empty() &&
-            m_meaning.size() + split.meaning.size() < kMaxLineBytes) {
-            m_meaning += m_meaning.empty() ? "" : " ";
-            m_meaning += split.meaning;
-            m_paired = true;
-            return;
-        }
-        if (m_pending && !m_paired && m_phonetic.empty() && IsTranscriptionLine(line)) {
-            m_phonetic = line;
-            return;
-        }
-        Flush();
-        if (!CleanField(split.word).empty() && CleanField(split.meaning).empty()) {
-            m_pending = true;
-            m_word = split.word;
-            m_phonetic = split.phonetic;
-            return;
-        }
-        m_collector.Add(split.word, split.phonetic, split.meaning);
-    }
-    void Flush() {
-        if (m_pending) {
-            m_collector.Add(m_word, m_phonetic, m_meaning);
-            m_pending = false;
-            m_paired = false;
-            m_word.clear();
-            m_phonetic.clear();
-            m_meaning.clear();
-        }
-    }
-
-private:
-    CWordCollector& m_collector;
-    bool m_pending = false;  // a word line waits for a meaning line after it
-    bool m_paired = false;
-    std::string m_word;
-    std::string m_phonetic;
-    std::string m_meaning;
-};
-
 void ReadPlainText(CTextReader& text, CWordCollector& collector) {
     std::string line;
     bool first = true;
@@ -324,59 +276,6 @@ void ReadDelimited(CTextReader& text, char separator, CWordCollector& collector)
         collector.Add(Field(fields, choice.word), Field(fields, choice.phonetic),
                       Field(fields, choice.meaning));
     }
-}
-
-// Flash-card rows: records end at ";" or a line end, word and meaning apart at a tab. A piece
-// without a tab is the rest of the meaning before it, which held a ";" of its own.
-void ReadFlashCardRows(CTextReader& text, CWordCollector& collector) {
-    std::string buffer;
-    std::string piece;
-    std::string word;
-    std::string meaning;
-    bool pending = false;
-    const auto flush = [&] {
-        if (pending) {
-            collector.Add(word, {}, meaning);
-            pending = false;
-        }
-    };
-    const auto take = [&](std::string_view record) {
-        const std::string field = TextOfField(record);
-        if (const std::size_t tab = field.find('\t'); tab != std::string::npos) {
-            flush();
-            word = field.substr(0, tab);
-            meaning = field.substr(tab + 1);
-            pending = true;
-        } else if (CleanField(field).empty()) {
-            return;
-        } else if (pending && meaning.size() + field.size() < kMaxLineBytes) {
-            meaning += ";" + field;
-        } else {
-            collector.Add(field, {}, {});
-        }
-    };
-    for (bool more = true; more;) {
-        piece.clear();
-        more = text.NextText(piece);
-        buffer += piece;
-        std::size_t at = 0;
-        for (std::size_t end = buffer.find_first_of(";\r\n", at); end != std::string::npos;
-             end = buffer.find_first_of(";\r\n", at)) {
-            if (buffer[end] != ';') {
-                take(std::string_view(buffer).substr(at, end - at));
-                flush();  // a line end closes the record for good
-            } else {
-                take(std::string_view(buffer).substr(at, end - at));
-            }
-            at = end + 1;
-        }
-        buffer.erase(0, at);
-        if (buffer.size() > kMaxLineBytes) {
-            throw CImportError("文件中有一条超过 64 KB 的记录, 这不像单词表.");
-        }
-    }
-    take(buffer);
-    flush();
 }
 
 char AnkiSeparator(std::string_view value) {
