@@ -38,13 +38,14 @@ std::size_t DigitsAt(std::string_view text, std::size_t at) {
     return end - at;
 }
 
-// The mark after a list number: "." "、" ")" "）" "．"; its length, 0 for none.
+// The mark after a list number: "." "、" ")" "）" "．", and the "," of 有道's text export;
+// its length, 0 for none.
 std::size_t NumberMarkAt(std::string_view text, std::size_t at) {
     const std::string_view rest = text.substr(at);
-    if (rest.starts_with('.') || rest.starts_with(')')) {
+    if (rest.starts_with('.') || rest.starts_with(')') || rest.starts_with(',')) {
         return 1;
     }
-    for (const std::string_view mark : {"、", "）", "．"}) {
+    for (const std::string_view mark : {"、", "）", "．", "，"}) {
         if (rest.starts_with(mark)) {
             return mark.size();
         }
@@ -72,8 +73,9 @@ std::size_t NumberAt(std::string_view text, bool& bare) {
         return 0;
     }
     if (const std::size_t mark = NumberMarkAt(text, digits); mark > 0) {
-        // "3.14" is a number, not a list's third item.
-        if (text[digits] == '.' && digits + 1 < text.size() && IsDigit(text[digits + 1])) {
+        // "3.14" and "1,000" are numbers, not a list's items.
+        if ((text[digits] == '.' || text[digits] == ',') && digits + 1 < text.size() &&
+            IsDigit(text[digits + 1])) {
             return 0;
         }
         return digits + mark;

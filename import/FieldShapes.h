@@ -6,8 +6,8 @@
 namespace verbamatic {
 
 // How long the list number at the start of `text` is ("12. ", "3、", "4) ", "(5)", "【6】",
-// "7 "), with the spaces after it; 0 when the text does not start with one. A number that runs
-// on into more digits ("3.14") is no list number.
+// "7 ", "8, "), with the spaces after it; 0 when the text does not start with one. A number that
+// runs on into more digits ("3.14", "1,000") is no list number.
 std::size_t ListNumberLength(std::string_view text);
 // `text` without its leading list number, when an English word follows the number; as it is
 // otherwise ("3D", "1984" and a lone "7" keep their digits).

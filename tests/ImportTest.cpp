@@ -224,6 +224,9 @@ std::vector<FormatCase> FormatCases() {
          {{"abandon", "v. 放弃"}, {"ability", "能力"}, {"abroad", "在国外"}, {"absence", "缺席"},
           {"absorb", "吸收"}, {"abstract", "抽象的"}, {"3D", "三维"}},
          0},
+        {"有道's text export: number, word and transcription, then the meaning", "youdao.txt",
+         "1, abandon   [ə'bændən]\nvt. 放弃；抛弃\n2, ability   [ə'bɪlətɪ]\nn. 能力\n",
+         WordListFormat::PlainText, {{"abandon", "vt. 放弃；抛弃"}, {"ability", "n. 能力"}}, 0},
         {"CSV whose first column numbers the rows", "numbers.csv",
          "1,abandon,放弃\n2,ability,能力\n3,abroad,在国外\n", WordListFormat::Csv,
          {{"abandon", "放弃"}, {"ability", "能力"}, {"abroad", "在国外"}}, 0},
@@ -413,6 +416,7 @@ TEST(Import, TheFilesTranscriptionsAreKeptAsIpa) {
          "</wordbook>",
          "əˈbændən"},
         {"long.txt", "art /ɑ:t/ n. 艺术\n", "ɑːt"},
+        {"youdao.txt", "1, abandon   [ə'bændən]\nvt. 放弃\n", "əˈbændən"},
         // Our own notation, from a library sent to Anki and read in again, stays as it was.
         {"own.txt", "#separator:tab\n#html:false\n#columns:English\tChinese\tTranscription\n"
                     "abandon\tvt. 放弃\t2'b15nd2n\n",
