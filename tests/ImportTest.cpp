@@ -427,7 +427,7 @@ TEST(Import, TheFilesTranscriptionsAreKeptAsIpa) {
         const WordListImport import = ImportWordList(dir.Write(c.file, c.bytes), nullptr);
         ASSERT_EQ(import.outcome, WordListImport::Outcome::Read) << import.error;
         ASSERT_EQ(import.words.size(), 1u);
-        EXPECT_EQ(import.words[0].word, "abandon" == import.words[0].word ? "abandon" : "art");
+        EXPECT_EQ(import.words[0].word, c.phonetic == "ɑːt" ? "art" : "abandon");
         EXPECT_EQ(import.words[0].phonetic, c.phonetic);
     }
 }
