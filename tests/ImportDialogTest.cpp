@@ -68,6 +68,8 @@ TEST_F(Importing, ThePreviewIsEditedAndSaved) {
                                         "word,meaning\napple,\nbook,书\nzebra,\ncat,猫\n"));
     CImportPreviewModel& preview = dialog->Preview();
     ASSERT_EQ(preview.rowCount(), 4);
+    // No transcriptions in the file: no column for them.
+    EXPECT_TRUE(dialog->Table()->isColumnHidden(CImportPreviewModel::PhoneticColumn));
     const int meaning = CImportPreviewModel::MeaningColumn;
     const int source = CImportPreviewModel::SourceColumn;
     EXPECT_EQ(preview.data(preview.index(0, meaning), Qt::DisplayRole).toString(),
@@ -110,6 +112,7 @@ TEST_F(Importing, ThePreviewShowsTranscriptionsAndFlagsBadBytes) {
     EXPECT_EQ(preview.data(preview.index(0, CImportPreviewModel::PhoneticColumn), Qt::DisplayRole)
                   .toString(),
               QString::fromUtf8("əˈbændən"));
+    EXPECT_FALSE(dialog->Table()->isColumnHidden(CImportPreviewModel::PhoneticColumn));
     EXPECT_FALSE(
         preview.data(preview.index(0, CImportPreviewModel::MeaningColumn), Qt::BackgroundRole)
             .isValid());

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <atomic>
 
 #include "GradedMeanings.h"
@@ -169,6 +170,12 @@ void CImportDialog::OnRead() {
     m_fileLabel->setText(ShownPath(m_file) + QLatin1Char('\n') + summary.join(QLatin1Char('\n')));
     m_preview.SetWords(std::move(m_import.words));
     m_import.words.clear();
+    // A file without transcriptions does not need their column.
+    const auto& words = m_preview.Words();
+    m_table->setColumnHidden(CImportPreviewModel::PhoneticColumn,
+                             std::none_of(words.begin(), words.end(), [](const ImportedWord& word) {
+                                 return !word.phonetic.empty();
+                             }));
     SetBusy(false);
     ShowCounts();
     m_table->setFocus();
