@@ -1,11 +1,15 @@
 // Times importing a plain word list whose words have no meaning, every meaning filled in from the
-// graded lists, and reports the peak resident memory of a process that does only that.
+// graded lists, and reports the peak resident memory of a process that does only that. Then the
+// preview of that list: all its rows selected and dropped at once, as select-all and Delete do.
 //
-//   import_bench [lines]        (default 50,000)
+//   QT_QPA_PLATFORM=offscreen import_bench [lines]        (default 50,000)
 //
 // The words are those of the graded lists themselves, then made-up ones that no list has, each
 // line a word of its own; the file has CR LF line ends.
 
+#include <QApplication>
+#include <QEventLoop>
+#include <QTableView>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +23,8 @@
 #include <unordered_set>
 
 #include "GbkCodec.h"
+#include "ImportDialog.h"
+#include "MessageBoxes.h"
 #include "GradedMeanings.h"
 #include "ImportedLibraryWriter.h"
 #include "WordCollector.h"
@@ -83,6 +89,42 @@ Times ImportOnce(const std::filesystem::path& file, const std::filesystem::path&
             std::chrono::duration<double>(Clock::now() - read).count()};
 }
 
+// Messages go nowhere: a benchmark asks nothing.
+class SilentBoxes : public verbamatic::IMessageBoxes {
+public:
+    void Show(QWidget*, const QString&, const QString&, Icon) override {}
+    bool AskOkCancel(QWidget*, const QString&, const QString&) override { return false; }
+};
+
+// The preview of `file` read, every row selected, all dropped; the best of `runs`, in seconds.
+double DropAllRows(const std::filesystem::path& file, const std::filesystem::path& folder,
+                   int* rows) {
+    double best = 1e9;
+    SilentBoxes boxes;
+    for (int run = 0; run < 3; ++run) {
+        auto meanings = std::make_shared<verbamatic::CGradedMeanings>(
+            verbamatic::GradedListFolders({}, folder));
+        verbamatic::CImportDialog dialog(file, folder, meanings, boxes);
+        QEventLoop loop;
+        QObject::connect(&dialog, &verbamatic::CImportDialog::ReadingEnded, &loop,
+                         &QEventLoop::quit);
+        dialog.show();
+        dialog.Start();
+        loop.exec();
+        *rows = dialog.Preview().rowCount();
+        dialog.Table()->selectAll();
+        const auto start = Clock::now();
+        dialog.DropSelectedRows();
+        QApplication::processEvents();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        if (dialog.Preview().rowCount() != 0) {
+            std::fprintf(stderr, "rows left after dropping all\n");
+            std::exit(1);
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,6 +157,17 @@ int main(int argc, char** argv) {
     std::printf("best of 5: read and fill in %.3f s, write the library %.3f s, in all %.3f s\n",
                 best.read, best.save, bestTotal);
     std::printf("peak resident memory of one import: %.1f MB\n", usage.ru_maxrss / 1024.0);
+    {
+        if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        }
+        int qtArgc = 1;
+        QApplication app(qtArgc, argv);
+        int rows = 0;
+        const double dropped = DropAllRows(file, folder, &rows);
+        std::printf("preview: select all and Delete of %d rows, best of 3: %.1f ms\n", rows,
+                    dropped * 1000);
+    }
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AnkiNoteTypes.h"
 #include "HtmlText.h"
 #include "ImportedWord.h"
 #include "SystemErrorText.h"
@@ -240,6 +241,23 @@ std::unique_ptr<sqlite3_stmt, StatementFinalizer> Prepare(sqlite3* db, const cha
     return std::unique_ptr<sqlite3_stmt, StatementFinalizer>(raw);
 }
 
+// The field `index` of a note's fields (apart at 0x1F); empty when it has no such field.
+std::string_view NoteField(std::string_view fields, int index) {
+    if (index < 0) {
+        return {};
+    }
+    std::size_t at = 0;
+    for (int skipped = 0; skipped < index; ++skipped) {
+        const std::size_t next = fields.find('\x1f', at);
+        if (next == std::string_view::npos) {
+            return {};
+        }
+        at = next + 1;
+    }
+    const std::size_t end = fields.find('\x1f', at);
+    return fields.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+}
+
 void ReadNotes(sqlite3* db, CWordCollector& collector, const ImportControl& control) {
     // The notes must be a plain table: a view or a virtual table could compute anything.
     {
@@ -255,7 +273,8 @@ void ReadNotes(sqlite3* db, CWordCollector& collector, const ImportControl& cont
             throw CImportError(kDamaged + ": 没有笔记表 (notes).");
         }
     }
-    auto notes = Prepare(db, "SELECT flds FROM notes");
+    const CAnkiNoteTypes noteTypes(db);
+    auto notes = Prepare(db, "SELECT mid, flds FROM notes");
     std::uint64_t row = 0;
     for (;;) {
         const int step = sqlite3_step(notes.get());
@@ -269,23 +288,18 @@ void ReadNotes(sqlite3* db, CWordCollector& collector, const ImportControl& cont
             control.cancel->load(std::memory_order_relaxed)) {
             throw CImportCancelled();
         }
-        const auto* text = sqlite3_column_text(notes.get(), 0);
+        const auto* text = sqlite3_column_text(notes.get(), 1);
         const std::string_view fields(text == nullptr ? "" : reinterpret_cast<const char*>(text),
-                                      static_cast<std::size_t>(sqlite3_column_bytes(notes.get(), 0)));
-        const std::size_t split = fields.find('\x1f');
-        const std::string word = HtmlToText(fields.substr(0, split));
-        std::string meaning;
-        if (split != std::string_view::npos) {
-            const std::size_t next = fields.find('\x1f', split + 1);
-            meaning = HtmlToText(fields.substr(
-                split + 1, next == std::string_view::npos ? std::string_view::npos : next - split - 1));
-        }
+                                      static_cast<std::size_t>(sqlite3_column_bytes(notes.get(), 1)));
+        const ColumnChoice choice = noteTypes.For(sqlite3_column_int64(notes.get(), 0));
+        const std::string word = HtmlToText(NoteField(fields, choice.word));
+        const std::string meaning = HtmlToText(NoteField(fields, choice.meaning));
         if (word.find(kPlaceholderText) != std::string::npos ||
             meaning.find(kPlaceholderText) != std::string::npos) {
             ++collector.Counts().placeholders;
             continue;
         }
-        collector.Add(word, {}, meaning);
+        collector.Add(word, HtmlToText(NoteField(fields, choice.phonetic)), meaning);
     }
 }
 

@@ -46,11 +46,23 @@ struct ColumnChoice {
     int phonetic = -1;
 };
 
-// The columns a header row names ("word", "单词", "English" … "meaning", "释义", "Chinese" …);
-// nullopt when the row names no word or meaning column, so it is no header.
+// What a header row's name says its column holds.
+enum class ColumnRole { None, Word, Meaning, Phonetic, Example, PartOfSpeech, Other };
+// The role a column's name gives it, read generously: "word", "单词", "English", "term",
+// "front" … "Meaning (中文)", "释义", "definition", "back" … "音标", "例句", "词性".
+ColumnRole HeaderRole(std::string_view field);
+
+// The columns a header row names; nullopt when the row names no word or meaning column, or has
+// a cell that is no column name, so it is no header.
 std::optional<ColumnChoice> HeaderColumns(const std::vector<std::string>& fields);
-// Without a header: the first field is the word, the first later one holding Chinese the meaning,
-// one in slashes or brackets the transcription.
+// The columns that known names give among `names` (a note type's fields, Anki's "#columns:"),
+// where other names may stand beside them; nullopt when none names the word or the meaning.
+std::optional<ColumnChoice> NamedColumns(const std::vector<std::string>& names);
+// Without a header: the first field that is not a row number is the word, the first later one
+// holding Chinese the meaning, one in slashes or brackets the transcription.
 ColumnChoice GuessColumns(const std::vector<std::string>& fields);
+// A header that names the word but no meaning: the record's first other column holding Chinese
+// is its meaning, so that the file's own meanings are never passed over.
+ColumnChoice CompleteColumns(ColumnChoice named, const std::vector<std::string>& fields);
 
 }  // namespace verbamatic

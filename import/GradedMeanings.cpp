@@ -39,7 +39,8 @@ void CGradedMeanings::Load() {
                     if (entry->meaning.empty()) {
                         continue;
                     }
-                    // Lower levels first: a word keeps the meaning it was first given.
+                    // Lower levels first: a word keeps the meaning it was first given. Keys
+                    // keep their case: "March" and "march", "US" and "us" are other words.
                     std::string key = MatchKey(GbkToUtf8(entry->word));
                     if (m_meanings.find(key) == m_meanings.end()) {
                         m_meanings.emplace(std::move(key),
@@ -55,10 +56,38 @@ void CGradedMeanings::Load() {
     });
 }
 
+namespace {
+
+// "Abandon" at a sentence's start, "Apple" as a heading: a capital first letter and no other.
+bool CapitalisedOnlyFirst(std::string_view word) {
+    if (word.empty() || word[0] < 'A' || word[0] > 'Z') {
+        return false;
+    }
+    for (const char c : word.substr(1)) {
+        if (c >= 'A' && c <= 'Z') {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 const CGradedMeanings::Meaning* CGradedMeanings::Find(std::string_view key) {
     Load();
-    const auto found = m_meanings.find(std::string(key));
-    return found == m_meanings.end() ? nullptr : &found->second;
+    if (const auto found = m_meanings.find(std::string(key)); found != m_meanings.end()) {
+        return &found->second;
+    }
+    // Only a word capitalised as a sentence starts may take the lower-case word's meaning; an
+    // abbreviation in capitals ("US", "IT") never does.
+    if (key.size() > 1 && CapitalisedOnlyFirst(key)) {
+        std::string lower(key);
+        lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+        if (const auto found = m_meanings.find(lower); found != m_meanings.end()) {
+            return &found->second;
+        }
+    }
+    return nullptr;
 }
 
 std::size_t CGradedMeanings::Size() {

@@ -27,7 +27,9 @@ public:
         std::string meaning;  // UTF-8
         int level = -1;       // index into ListNames
     };
-    // The meaning of `key` (a MatchKey); nullptr when no list has it. Safe from any thread.
+    // The meaning of `key` (a MatchKey) as the lists spell it; for a word capitalised in its
+    // first letter alone, else the lower-case word's. nullptr when no list has it. Safe from any
+    // thread.
     const Meaning* Find(std::string_view key);
     // Reads the lists now, if not done yet. Safe from any thread.
     void Load();

@@ -16,7 +16,7 @@ enum class MeaningSource : std::uint8_t {
 // One word read from an imported file, as UTF-8, cleaned to fit one library line.
 struct ImportedWord {
     std::string word;
-    std::string phonetic;  // as the file gave it, without its slashes or brackets
+    std::string phonetic;  // the file's own, as IPA, without its slashes or brackets
     std::string meaning;
     MeaningSource source = MeaningSource::None;
     std::int8_t level = -1;  // the graded list that gave the meaning (see GradedMeanings)
@@ -33,6 +33,8 @@ struct ImportCounts {
     std::uint64_t placeholders = 0;    // an Anki package's "update Anki" note
     std::uint64_t filledIn = 0;        // meanings taken from the graded lists
     std::uint64_t withoutMeaning = 0;  // words still without a meaning
+    std::uint64_t swapped = 0;         // rows written Chinese first, read the other way round
+    std::uint64_t badBytes = 0;        // bytes that are no character of the file's encoding
     std::uint64_t Skipped() const {
         return emptyLines + punctuation + headers + duplicates + withoutWord + placeholders;
     }

@@ -47,6 +47,65 @@ int Utf8SequenceLength(const unsigned char* p, const unsigned char* end) {
     return extra + 1;
 }
 
+std::uint64_t Utf8Errors(std::string_view text, bool wholeFile) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    std::uint64_t errors = 0;
+    while (p < end) {
+        const int size = Utf8SequenceLength(p, end);
+        if (size > 0) {
+            p += size;
+            continue;
+        }
+        if (size < 0 && !wholeFile) {
+            break;  // cut off by the end of the piece
+        }
+        ++errors;
+        ++p;
+    }
+    return errors;
+}
+
+// Bytes that are no GB18030 character: a lead byte 0x81–0xFE takes a second byte 0x40–0xFE
+// (not 0x7F), or two more after a digit for the four-byte form.
+std::uint64_t Gb18030Errors(std::string_view text, bool wholeFile) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    std::uint64_t errors = 0;
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        if (*p == 0x80 || *p == 0xFF) {
+            ++errors;
+            ++p;
+            continue;
+        }
+        if (p + 1 >= end) {
+            errors += wholeFile ? 1 : 0;
+            break;
+        }
+        if (p[1] >= 0x40 && p[1] <= 0xFE && p[1] != 0x7F) {
+            p += 2;
+            continue;
+        }
+        if (p[1] >= 0x30 && p[1] <= 0x39) {
+            if (p + 3 >= end) {
+                errors += wholeFile ? 1 : 0;
+                break;
+            }
+            if (p[2] >= 0x81 && p[2] <= 0xFE && p[3] >= 0x30 && p[3] <= 0x39) {
+                p += 4;
+                continue;
+            }
+        }
+        ++errors;
+        ++p;
+    }
+    return errors;
+}
+
 }  // namespace
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -103,19 +162,23 @@ TextEncoding DetectTextEncoding(std::string_view start, bool wholeFile) {
     if (start.starts_with("\xFE\xFF")) {
         return TextEncoding::Utf16Be;
     }
-    const auto* p = reinterpret_cast<const unsigned char*>(start.data());
-    const auto* end = p + start.size();
-    while (p < end) {
-        const int size = Utf8SequenceLength(p, end);
-        if (size == 0 || (size < 0 && wholeFile)) {
-            return TextEncoding::Gb18030;
-        }
-        if (size < 0) {
-            break;
-        }
-        p += size;
+    // Each encoding's count of bytes it cannot read; the one that reads the text with fewer
+    // wins. A UTF-8 file with one stray byte stays UTF-8 (its Chinese would all turn to other
+    // characters as GBK), and GBK text hardly ever passes for UTF-8 for long.
+    const std::uint64_t utf8 = Utf8Errors(start, wholeFile);
+    if (utf8 == 0) {
+        return TextEncoding::Utf8;
     }
-    return TextEncoding::Utf8;
+    return Gb18030Errors(start, wholeFile) < utf8 ? TextEncoding::Gb18030 : TextEncoding::Utf8;
+}
+
+bool IsPlainAscii(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
 }
 
 const char* TextEncodingName(TextEncoding encoding) {
@@ -206,6 +269,7 @@ void CTextDecoder::DecodeUtf8(std::string_view bytes, bool last, std::string& ou
             return;
         }
         out += kReplacement;
+        ++m_badBytes;
         ++p;
         run = p;
     }
@@ -233,11 +297,13 @@ void CTextDecoder::DecodeUtf16(std::string_view bytes, bool last, std::string& o
                 continue;
             }
             out += kReplacement;
+            m_badBytes += 2;
             at += 2;
             continue;
         }
         if (first >= 0xDC00 && first <= 0xDFFF) {
             out += kReplacement;
+            m_badBytes += 2;
         } else {
             AppendUtf8(out, first);
         }
@@ -246,6 +312,7 @@ void CTextDecoder::DecodeUtf16(std::string_view bytes, bool last, std::string& o
     if (at < bytes.size()) {
         if (last) {
             out += kReplacement;
+            m_badBytes += bytes.size() - at;
         } else {
             m_carry.assign(bytes.substr(at));
         }
@@ -271,6 +338,7 @@ void CTextDecoder::DecodeGb18030(std::string_view bytes, bool last, std::string&
             return;
         }
         out += kReplacement;
+        ++m_badBytes;
         ++in;
         --inLeft;
         iconv(handle, nullptr, nullptr, nullptr, nullptr);

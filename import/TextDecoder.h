@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,10 +16,13 @@ enum class TextEncoding {
 };
 
 // From the file's first bytes: a byte-order mark says it; otherwise text that is valid UTF-8 is
-// UTF-8 and anything else GB18030 (a superset of GBK). `wholeFile` tells whether `start` is all of
+// UTF-8, and other text the one of UTF-8 and GB18030 (a superset of GBK) that reads more of it.
+// Plain ASCII says nothing: see IsPlainAscii. `wholeFile` tells whether `start` is all of
 // the file; when it is not, a character cut off at its end does not count against UTF-8.
 TextEncoding DetectTextEncoding(std::string_view start, bool wholeFile);
 const char* TextEncodingName(TextEncoding encoding);
+// Whether `bytes` are all ASCII, which every encoding but UTF-16 reads alike.
+bool IsPlainAscii(std::string_view bytes);
 // How many bytes the byte-order mark of `encoding` takes.
 std::size_t ByteOrderMarkSize(TextEncoding encoding);
 
@@ -34,6 +38,8 @@ public:
     // Appends the UTF-8 of `bytes` (after the byte-order mark) to `out`. `last`: no piece
     // follows, so a cut-off character at the end is bad bytes.
     void Decode(std::string_view bytes, bool last, std::string& out);
+    // How many bytes did not decode and became U+FFFD.
+    std::uint64_t BadBytes() const { return m_badBytes; }
 
 private:
     void DecodeUtf8(std::string_view bytes, bool last, std::string& out);
@@ -42,6 +48,7 @@ private:
 
     TextEncoding m_encoding;
     std::string m_carry;  // the start of a character cut off by the end of a piece
+    std::uint64_t m_badBytes = 0;
     void* m_iconv = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "TextReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ImportedWord.h"
@@ -32,6 +33,7 @@ CTextReader::CTextReader(IByteInput& input, const ImportControl& control)
     m_start.assign(m_buffer.data(), filled);
     m_read = filled;
     m_encoding = DetectTextEncoding(m_start, m_ended);
+    m_undecided = m_encoding == TextEncoding::Utf8 && IsPlainAscii(m_start);
     m_decoder = std::make_unique<CTextDecoder>(m_encoding);
     m_decoder->Decode(std::string_view(m_start).substr(ByteOrderMarkSize(m_encoding)), m_ended,
                       m_text);
@@ -55,6 +57,25 @@ bool CTextReader::Fill() {
     if (m_taken > 0) {
         m_text.erase(0, m_taken);
         m_taken = 0;
+    }
+    const std::string_view bytes(m_buffer.data(), got);
+    if (m_undecided && !IsPlainAscii(bytes)) {
+        // All before was ASCII, which both encodings read alike: the first other bytes decide,
+        // and from here on they are decoded as what they are.
+        m_undecided = false;
+        const std::size_t first = static_cast<std::size_t>(
+            std::find_if(bytes.begin(), bytes.end(),
+                         [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
+            bytes.begin());
+        const TextEncoding found =
+            DetectTextEncoding(bytes.substr(first), m_ended) == TextEncoding::Gb18030
+                ? TextEncoding::Gb18030
+                : TextEncoding::Utf8;
+        if (found != m_encoding) {
+            m_badBytes += m_decoder->BadBytes();
+            m_encoding = found;
+            m_decoder = std::make_unique<CTextDecoder>(m_encoding);
+        }
     }
     m_decoder->Decode(std::string_view(m_buffer.data(), got), m_ended, m_text);
     return true;

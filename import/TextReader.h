@@ -24,7 +24,11 @@ public:
 
     // The first bytes of the file as they are, to recognise its format.
     std::string_view Start() const { return m_start; }
+    // The encoding as far as the file has shown it: a file plain ASCII at its start is decided
+    // by its first other byte, however far on.
     TextEncoding Encoding() const { return m_encoding; }
+    // Bytes that were no character of the encoding (shown as U+FFFD), so far.
+    std::uint64_t BadBytes() const { return m_badBytes + m_decoder->BadBytes(); }
     // The first decoded text (up to the first piece), to recognise the format; whole lines.
     std::string_view DecodedStart() const { return m_text; }
 
@@ -45,6 +49,8 @@ private:
     const ImportControl& m_control;
     TextEncoding m_encoding = TextEncoding::Utf8;
     std::unique_ptr<CTextDecoder> m_decoder;
+    bool m_undecided = false;  // no byte beyond ASCII yet: the encoding is not known
+    std::uint64_t m_badBytes = 0;  // of decoders replaced
     std::string m_start;
     std::string m_text;       // decoded, not yet taken
     std::size_t m_taken = 0;  // how much of m_text is taken

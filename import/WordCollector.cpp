@@ -1,5 +1,6 @@
 #include "WordCollector.h"
 
+#include "FieldShapes.h"
 #include "TextDecoder.h"
 
 namespace verbamatic {
@@ -72,8 +73,6 @@ std::string CleanPhonetic(std::string_view text) {
 }
 
 std::string MatchKey(std::string_view word) {
-    std::string key;
-    key.reserve(word.size());
     std::size_t begin = 0;
     std::size_t end = word.size();
     while (begin < end && (word[begin] == ' ' || word[begin] == '\t')) {
@@ -82,11 +81,7 @@ std::string MatchKey(std::string_view word) {
     while (end > begin && (word[end - 1] == ' ' || word[end - 1] == '\t')) {
         --end;
     }
-    for (std::size_t at = begin; at < end; ++at) {
-        const char c = word[at];
-        key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return key;
+    return std::string(word.substr(begin, end - begin));
 }
 
 bool HasLetter(std::string_view text) {
@@ -132,6 +127,18 @@ void CWordCollector::Add(std::string_view rawWord, std::string_view rawPhonetic,
     ++m_counts.lines;
     std::string word = CleanField(rawWord);
     std::string meaning = CleanField(rawMeaning);
+    // A list written Chinese first ("放弃, abandon"): the English side is the word.
+    if (IsPlainlyChinese(word) && IsPlainlyEnglish(meaning)) {
+        std::swap(word, meaning);
+        ++m_counts.swapped;
+        if (const std::size_t number = ListNumberLength(meaning);
+            number > 0 && number < meaning.size()) {
+            meaning.erase(0, number);  // "1. 放弃 abandon"
+        }
+    }
+    if (const std::string_view bare = WithoutListNumber(word); bare.size() != word.size()) {
+        word = std::string(bare);
+    }
     if (word.empty()) {
         ++(meaning.empty() ? m_counts.emptyLines : m_counts.withoutWord);
         return;
@@ -140,7 +147,8 @@ void CWordCollector::Add(std::string_view rawWord, std::string_view rawPhonetic,
         ++m_counts.punctuation;
         return;
     }
-    std::string phonetic = CleanPhonetic(rawPhonetic);
+    std::string phonetic = TranscriptionAsIpa(CleanPhonetic(rawPhonetic));
+    // Only the same spelling is the same word: "May" and "may", "US" and "us" are two.
     std::string key = MatchKey(word);
     if (const auto found = m_index.find(key); found != m_index.end()) {
         ++m_counts.duplicates;

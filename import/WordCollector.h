@@ -21,16 +21,18 @@ std::string CleanField(std::string_view text);
 // A transcription as a library line holds it: without the slashes or brackets around it, and
 // empty when what is left still has a bracket.
 std::string CleanPhonetic(std::string_view text);
-// The word as duplicates and the graded lists are matched: ASCII letters without case.
+// The word as duplicates and the graded lists are matched: its outer spaces trimmed, its case
+// kept ("May" is a month, "may" a verb).
 std::string MatchKey(std::string_view word);
 // Whether `text` holds a letter or a digit of any script (not only punctuation and symbols).
 bool HasLetter(std::string_view text);
 // Whether `text` holds a Chinese character.
 bool HasChinese(std::string_view text);
 
-// Gathers the words of an import in the order of the file: cleans them, merges a word that comes
-// again into its first occurrence (which takes a meaning or transcription it lacked), and counts
-// what it passes over.
+// Gathers the words of an import in the order of the file: cleans them (a list number before
+// the word goes; a word and meaning written Chinese first change places), merges a word that
+// comes again with the same spelling into its first occurrence (which takes a meaning or
+// transcription it lacked), and counts what it passes over.
 class CWordCollector {
 public:
     explicit CWordCollector(std::size_t maxWords = kMaxImportedWords) : m_maxWords(maxWords) {}

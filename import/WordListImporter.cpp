@@ -4,8 +4,11 @@
 
 #include "AnkiPackage.h"
 #include "DelimitedRecords.h"
+#include "FieldShapes.h"
 #include "GradedMeanings.h"
 #include "HtmlText.h"
+#include "FlashCardRows.h"
+#include "PlainItems.h"
 #include "PlainTextLine.h"
 #include "TextReader.h"
 #include "WordCollector.h"
@@ -93,13 +96,64 @@ std::vector<std::string_view> SampleLines(std::string_view text, std::size_t mos
     return lines;
 }
 
-WordListFormat DetectTextFormat(std::string_view decoded, std::string_view fileName) {
+// Whether most lines split at `separator` into the same number of fields (two or more), the
+// way a spreadsheet writes them. Outside a ".csv" file the first field must also be a word, not
+// Chinese: "abandon v. 放弃;抛弃" is a plain line whose meaning holds a semicolon.
+bool SplitsEvenly(const std::vector<std::string_view>& lines, char separator, bool knownCsv) {
+    std::vector<std::size_t> counts;
+    std::size_t wordFirst = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const auto split = CDelimitedRecords::Split(lines[k], separator);
+        counts.push_back(split ? split->size() : 0);
+        wordFirst += k == 0 || (split && !HasChinese(split->front())) ? 1 : 0;
+    }
+    if (counts.empty()) {
+        return false;
+    }
+    std::size_t best = 0;
+    std::size_t bestCount = 0;
+    for (const std::size_t count : counts) {
+        const auto same = static_cast<std::size_t>(std::count(counts.begin(), counts.end(), count));
+        if (count > 1 && same > best) {
+            best = same;
+            bestCount = count;
+        }
+    }
+    const std::size_t n = counts.size();
+    return bestCount > 1 && best * 5 >= n * 4 && (knownCsv || wordFirst * 5 >= n * 4);
+}
+
+// Rows apart at ";" with a tab between word and meaning, as online flash-card sites export
+// them: "abandon<TAB>放弃;ability<TAB>能力;…", often all on one line.
+bool LooksLikeFlashCardRows(const std::vector<std::string_view>& lines) {
+    std::size_t rows = 0;
+    for (const std::string_view line : lines) {
+        std::size_t tabbed = 0;
+        std::size_t pieces = 0;
+        for (std::size_t at = 0; at <= line.size();) {
+            const std::size_t end = std::min(line.find(';', at), line.size());
+            const std::string_view piece = line.substr(at, end - at);
+            ++pieces;
+            tabbed += std::count(piece.begin(), piece.end(), '\t') == 1 ? 1 : 0;
+            at = end + 1;
+        }
+        rows += pieces >= 2 && tabbed >= 2 ? 1 : 0;
+    }
+    return rows * 2 > lines.size();
+}
+
+struct DetectedFormat {
+    WordListFormat format = WordListFormat::PlainText;
+    char separator = ',';
+};
+
+DetectedFormat DetectTextFormat(std::string_view decoded, std::string_view fileName) {
     if (LooksLikeXml(decoded)) {
-        return WordListFormat::Wordbook;
+        return {WordListFormat::Wordbook};
     }
     const std::vector<std::string_view> lines = SampleLines(decoded, 200);
     if (!lines.empty() && IsAnkiHeaderLine(lines.front())) {
-        return WordListFormat::AnkiText;
+        return {WordListFormat::AnkiText};
     }
     const std::string extension = Extension(fileName);
     std::size_t library = 0;
@@ -114,31 +168,28 @@ WordListFormat DetectTextFormat(std::string_view decoded, std::string_view fileN
     }
     const std::size_t n = std::max<std::size_t>(lines.size(), 1);
     if (library * 2 > n) {
-        return WordListFormat::PlainText;
+        return {WordListFormat::PlainText};
+    }
+    if (LooksLikeFlashCardRows(lines)) {
+        return {WordListFormat::FlashCards, ';'};
     }
     if (extension == "tsv" || (extension != "csv" && tabs * 2 >= n && tabs > 0)) {
-        return WordListFormat::Tsv;
+        return {WordListFormat::Tsv, '\t'};
     }
-    if (extension == "csv") {
-        return WordListFormat::Csv;
+    const bool csv = extension == "csv";
+    // Spreadsheets in many locales write ";" between the fields.
+    const bool bySemicolon = SplitsEvenly(lines, ';', csv);
+    const bool byComma = SplitsEvenly(lines, ',', csv);
+    if (bySemicolon && !byComma) {
+        return {WordListFormat::Csv, ';'};
     }
-    if (commas * 5 >= n * 4 && commas > 0 && dashes * 5 < n) {
-        // The same number of fields on most lines, as a spreadsheet writes them.
-        std::size_t same = 0;
-        std::size_t fields = 0;
-        for (const std::string_view line : lines) {
-            const auto split = CDelimitedRecords::Split(line, ',');
-            const std::size_t count = split ? split->size() : 0;
-            if (fields == 0) {
-                fields = count;
-            }
-            same += count == fields && count > 1 ? 1 : 0;
-        }
-        if (same * 5 >= n * 4) {
-            return WordListFormat::Csv;
-        }
+    if (csv) {
+        return {WordListFormat::Csv, ','};
     }
-    return WordListFormat::PlainText;
+    if (commas * 5 >= n * 4 && commas > 0 && dashes * 5 < n && byComma) {
+        return {WordListFormat::Csv, ','};
+    }
+    return {WordListFormat::PlainText};
 }
 
 const std::string& Field(const std::vector<std::string>& fields, int column) {
@@ -170,18 +221,16 @@ bool IsPlainHeader(std::string_view line) {
     if (!token.empty()) {
         tokens.push_back(std::move(token));
     }
-    const auto choice = HeaderColumns(tokens);
-    if (!choice || tokens.size() > 3) {
+    if (tokens.size() < 2 || tokens.size() > 5) {
         return false;
     }
-    const std::size_t named = (choice->meaning >= 0 ? 1 : 0) + (choice->phonetic >= 0 ? 1 : 0) +
-                              (HeaderColumns({tokens.front()}) ? 1 : 0);
-    return named >= tokens.size() && tokens.size() >= 2;
+    return HeaderColumns(tokens).has_value();
 }
 
 void ReadPlainText(CTextReader& text, CWordCollector& collector) {
     std::string line;
     bool first = true;
+    CPlainItems items(collector);
     while (text.NextLine(line)) {
         if (first && !CleanField(line).empty()) {
             first = false;
@@ -190,9 +239,13 @@ void ReadPlainText(CTextReader& text, CWordCollector& collector) {
                 continue;
             }
         }
-        const SplitLine split = SplitPlainLine(line);
-        collector.Add(split.word, split.phonetic, split.meaning);
+        if (line.find_first_of("<&[") != std::string::npos && line.find("[W]") == std::string::npos &&
+            HoldsMarkup(line)) {
+            line = TextOfField(line);
+        }
+        items.Line(NormalizedPlainLine(line));
     }
+    items.Flush();
 }
 
 void ReadDelimited(CTextReader& text, char separator, CWordCollector& collector) {
@@ -201,6 +254,12 @@ void ReadDelimited(CTextReader& text, char separator, CWordCollector& collector)
     std::optional<ColumnChoice> header;
     bool first = true;
     while (records.Next(fields)) {
+        // Old Anki exports and web tables keep their HTML: "<b>apple</b>", "n.&nbsp;苹果".
+        for (std::string& field : fields) {
+            if (field.find_first_of("<&[") != std::string::npos && HoldsMarkup(field)) {
+                field = TextOfField(field);
+            }
+        }
         if (IsBlankRecord(fields)) {
             collector.Add({}, {}, {});
             continue;
@@ -213,7 +272,7 @@ void ReadDelimited(CTextReader& text, char separator, CWordCollector& collector)
                 continue;
             }
         }
-        const ColumnChoice choice = header ? *header : GuessColumns(fields);
+        const ColumnChoice choice = header ? CompleteColumns(*header, fields) : GuessColumns(fields);
         collector.Add(Field(fields, choice.word), Field(fields, choice.phonetic),
                       Field(fields, choice.meaning));
     }
@@ -292,7 +351,7 @@ void ReadAnkiText(CTextReader& text, CWordCollector& collector) {
             for (const int column : fieldColumns(names->size())) {
                 fieldNames.push_back((*names)[static_cast<std::size_t>(column)]);
             }
-            named = HeaderColumns(fieldNames);
+            named = NamedColumns(fieldNames);
         }
     }
     const auto clean = [html](const std::string& field) {
@@ -338,6 +397,8 @@ const char* WordListFormatName(WordListFormat format) {
             return "文本";
         case WordListFormat::Csv:
             return "CSV 表格";
+        case WordListFormat::FlashCards:
+            return "抽认卡文本 (记录以 ; 分隔)";
         case WordListFormat::Tsv:
             return "TSV 表格";
         case WordListFormat::AnkiText:
@@ -370,15 +431,18 @@ WordListImport ReadWordList(IByteInput& input, std::string_view fileName,
         if (!utf16 && start.find('\0') != std::string_view::npos) {
             return Failed("这个文件不是文本文件 (其中有 NUL 字节), 也不是 Anki 词库包或有道单词本.");
         }
-        result.encoding = TextEncodingName(text.Encoding());
-        result.format = DetectTextFormat(text.DecodedStart(), fileName);
+        const DetectedFormat detected = DetectTextFormat(text.DecodedStart(), fileName);
+        result.format = detected.format;
         CWordCollector collector;
         switch (result.format) {
             case WordListFormat::PlainText:
                 ReadPlainText(text, collector);
                 break;
             case WordListFormat::Csv:
-                ReadDelimited(text, ',', collector);
+                ReadDelimited(text, detected.separator, collector);
+                break;
+            case WordListFormat::FlashCards:
+                ReadFlashCardRows(text, collector);
                 break;
             case WordListFormat::Tsv:
                 ReadDelimited(text, '\t', collector);
@@ -392,7 +456,10 @@ WordListImport ReadWordList(IByteInput& input, std::string_view fileName,
             case WordListFormat::AnkiPackage:
                 break;
         }
+        // Known only now: a file plain ASCII at its start shows its encoding further on.
+        result.encoding = TextEncodingName(text.Encoding());
         result.counts = collector.Counts();
+        result.counts.badBytes = text.BadBytes();
         result.words = collector.TakeWords();
     } catch (const CImportError& error) {
         return Failed(error.what());
@@ -494,6 +561,13 @@ std::string ImportSummary(const WordListImport& import) {
     reason(c.placeholders, "Anki 升级提示");
     if (!why.empty()) {
         text += " (" + why + ")";
+    }
+    if (c.swapped > 0) {
+        text += "\n中文在前的 " + std::to_string(c.swapped) + " 行已按英文在前读入";
+    }
+    if (c.badBytes > 0) {
+        text += "\n注意: 有 " + std::to_string(c.badBytes) + " 个字节不是 " + import.encoding +
+                " 编码的文字, 已显示为 \xEF\xBF\xBD, 请检查这些单词或把文件另存为 UTF-8 后再导入";
     }
     return text;
 }

@@ -15,8 +15,9 @@ class CGradedMeanings;
 // The kinds of file a word list is imported from, recognised by their content.
 enum class WordListFormat {
     PlainText,    // one item a line (library lines among them)
-    Csv,
+    Csv,          // fields apart at "," or ";"
     Tsv,
+    FlashCards,   // "word<TAB>meaning;word<TAB>meaning;…"
     AnkiText,     // Anki's "notes in plain text"
     AnkiPackage,  // .apkg / .colpkg
     Wordbook,     // 有道词典's word-book XML

@@ -82,6 +82,7 @@ inline constexpr const char* kImportFileFilter =
 inline constexpr const char* kImportReadingFormat = "正在读取 %1 ...";
 inline constexpr const char* kImportCancelling = "正在取消...";
 inline constexpr const char* kImportColumnWord = "单词";
+inline constexpr const char* kImportColumnPhonetic = "音标";
 inline constexpr const char* kImportColumnMeaning = "词意";
 inline constexpr const char* kImportColumnSource = "词意来源";
 inline constexpr const char* kImportSourceFile = "文件";

@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <algorithm>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
@@ -64,18 +68,22 @@ TEST_F(Importing, ThePreviewIsEditedAndSaved) {
                                         "word,meaning\napple,\nbook,书\nzebra,\ncat,猫\n"));
     CImportPreviewModel& preview = dialog->Preview();
     ASSERT_EQ(preview.rowCount(), 4);
-    EXPECT_EQ(preview.data(preview.index(0, 1), Qt::DisplayRole).toString(),
+    // No transcriptions in the file: no column for them.
+    EXPECT_TRUE(dialog->Table()->isColumnHidden(CImportPreviewModel::PhoneticColumn));
+    const int meaning = CImportPreviewModel::MeaningColumn;
+    const int source = CImportPreviewModel::SourceColumn;
+    EXPECT_EQ(preview.data(preview.index(0, meaning), Qt::DisplayRole).toString(),
               QString::fromUtf8("n. 苹果"));
-    EXPECT_EQ(preview.data(preview.index(0, 2), Qt::DisplayRole).toString(),
+    EXPECT_EQ(preview.data(preview.index(0, source), Qt::DisplayRole).toString(),
               QString::fromUtf8("内置词库 初中"));
-    EXPECT_EQ(preview.data(preview.index(2, 2), Qt::DisplayRole).toString(),
+    EXPECT_EQ(preview.data(preview.index(2, source), Qt::DisplayRole).toString(),
               QString::fromUtf8("无"));
     // Drop "book", give zebra a meaning.
     dialog->Table()->selectRow(1);
     dialog->DropSelectedRows();
     ASSERT_EQ(preview.rowCount(), 3);
-    EXPECT_TRUE(preview.setData(preview.index(1, 1), QString::fromUtf8("斑马"), Qt::EditRole));
-    EXPECT_EQ(preview.data(preview.index(1, 2), Qt::DisplayRole).toString(),
+    EXPECT_TRUE(preview.setData(preview.index(1, meaning), QString::fromUtf8("斑马"), Qt::EditRole));
+    EXPECT_EQ(preview.data(preview.index(1, source), Qt::DisplayRole).toString(),
               QString::fromUtf8("文件"));
     // A name the editor would refuse is refused here, with nothing written.
     dialog->NameEdit()->setText(QStringLiteral("a/b"));
@@ -88,6 +96,65 @@ TEST_F(Importing, ThePreviewIsEditedAndSaved) {
     EXPECT_EQ(dialog->SavedFileName(), "我的.lib");
     EXPECT_EQ(ReadAll(Lib() / "我的.lib"),
               Gbk("[W]apple[M]n. 苹果\r\n[W]zebra[M]斑马\r\n[W]cat[M]猫\r\n"));
+}
+
+// What the file brings beside the word shows: its transcription in a column of its own, and a
+// character that did not decode in a marked cell, with a note above the list.
+TEST_F(Importing, ThePreviewShowsTranscriptionsAndFlagsBadBytes) {
+    auto dialog = Read(TempDir::WriteTo(dir.path() / "ipa.txt",
+                                        "abandon /ə'bændən/ v. 放弃\nbook 书\xFF本\n"));
+    CImportPreviewModel& preview = dialog->Preview();
+    ASSERT_EQ(preview.rowCount(), 2);
+    EXPECT_EQ(preview.headerData(CImportPreviewModel::PhoneticColumn, Qt::Horizontal,
+                                 Qt::DisplayRole)
+                  .toString(),
+              QString::fromUtf8("音标"));
+    EXPECT_EQ(preview.data(preview.index(0, CImportPreviewModel::PhoneticColumn), Qt::DisplayRole)
+                  .toString(),
+              QString::fromUtf8("əˈbændən"));
+    EXPECT_FALSE(dialog->Table()->isColumnHidden(CImportPreviewModel::PhoneticColumn));
+    EXPECT_FALSE(
+        preview.data(preview.index(0, CImportPreviewModel::MeaningColumn), Qt::BackgroundRole)
+            .isValid());
+    EXPECT_TRUE(
+        preview.data(preview.index(1, CImportPreviewModel::MeaningColumn), Qt::BackgroundRole)
+            .isValid());
+    const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QLabel* label) {
+        return label->text().contains(QString::fromUtf8("注意"));
+    }));
+}
+
+// Select all and Delete: one reset of the model, and the count of dropped rows is right at
+// once (it was one too low).
+TEST_F(Importing, SelectAllAndDeleteDropsEveryRowAndCountsThem) {
+    std::string list;
+    for (int i = 0; i < 500; ++i) {
+        list += "word" + std::to_string(i) + " 意思\n";
+    }
+    auto dialog = Read(TempDir::WriteTo(dir.path() / "many.txt", list));
+    CImportPreviewModel& preview = dialog->Preview();
+    ASSERT_EQ(preview.rowCount(), 500);
+    QSignalSpy resets(&preview, &QAbstractItemModel::modelReset);
+    QSignalSpy removals(&preview, &QAbstractItemModel::rowsRemoved);
+    dialog->Table()->selectRow(3);
+    QTest::keyClick(dialog->Table(), Qt::Key_Delete);
+    EXPECT_EQ(preview.Dropped(), 1);
+    const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+    const auto shows = [&labels](const char* text) {
+        return std::any_of(labels.begin(), labels.end(), [text](const QLabel* label) {
+            return label->text().contains(QString::fromUtf8(text));
+        });
+    };
+    EXPECT_TRUE(shows("已删除 1 行")) << "the dropped rows' count is off";
+    dialog->Table()->selectAll();
+    QTest::keyClick(dialog->Table(), Qt::Key_Delete);
+    EXPECT_EQ(preview.rowCount(), 0);
+    EXPECT_EQ(preview.Dropped(), 500);
+    EXPECT_TRUE(shows("共 0 个单词"));
+    EXPECT_TRUE(shows("已删除 500 行"));
+    EXPECT_EQ(resets.count(), 2);
+    EXPECT_EQ(removals.count(), 0);
 }
 
 TEST_F(Importing, AnExistingLibraryIsReplacedOnlyOnYes) {
@@ -176,6 +243,44 @@ TEST_F(Importing, ThePageSelectsTheImportedLibraryAndExportsForAnki) {
         ASSERT_FALSE(boxes.shown.empty());
         EXPECT_TRUE(boxes.shown.back().text.startsWith(QString::fromUtf8("已导出 1 个单词")))
             << boxes.shown.back().text.toStdString();
+    }
+    std::filesystem::current_path(previous);
+}
+
+// Ctrl+I imports wherever the focus is in the window while the page shows: on the tab bar too,
+// where it sits after start.
+TEST_F(Importing, CtrlIWorksFromTheTabBar) {
+    class NoPlayback : public IPlaybackControl {
+    public:
+        explicit NoPlayback(const std::filesystem::path& settings) : options(settings) {}
+        COptions& GetOptions() override { return options; }
+        void SetNotifyWindow(IPlaybackWindow*) override {}
+        bool Play() override { return true; }
+        int LoadError() const override { return 0; }
+        void Pause() override {}
+        void Resume() override {}
+        void Stop() override {}
+        bool SeekTo(std::uint32_t) override { return true; }
+        COptions options;
+    } playback(dir.path() / "settings.reg");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    {
+        QTabWidget window;
+        auto* page = new CWordLibraryDialog(playback, boxes);
+        window.addTab(page, QStringLiteral("词库"));
+        window.addTab(new QWidget, QStringLiteral("other"));
+        int asked = 0;
+        page->SetImportFileChooser([&asked](QWidget*) {
+            ++asked;
+            return QString();
+        });
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.tabBar()->setFocus();
+        QTest::keyClick(window.tabBar(), Qt::Key_I, Qt::ControlModifier);
+        EXPECT_EQ(asked, 1);
     }
     std::filesystem::current_path(previous);
 }

@@ -168,7 +168,7 @@ std::vector<FormatCase> FormatCases() {
          0},
         {"plain GBK with CR LF, a header, blank and punctuation lines, a duplicate",
          "gbk.txt",
-         Gbk("单词 释义\r\n\r\nbook 书本\r\n-----\r\nBOOK 书\r\nxylophone 木琴\r\n"),
+         Gbk("单词 释义\r\n\r\nbook 书本\r\n-----\r\nbook 书\r\nxylophone 木琴\r\n"),
          WordListFormat::PlainText,
          {{"book", "书本"}, {"xylophone", "木琴"}},
          4},
@@ -217,6 +217,73 @@ std::vector<FormatCase> FormatCases() {
          0},
         {"library lines", "old.lib", Gbk("[W]run[T]r1n[M]v.奔跑\r\n[W]book[M]\r\n"),
          WordListFormat::PlainText, {{"run", "v.奔跑"}, {"book", "n. 书"}}, 0},
+        {"numbered lines: 1. 2、 3) (4) 【5】 and a bare number", "numbered.txt",
+         "1. abandon v. 放弃\n2、ability 能力\n3) abroad 在国外\n(4) absence 缺席\n"
+         "【5】 absorb 吸收\n6 abstract 抽象的\n3D 三维\n",
+         WordListFormat::PlainText,
+         {{"abandon", "v. 放弃"}, {"ability", "能力"}, {"abroad", "在国外"}, {"absence", "缺席"},
+          {"absorb", "吸收"}, {"abstract", "抽象的"}, {"3D", "三维"}},
+         0},
+        {"有道's text export: number, word and transcription, then the meaning", "youdao.txt",
+         "1, abandon   [ə'bændən]\nvt. 放弃；抛弃\n2, ability   [ə'bɪlətɪ]\nn. 能力\n",
+         WordListFormat::PlainText, {{"abandon", "vt. 放弃；抛弃"}, {"ability", "n. 能力"}}, 0},
+        {"CSV whose first column numbers the rows", "numbers.csv",
+         "1,abandon,放弃\n2,ability,能力\n3,abroad,在国外\n", WordListFormat::Csv,
+         {{"abandon", "放弃"}, {"ability", "能力"}, {"abroad", "在国外"}}, 0},
+        {"separators between word and meaning", "colon.txt",
+         "abandon: 放弃\nability：能力\nabroad = 在国外\nabsence —— 缺席\nabsorb: v. 吸收\n",
+         WordListFormat::PlainText,
+         {{"abandon", "放弃"}, {"ability", "能力"}, {"abroad", "在国外"}, {"absence", "缺席"},
+          {"absorb", "v. 吸收"}},
+         0},
+        {"semicolon CSV with quotes, as spreadsheets write it in many locales", "sheet.csv",
+         "Word;Meaning\nabandon;\"放弃; 抛弃\"\n\"say \"\"hi\"\"\";打招呼\nability;能力\n",
+         WordListFormat::Csv,
+         {{"abandon", "放弃; 抛弃"}, {"say \"hi\"", "打招呼"}, {"ability", "能力"}}, 1},
+        {"semicolon-separated fields in a .txt file", "excel.txt",
+         "abandon;放弃\nability;能力\nabroad;在国外\n", WordListFormat::Csv,
+         {{"abandon", "放弃"}, {"ability", "能力"}, {"abroad", "在国外"}}, 0},
+        {"flash-card rows apart at ';', one meaning holding a ';' of its own", "cards.txt",
+         "abandon\t放弃;抛弃;ability\t能力;abroad\t在国外;absence\t缺席\n",
+         WordListFormat::FlashCards,
+         {{"abandon", "放弃;抛弃"}, {"ability", "能力"}, {"abroad", "在国外"}, {"absence", "缺席"}},
+         0},
+        {"two lines a word: the word, then its meaning", "twoline.txt",
+         "abandon\nvt. 放弃；抛弃\nability\nn. 能力\n才能\nbook\nabroad\n在国外\n",
+         WordListFormat::PlainText,
+         {{"abandon", "vt. 放弃；抛弃"}, {"ability", "n. 能力 才能"}, {"book", "n. 书"},
+          {"abroad", "在国外"}},
+         0},
+        {"part-of-speech marks without a dot or after a full-width space", "pos.txt",
+         "abandon v 放弃\nabroad\u3000adv.\u3000在国外\nable adj 能够的\n", WordListFormat::PlainText,
+         {{"abandon", "v 放弃"}, {"abroad", "adv. 在国外"}, {"able", "adj 能够的"}}, 0},
+        {"Chinese first, in lines and in a table", "chinese-first.txt",
+         "放弃 abandon\n能力：ability\nn. 苹果 apple\n1. 在国外 abroad\n",
+         WordListFormat::PlainText,
+         {{"abandon", "放弃"}, {"ability", "能力"}, {"apple", "n. 苹果"}, {"abroad", "在国外"}}, 0},
+        {"Chinese first in a CSV", "cn.csv", "放弃,abandon\n能力,ability\n", WordListFormat::Csv,
+         {{"abandon", "放弃"}, {"ability", "能力"}}, 0},
+        {"words that differ only in case stay apart; exact repeats merge", "case.txt",
+         "May 五月\nmay 可以\nUS 美国\nus 我们\nMiss 小姐\nmiss 错过\nmay 也许\n",
+         WordListFormat::PlainText,
+         {{"May", "五月"}, {"may", "可以"}, {"US", "美国"}, {"us", "我们"}, {"Miss", "小姐"},
+          {"miss", "错过"}},
+         1},
+        {"a header naming some columns generously keeps the file's meanings", "partial.csv",
+         "Word,Meaning (中文)\napple,苹果树\nbook,书本\n", WordListFormat::Csv,
+         {{"apple", "苹果树"}, {"book", "书本"}}, 1},
+        {"a header with 音标, 例句 and 词性 columns", "named.csv",
+         "单词,词性,音标,中文释义,例句\napple,n.,/ˈæpl/,苹果树,An apple a day.\n",
+         WordListFormat::Csv, {{"apple", "苹果树"}}, 1},
+        {"a header naming the word only: the Chinese column is the meaning", "noted.csv",
+         "No.,Word,Notes\n1,apple,苹果树\n", WordListFormat::Csv, {{"apple", "苹果树"}}, 1},
+        {"old Anki text export without # headers: HTML, entities and sounds go", "anki-old.txt",
+         "<b>apple</b>\tn.&nbsp;苹果<br>[sound:apple.mp3]\nbook\t<div>书&amp;本</div>\n"
+         "car\t汽车 (a < b)\n",
+         WordListFormat::Tsv, {{"apple", "n. 苹果"}, {"book", "书&本"}, {"car", "汽车 (a < b)"}}, 0},
+        {"a transcription between word and meaning, and on a line of its own", "ipa.txt",
+         "abandon /əˈbændən/ v. 放弃\nability\n/ə'bɪləti/\nn. 能力\n", WordListFormat::PlainText,
+         {{"abandon", "v. 放弃"}, {"ability", "n. 能力"}}, 0},
     };
 }
 
@@ -278,14 +345,121 @@ TEST(Import, TheShippedGradedListsGiveTheLowestLevelsMeaning) {
 
 TEST(Import, DuplicatesMergeIntoTheFirst) {
     CWordCollector collector;
-    collector.Add("Apple", "", "");
+    collector.Add("apple", "", "");
     collector.Add(" apple ", "/ˈæpl/", "苹果");
-    collector.Add("APPLE", "", "别的");
-    ASSERT_EQ(collector.Words().size(), 1u);
-    EXPECT_EQ(collector.Words()[0].word, "Apple");
+    collector.Add("apple", "", "别的");
+    collector.Add("Apple", "", "苹果公司");
+    collector.Add("APPLE", "", "");
+    ASSERT_EQ(collector.Words().size(), 3u);
+    EXPECT_EQ(collector.Words()[0].word, "apple");
     EXPECT_EQ(collector.Words()[0].meaning, "苹果");
     EXPECT_EQ(collector.Words()[0].phonetic, "ˈæpl");
+    EXPECT_EQ(collector.Words()[1].word, "Apple");
+    EXPECT_EQ(collector.Words()[2].word, "APPLE");
     EXPECT_EQ(collector.Counts().duplicates, 2u);
+}
+
+// The graded lists fill in by the exact spelling first; a word capitalised in its first letter
+// alone may take the lower-case word's meaning, an abbreviation in capitals never.
+TEST(Import, GradedMeaningsFollowTheCase) {
+    TempDir dir;
+    const std::filesystem::path folder = dir.path() / "graded";
+    std::filesystem::create_directory(folder);
+    TempDir::WriteTo(folder / "初中.lib",
+                     Gbk("[W]us[M]pron. 我们\r\n[W]March[M]n. 三月\r\n[W]march[M]v. 行进\r\n"
+                         "[W]abandon[M]vt. 放弃\r\n[W]may[M]v. 可以\r\n"));
+    CGradedMeanings meanings({folder});
+    const WordListImport import = ImportWordList(
+        dir.Write("case.txt", "US\nmarch\nMarch\nAbandon\nIT\nMay\nmAy\n"), &meanings);
+    ASSERT_EQ(import.outcome, WordListImport::Outcome::Read) << import.error;
+    std::vector<Item> items;
+    for (const ImportedWord& word : import.words) {
+        items.push_back({word.word, word.meaning});
+    }
+    EXPECT_EQ(items, (std::vector<Item>{{"US", ""},
+                                        {"march", "v. 行进"},
+                                        {"March", "n. 三月"},
+                                        {"Abandon", "vt. 放弃"},
+                                        {"IT", ""},
+                                        {"May", "v. 可以"},
+                                        {"mAy", ""}}));
+}
+
+// Rows read the other way round are told, in lines and in tables alike.
+TEST(Import, ChineseFirstRowsAreTold) {
+    TempDir dir;
+    for (const auto& [file, bytes] : std::vector<std::pair<const char*, const char*>>{
+             {"lines.txt", "放弃 abandon\n能力 ability\n"}, {"table.csv", "放弃,abandon\n能力,ability\n"}}) {
+        SCOPED_TRACE(file);
+        const WordListImport import = ImportWordList(dir.Write(file, bytes), nullptr);
+        ASSERT_EQ(import.outcome, WordListImport::Outcome::Read) << import.error;
+        EXPECT_EQ(import.counts.swapped, 2u);
+        EXPECT_NE(ImportSummary(import).find("中文在前的 2 行"), std::string::npos)
+            << ImportSummary(import);
+    }
+}
+
+// Transcriptions the learner's file brings are kept as theirs, written as IPA.
+TEST(Import, TheFilesTranscriptionsAreKeptAsIpa) {
+    TempDir dir;
+    struct Case {
+        const char* file;
+        std::string bytes;
+        std::string phonetic;
+    };
+    const std::vector<Case> cases{
+        {"line.txt", "abandon /əˈbændən/ v. 放弃\n", "əˈbændən"},
+        {"column.csv", "单词,音标,释义\nabandon,[ə'bændən],放弃\n", "əˈbændən"},
+        {"book.xml",
+         "<?xml version=\"1.0\"?><wordbook><item><word>abandon</word>"
+         "<trans><![CDATA[vt. 放弃]]></trans><phonetic><![CDATA[[ə'bændən]]]></phonetic></item>"
+         "</wordbook>",
+         "əˈbændən"},
+        {"long.txt", "art /ɑ:t/ n. 艺术\n", "ɑːt"},
+        {"youdao.txt", "1, abandon   [ə'bændən]\nvt. 放弃\n", "əˈbændən"},
+        // Our own notation, from a library sent to Anki and read in again, stays as it was.
+        {"own.txt", "#separator:tab\n#html:false\n#columns:English\tChinese\tTranscription\n"
+                    "abandon\tvt. 放弃\t2'b15nd2n\n",
+         "2'b15nd2n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const WordListImport import = ImportWordList(dir.Write(c.file, c.bytes), nullptr);
+        ASSERT_EQ(import.outcome, WordListImport::Outcome::Read) << import.error;
+        ASSERT_EQ(import.words.size(), 1u);
+        EXPECT_EQ(import.words[0].word, c.phonetic == "ɑːt" ? "art" : "abandon");
+        EXPECT_EQ(import.words[0].phonetic, c.phonetic);
+    }
+}
+
+// A GBK file whose Chinese starts only after the first read is GBK all the same; a byte that is
+// no character is told, never dropped silently.
+TEST(Import, TheEncodingIsDecidedByTheWholeFile) {
+    TempDir dir;
+    std::string late;
+    for (int i = 0; late.size() < 300 * 1024; ++i) {
+        late += "word" + std::to_string(i) + "\r\n";
+    }
+    late += Gbk("abandon 放弃\r\nability 能力\r\n");
+    const WordListImport gbk = ImportWordList(dir.Write("late.txt", late), nullptr);
+    ASSERT_EQ(gbk.outcome, WordListImport::Outcome::Read) << gbk.error;
+    EXPECT_EQ(gbk.encoding, "GB18030/GBK");
+    EXPECT_EQ(gbk.counts.badBytes, 0u);
+    ASSERT_GE(gbk.words.size(), 2u);
+    EXPECT_EQ(gbk.words[gbk.words.size() - 2].meaning, "放弃");
+    EXPECT_EQ(gbk.words.back().meaning, "能力");
+    EXPECT_EQ(ImportSummary(gbk).find("注意"), std::string::npos);
+
+    // UTF-8 with a stray byte stays UTF-8: its other Chinese is not lost to a wrong guess.
+    const WordListImport mixed =
+        ImportWordList(dir.Write("mixed.txt", "apple 苹果\nbook 书\xFF本\n"), nullptr);
+    ASSERT_EQ(mixed.outcome, WordListImport::Outcome::Read) << mixed.error;
+    EXPECT_EQ(mixed.encoding, "UTF-8");
+    EXPECT_EQ(mixed.counts.badBytes, 1u);
+    ASSERT_EQ(mixed.words.size(), 2u);
+    EXPECT_EQ(mixed.words[0].meaning, "苹果");
+    EXPECT_EQ(mixed.words[1].meaning, "书\xEF\xBF\xBD本");
+    EXPECT_NE(ImportSummary(mixed).find("注意"), std::string::npos) << ImportSummary(mixed);
 }
 
 // An Anki package of each format, made here as Anki makes them.
@@ -324,6 +498,57 @@ TEST(ImportAnkiPackage, EachFormat) {
     const WordListImport onlyPlaceholder =
         ImportWordList(Zip(dir.path() / "p.apkg", {{"collection.anki2", placeholder}}), nullptr);
     EXPECT_EQ(onlyPlaceholder.outcome, WordListImport::Outcome::Failed);
+}
+
+// Fields chosen by their names, in both the note types' JSON of the older collections and the
+// fields table of the current one; names that say nothing give the first two fields.
+TEST(ImportAnkiPackage, FieldsAreChosenByTheirNames) {
+    TempDir dir;
+    const std::string models =
+        "ALTER TABLE col ADD COLUMN models TEXT; INSERT INTO col (id, models) VALUES (1, '{"
+        "\"1700\": {\"name\": \"词汇\", \"flds\": [{\"name\": \"单词\", \"ord\": 0}, "
+        "{\"name\": \"音标\", \"ord\": 1}, {\"name\": \"释义\", \"ord\": 2}, "
+        "{\"name\": \"例句\", \"ord\": 3}]},"
+        "\"1800\": {\"name\": \"Basic\", \"flds\": [{\"name\": \"Front\", \"ord\": 0}, "
+        "{\"name\": \"Back\", \"ord\": 1}]},"
+        "\"1900\": {\"name\": \"Cloze\", \"flds\": [{\"name\": \"Text\", \"ord\": 0}, "
+        "{\"name\": \"Extra\", \"ord\": 1}]}}');"
+        "UPDATE notes SET mid = 1700 WHERE id = 1; UPDATE notes SET mid = 1800 WHERE id = 2;"
+        "UPDATE notes SET mid = 1900 WHERE id = 3;";
+    const std::vector<std::string> notes{
+        "abandon\x1f[ə'bændən]\x1fvt. 放弃\x1fHe abandoned the plan.",
+        Note("能力", "<b>ability</b>"), Note("apple", "苹果")};
+    const std::string fieldsTable =
+        "CREATE TABLE fields (ntid integer NOT NULL, ord integer NOT NULL, name text NOT NULL, "
+        "config blob NOT NULL, PRIMARY KEY (ntid, ord)) WITHOUT ROWID;"
+        "INSERT INTO fields VALUES (5, 0, '单词', x''), (5, 1, '音标', x''), (5, 2, '释义', x''),"
+        "(5, 3, '例句', x''), (6, 0, 'Back', x''), (6, 1, 'Front', x'');"
+        "UPDATE notes SET mid = 5 WHERE id = 1; UPDATE notes SET mid = 6 WHERE id = 2;";
+    const std::vector<std::string> newNotes{
+        "abandon\x1f[ə'bændən]\x1fvt. 放弃\x1fHe abandoned the plan.", Note("能力", "ability"),
+        Note("apple", "苹果")};
+    struct Package {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> entries;
+    };
+    const std::vector<Package> packages{
+        {"old.apkg", {{"collection.anki2", Collection(dir, notes, models)}}},
+        {"new.colpkg", {{"collection.anki21b", Zstd(Collection(dir, newNotes, fieldsTable))}}},
+    };
+    for (const Package& package : packages) {
+        SCOPED_TRACE(package.name);
+        const WordListImport import =
+            ImportWordList(Zip(dir.path() / package.name, package.entries), nullptr);
+        ASSERT_EQ(import.outcome, WordListImport::Outcome::Read) << import.error;
+        ASSERT_EQ(import.words.size(), 3u);
+        EXPECT_EQ(import.words[0].word, "abandon");
+        EXPECT_EQ(import.words[0].phonetic, "əˈbændən");
+        EXPECT_EQ(import.words[0].meaning, "vt. 放弃");
+        EXPECT_EQ(import.words[1].word, "ability");
+        EXPECT_EQ(import.words[1].meaning, "能力");
+        EXPECT_EQ(import.words[2].word, "apple");
+        EXPECT_EQ(import.words[2].meaning, "苹果");
+    }
 }
 
 class ImportUntrusted : public ::testing::Test {

@@ -13,7 +13,7 @@ source "$(dirname "$0")/check_helpers.sh"
 
 mkdir -p "$work/here/Lib"
 cd "$work/here"
-printf 'Word\tMeaning\napple\t\nbook\t书本\n\nBOOK\t书\nzyzzyva\t\n' >"$work/words.tsv"
+printf 'Word\tMeaning\napple\t\nbook\t书本\n\nbook\t书\nzyzzyva\t\n' >"$work/words.tsv"
 "$importer" "$work/words.tsv" >"$work/out" 2>"$work/err"
 status=$?
 check "an import succeeds (got $status)" test "$status" -eq 0

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A learner imports a spreadsheet's CSV through the library page: Ctrl+I, the file chosen in the
-# file dialog, the preview looked at (a screenshot goes to ARTEFACTS), 保存; the new library is
+# A learner imports a spreadsheet's CSV through the library page: Ctrl+I right after start (the
+# focus on the tab bar), the file chosen in the file dialog, the preview looked at (a screenshot
+# goes to ARTEFACTS), 保存; the new library is
 # then the selected one, and Play plays it. Starts its own X server.
 #   whole_program_import_test.sh PROGRAM ARTEFACTS
 set -euo pipefail
@@ -30,8 +31,6 @@ pid=$!
 main=$(find_window '^Verbamatic$') || fail "no main window"
 sleep 0.5
 xdotool windowactivate --sync "$main" 2>/dev/null || true
-xdotool mousemove --window "$main" 120 76 click 1
-sleep 0.3
 xdotool key --clearmodifiers ctrl+i
 chooser=$(find_window '^导入单词表$') || fail "no file dialog after Ctrl+I"
 sleep 0.5

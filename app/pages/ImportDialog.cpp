@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <atomic>
 
 #include "GradedMeanings.h"
@@ -59,8 +60,9 @@ CImportDialog::CImportDialog(std::filesystem::path file, std::filesystem::path l
                              QAbstractItemView::AnyKeyPressed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->horizontalHeader()->setStretchLastSection(false);
-    m_table->setColumnWidth(CImportPreviewModel::WordColumn, 150);
-    m_table->setColumnWidth(CImportPreviewModel::MeaningColumn, 330);
+    m_table->setColumnWidth(CImportPreviewModel::WordColumn, 140);
+    m_table->setColumnWidth(CImportPreviewModel::PhoneticColumn, 110);
+    m_table->setColumnWidth(CImportPreviewModel::MeaningColumn, 300);
     m_table->setColumnWidth(CImportPreviewModel::SourceColumn, 110);
     layout->addWidget(m_table, 1);
     m_counts = new QLabel(this);
@@ -85,7 +87,7 @@ CImportDialog::CImportDialog(std::filesystem::path file, std::filesystem::path l
     buttons->addWidget(m_save);
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
-    resize(660, 520);
+    resize(720, 520);
 
     connect(m_drop, &QPushButton::clicked, this, &CImportDialog::DropSelectedRows);
     connect(m_save, &QPushButton::clicked, this, &CImportDialog::Save);
@@ -94,7 +96,7 @@ CImportDialog::CImportDialog(std::filesystem::path file, std::filesystem::path l
     deleteKey->setContext(Qt::WidgetShortcut);
     connect(deleteKey, &QShortcut::activated, this, &CImportDialog::DropSelectedRows);
     connect(&m_preview, &QAbstractItemModel::dataChanged, this, &CImportDialog::ShowCounts);
-    connect(&m_preview, &QAbstractItemModel::rowsRemoved, this, &CImportDialog::ShowCounts);
+    connect(&m_preview, &QAbstractItemModel::modelReset, this, &CImportDialog::ShowCounts);
     connect(&m_reading, &QFutureWatcher<WordListImport>::progressValueChanged, m_progress,
             &QProgressBar::setValue);
     connect(&m_reading, &QFutureWatcher<WordListImport>::finished, this, &CImportDialog::OnRead);
@@ -168,6 +170,12 @@ void CImportDialog::OnRead() {
     m_fileLabel->setText(ShownPath(m_file) + QLatin1Char('\n') + summary.join(QLatin1Char('\n')));
     m_preview.SetWords(std::move(m_import.words));
     m_import.words.clear();
+    // A file without transcriptions does not need their column.
+    const auto& words = m_preview.Words();
+    m_table->setColumnHidden(CImportPreviewModel::PhoneticColumn,
+                             std::none_of(words.begin(), words.end(), [](const ImportedWord& word) {
+                                 return !word.phonetic.empty();
+                             }));
     SetBusy(false);
     ShowCounts();
     m_table->setFocus();
@@ -183,11 +191,15 @@ void CImportDialog::ShowCounts() {
 }
 
 void CImportDialog::DropSelectedRows() {
+    // The selection's ranges row by row: selectedRows() would build an index per cell and
+    // check each row against every range.
     std::vector<int> rows;
-    for (const QModelIndex& index : m_table->selectionModel()->selectedRows()) {
-        rows.push_back(index.row());
+    for (const QItemSelectionRange& range : m_table->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            rows.push_back(row);
+        }
     }
-    m_preview.DropRows(std::move(rows));
+    m_preview.DropRows(rows);
 }
 
 void CImportDialog::Save() {

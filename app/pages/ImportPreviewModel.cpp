@@ -4,11 +4,18 @@
 #include <QColor>
 #include <algorithm>
 
+#include "FieldShapes.h"
 #include "GradedMeanings.h"
 #include "Texts.h"
 #include "WordCollector.h"
 
 namespace verbamatic {
+
+namespace {
+
+constexpr std::string_view kUndecoded = "\xEF\xBF\xBD";  // U+FFFD
+
+}  // namespace
 
 void CImportPreviewModel::SetWords(std::vector<ImportedWord> words) {
     beginResetModel();
@@ -17,18 +24,34 @@ void CImportPreviewModel::SetWords(std::vector<ImportedWord> words) {
     endResetModel();
 }
 
-void CImportPreviewModel::DropRows(std::vector<int> rows) {
-    std::sort(rows.begin(), rows.end(), std::greater<>());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+void CImportPreviewModel::DropRows(const std::vector<int>& rows) {
+    // One pass over the words, not one removal each: dropping 50,000 rows one by one moves the
+    // rest 50,000 times and tells the view as often.
+    std::vector<bool> drop(m_words.size(), false);
+    std::size_t count = 0;
     for (const int row : rows) {
-        if (row < 0 || row >= rowCount()) {
-            continue;
+        if (row >= 0 && row < rowCount() && !drop[static_cast<std::size_t>(row)]) {
+            drop[static_cast<std::size_t>(row)] = true;
+            ++count;
         }
-        beginRemoveRows({}, row, row);
-        m_words.erase(m_words.begin() + row);
-        endRemoveRows();
-        ++m_dropped;
     }
+    if (count == 0) {
+        return;
+    }
+    beginResetModel();
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < m_words.size(); ++at) {
+        if (!drop[at]) {
+            if (kept != at) {
+                m_words[kept] = std::move(m_words[at]);
+            }
+            ++kept;
+        }
+    }
+    m_words.resize(kept);
+    // Counted before the view hears of it, so that what it shows then is already right.
+    m_dropped += static_cast<int>(count);
+    endResetModel();
 }
 
 int CImportPreviewModel::FilledIn() const {
@@ -47,7 +70,7 @@ int CImportPreviewModel::rowCount(const QModelIndex& parent) const {
 }
 
 int CImportPreviewModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : 3;
+    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant CImportPreviewModel::data(const QModelIndex& index, int role) const {
@@ -59,6 +82,8 @@ QVariant CImportPreviewModel::data(const QModelIndex& index, int role) const {
         switch (index.column()) {
             case WordColumn:
                 return QString::fromStdString(word.word);
+            case PhoneticColumn:
+                return QString::fromStdString(word.phonetic);
             case MeaningColumn:
                 return QString::fromStdString(word.meaning);
             case SourceColumn:
@@ -71,6 +96,15 @@ QVariant CImportPreviewModel::data(const QModelIndex& index, int role) const {
                     case MeaningSource::None:
                         return QString::fromUtf8(texts::kImportSourceNone);
                 }
+        }
+    }
+    if (role == Qt::BackgroundRole && index.column() != SourceColumn) {
+        // A character that did not decode: the learner sees where, before saving.
+        const std::string& text = index.column() == WordColumn       ? word.word
+                                  : index.column() == PhoneticColumn ? word.phonetic
+                                                                     : word.meaning;
+        if (text.find(kUndecoded) != std::string::npos) {
+            return QBrush(QColor(0xff, 0xd8, 0xd0));
         }
     }
     if (role == Qt::ForegroundRole && index.column() == SourceColumn) {
@@ -96,6 +130,8 @@ QVariant CImportPreviewModel::headerData(int section, Qt::Orientation orientatio
     switch (section) {
         case WordColumn:
             return QString::fromUtf8(texts::kImportColumnWord);
+        case PhoneticColumn:
+            return QString::fromUtf8(texts::kImportColumnPhonetic);
         case MeaningColumn:
             return QString::fromUtf8(texts::kImportColumnMeaning);
         case SourceColumn:
@@ -124,6 +160,8 @@ bool CImportPreviewModel::setData(const QModelIndex& index, const QVariant& valu
             return false;  // drop the row instead
         }
         word.word = text;
+    } else if (index.column() == PhoneticColumn) {
+        word.phonetic = TranscriptionAsIpa(CleanPhonetic(value.toString().toStdString()));
     } else {
         word.meaning = text;
         word.source = text.empty() ? MeaningSource::None : MeaningSource::File;

@@ -7,19 +7,21 @@
 
 namespace verbamatic {
 
-// The words of an import before they are saved: word, meaning and where the meaning came from.
-// Word and meaning can be edited in place, and rows dropped.
+// The words of an import before they are saved: word, the file's transcription, meaning and where
+// the meaning came from. Word, transcription and meaning can be edited in place, and rows
+// dropped. Text holding a character that did not decode stands out.
 class CImportPreviewModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { WordColumn, MeaningColumn, SourceColumn };
+    enum Column { WordColumn, PhoneticColumn, MeaningColumn, SourceColumn, ColumnCount };
     using QAbstractTableModel::QAbstractTableModel;
 
     void SetWords(std::vector<ImportedWord> words);
     const std::vector<ImportedWord>& Words() const { return m_words; }
-    // Drops the rows given (in any order).
-    void DropRows(std::vector<int> rows);
+    // Drops the rows given (in any order, repeats allowed), in one reset of the model however
+    // many they are.
+    void DropRows(const std::vector<int>& rows);
     int Dropped() const { return m_dropped; }
     int FilledIn() const;
     int WithoutMeaning() const;

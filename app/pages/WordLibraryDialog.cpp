@@ -146,10 +146,11 @@ CWordLibraryDialog::CWordLibraryDialog(IPlaybackControl& playback, IMessageBoxes
     m_ui->m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_ui->m_list, &QWidget::customContextMenuRequested, this,
             &CWordLibraryDialog::ShowListMenu);
-    // 导入 has no button of its own: the list's menu and Ctrl+I anywhere on the page.
+    // 导入 has no button of its own: the list's menu and Ctrl+I anywhere in the window while the
+    // page shows, the tab bar too (where the focus sits after start).
     auto* importAction = new QAction(Utf8(texts::kImportMenu), this);
     importAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    importAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    importAction->setShortcutContext(Qt::WindowShortcut);
     connect(importAction, &QAction::triggered, this, &CWordLibraryDialog::OnImport);
     addAction(importAction);
     connect(&m_ankiExport, &QFutureWatcher<AnkiExportOutcome>::finished, this, [this] {
