@@ -93,6 +93,34 @@ TEST_F(LearnerRecord, RoundTrip) {
     EXPECT_EQ(record->HeardBetween(3000, 4000), (CLearnerRecord::Listening{}));
 }
 
+// The rooms the record hands out work on its one file, through its one queue: changes kept
+// back in different rooms are written in the order they were made.
+TEST_F(LearnerRecord, ItsRoomsShareOneFileAndOneQueue) {
+    auto record = OpenRecord();
+    ASSERT_TRUE(record);
+    record->WaitForCheck();
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(record->MarkTable().SetMark(Word("word", WordMark::New), 100), WriteOutcome::Kept);
+    // Reviewed after it was marked new: no longer due at once. The other way round it would be.
+    const ReviewEntry review{"word", "", "m", 200, Grade::Good, std::nullopt, {3.0, 5.0}, 3, 10};
+    EXPECT_EQ(record->ReviewTable().SaveReview(review), WriteOutcome::Kept);
+    EXPECT_EQ(record->PositionTable().SavePosition("四级.lib", {7, 10}, 200), WriteOutcome::Kept);
+    EXPECT_TRUE(record->RecordFile().HasPending());
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_TRUE(record->RecordFile().WritePending());
+    EXPECT_FALSE(record->HasPending());
+    EXPECT_EQ(record->MarkOf("word"), WordMark::New);
+    const auto scheduled = record->ScheduleTable().Scheduled("word");
+    ASSERT_TRUE(scheduled);
+    EXPECT_FALSE(scheduled->markedSinceReview);
+    EXPECT_EQ(scheduled->dueDayNumber, 10);
+    EXPECT_EQ(record->CountReviewsOf("word"), 1);
+    EXPECT_EQ(record->Position("四级.lib"), (LibraryPosition{7, 10}));
+}
+
 // Another process holding the record past the busy timeout: no record this time, nothing lost.
 TEST_F(LearnerRecord, ARecordHeldElsewhereIsNotWaitedForLong) {
     OpenRecord().reset();

@@ -1,0 +1,29 @@
+#include "LearnerRecord.h"
+
+#include <utility>
+
+namespace verbamatic {
+
+CLearnerRecord::CLearnerRecord(std::unique_ptr<CRecordFile> file)
+    : m_file(std::move(file)),
+      m_schedule(*m_file),
+      m_positions(*m_file),
+      m_marks(*m_file, m_schedule),
+      m_heard(*m_file),
+      m_reviews(*m_file, m_schedule, m_marks) {}
+
+std::unique_ptr<CLearnerRecord> CLearnerRecord::Open(const std::filesystem::path& file,
+                                                     std::string* problem) {
+    auto opened = CRecordFile::Open(file, problem);
+    return opened ? std::unique_ptr<CLearnerRecord>(new CLearnerRecord(std::move(opened)))
+                  : nullptr;
+}
+
+std::unique_ptr<CLearnerRecord> CLearnerRecord::OpenForReading(const std::filesystem::path& file,
+                                                               std::string* problem) {
+    auto opened = CRecordFile::OpenForReading(file, problem);
+    return opened ? std::unique_ptr<CLearnerRecord>(new CLearnerRecord(std::move(opened)))
+                  : nullptr;
+}
+
+}  // namespace verbamatic

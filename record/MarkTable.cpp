@@ -1,0 +1,163 @@
+#include "MarkTable.h"
+
+#include "RecordFile.h"
+#include "RecordStatement.h"
+#include "ScheduleTable.h"
+
+namespace verbamatic {
+
+namespace {
+
+constexpr const char* kWrite =
+    "INSERT INTO word_mark (word_key, word, phonetic, meaning, mark, marked_at) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (word_key) DO UPDATE SET "
+    "word = excluded.word, phonetic = excluded.phonetic, "
+    "meaning = excluded.meaning, mark = excluded.mark, "
+    "marked_at = excluded.marked_at";
+constexpr const char* kRemove = "DELETE FROM word_mark WHERE word_key = ?1";
+constexpr const char* kMarkNow = "SELECT mark, marked_at FROM word_mark WHERE word_key = ?1";
+constexpr const char* kOne =
+    "SELECT word, phonetic, meaning, mark, marked_at FROM word_mark WHERE word_key = ?1";
+constexpr const char* kAllWith =
+    "SELECT word, phonetic, meaning, mark, marked_at FROM word_mark "
+    "WHERE mark = ?1 ORDER BY marked_at DESC, rowid DESC";
+constexpr const char* kCount = "SELECT count(*) FROM word_mark WHERE mark = ?1";
+constexpr const char* kCountBetween =
+    "SELECT count(*) FROM word_mark WHERE mark IN (1, 2) AND marked_at >= ?1 "
+    "AND marked_at < ?2";
+constexpr const char* kCountBefore =
+    "SELECT count(*) FROM word_mark WHERE mark = ?1 AND marked_at < ?2";
+constexpr const char* kTimesBetween =
+    "SELECT marked_at FROM word_mark WHERE mark = ?1 AND marked_at >= ?2 "
+    "AND marked_at < ?3 ORDER BY marked_at";
+constexpr const char* kKeys = "SELECT word_key FROM word_mark WHERE mark = ?1";
+
+}  // namespace
+
+WriteOutcome CMarkTable::SetMark(const MarkedWord& word, std::int64_t now) {
+    if (word.mark == WordMark::None) {
+        return ClearMark(word.word);
+    }
+    if (word.mark != WordMark::New) {
+        return m_file.Write([this, word, now] { return WriteMark(word, now); });
+    }
+    // Due at once, whatever the times of the mark and of the last review say: the clock may
+    // have been set back in between.
+    return m_file.Write([this, word, now] {
+        return m_file.InTransaction([&] {
+            const int code = WriteMark(word, now);
+            return code == SQLITE_OK ? m_schedule.FlagMarkedNew(word.word) : code;
+        });
+    });
+}
+
+int CMarkTable::WriteMark(const MarkedWord& word, std::int64_t now) {
+    CRecordStatement save(m_file, kWrite);
+    save.BindKey(1, word.word);
+    return save.Bind(2, word.word)
+        .Bind(3, word.phonetic)
+        .Bind(4, word.meaning)
+        .Bind(5, static_cast<std::int64_t>(word.mark))
+        .Bind(6, now)
+        .Change();
+}
+
+WriteOutcome CMarkTable::ClearMark(std::string_view word) {
+    return m_file.Write([this, word = std::string(word)] {
+        CRecordStatement remove(m_file, kRemove);
+        remove.BindKey(1, word);
+        return remove.Change();
+    });
+}
+
+WriteOutcome CMarkTable::UndoMark(const MarkedWord& mine, const std::optional<MarkedWord>& before) {
+    return m_file.Write([this, mine, before] {
+        return m_file.InTransaction([&] {
+            CRecordStatement now(m_file, kMarkNow);
+            now.BindKey(1, mine.word);
+            const int step = now.Step();
+            if (step != SQLITE_ROW) {
+                return step == SQLITE_DONE ? SQLITE_OK : step;
+            }
+            if (now.Integer(0) != static_cast<std::int64_t>(mine.mark) ||
+                now.Integer(1) != mine.markedAt) {
+                return SQLITE_OK;  // marked again since: that mark stays
+            }
+            if (before) {
+                return WriteMark(*before, before->markedAt);
+            }
+            CRecordStatement remove(m_file, kRemove);
+            remove.BindKey(1, mine.word);
+            return remove.Change();
+        });
+    });
+}
+
+std::optional<MarkedWord> CMarkTable::Marked(std::string_view word) const {
+    CRecordStatement query(m_file, kOne);
+    query.BindKey(1, word);
+    if (query.Step() != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return MarkedWord{query.Bytes(0), query.Bytes(1), query.Bytes(2),
+                      static_cast<WordMark>(query.Integer(3)), query.Integer(4)};
+}
+
+WordMark CMarkTable::MarkOf(std::string_view word) const {
+    const auto marked = Marked(word);
+    return marked ? marked->mark : WordMark::None;
+}
+
+std::vector<MarkedWord> CMarkTable::WordsMarked(WordMark mark) const {
+    std::vector<MarkedWord> words;
+    // Grown once: growing a list of tens of thousands step by step costs more than the query.
+    words.reserve(static_cast<std::size_t>(CountMarked(mark)));
+    CRecordStatement query(m_file, kAllWith);
+    query.Bind(1, static_cast<std::int64_t>(mark));
+    while (query.Step() == SQLITE_ROW) {
+        words.push_back({query.Bytes(0), query.Bytes(1), query.Bytes(2),
+                         static_cast<WordMark>(query.Integer(3)), query.Integer(4)});
+    }
+    return words;
+}
+
+std::int64_t CMarkTable::CountMarked(WordMark mark) const {
+    CRecordStatement query(m_file, kCount);
+    return query.Bind(1, static_cast<std::int64_t>(mark)).Step() == SQLITE_ROW ? query.Integer(0)
+                                                                               : 0;
+}
+
+std::int64_t CMarkTable::CountMarkedBetween(std::int64_t from, std::int64_t to) const {
+    CRecordStatement query(m_file, kCountBetween);
+    return query.Bind(1, from).Bind(2, to).Step() == SQLITE_ROW ? query.Integer(0) : 0;
+}
+
+std::int64_t CMarkTable::CountMarkedBefore(WordMark mark, std::int64_t to) const {
+    CRecordStatement query(m_file, kCountBefore);
+    return query.Bind(1, static_cast<std::int64_t>(mark)).Bind(2, to).Step() == SQLITE_ROW
+               ? query.Integer(0)
+               : 0;
+}
+
+std::vector<std::int64_t> CMarkTable::MarkTimesBetween(WordMark mark, std::int64_t from,
+                                                       std::int64_t to) const {
+    std::vector<std::int64_t> times;
+    CRecordStatement query(m_file, kTimesBetween);
+    query.Bind(1, static_cast<std::int64_t>(mark)).Bind(2, from).Bind(3, to);
+    while (query.Step() == SQLITE_ROW) {
+        times.push_back(query.Integer(0));
+    }
+    return times;
+}
+
+std::vector<std::string> CMarkTable::KnownWordKeys() const {
+    std::vector<std::string> keys;
+    CRecordStatement query(m_file, kKeys);
+    query.Bind(1, static_cast<std::int64_t>(WordMark::Known));
+    while (query.Step() == SQLITE_ROW) {
+        keys.push_back(query.Bytes(0));
+    }
+    return keys;
+}
+
+}  // namespace verbamatic

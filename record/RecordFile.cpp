@@ -1,0 +1,383 @@
+#include "RecordFile.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <utility>
+
+#include "DesktopHome.h"
+#include "RecordSchema.h"
+#include "RecordStatement.h"
+
+namespace verbamatic {
+
+namespace {
+
+// Long enough for another trainer's single change to finish; short enough that a record held
+// by a stuck process does not hold up the start.
+constexpr int kBusyTimeoutMs = 500;
+// Once open, the record is written from the window's thread: a change that finds the record
+// held past this is kept and written later, rather than freezing the window.
+constexpr int kChangeBusyTimeoutMs = 20;
+// A small log, for small disks: checkpointed every 64 pages and cut back to 256 KiB after.
+constexpr const char* kSmallLog = "PRAGMA wal_autocheckpoint=64; PRAGMA journal_size_limit=262144";
+
+std::string Describe(int code, const std::filesystem::path& file) {
+    const std::string where = file.string();
+    switch (code) {
+        case SQLITE_NOTADB:
+            return "学习记录 " + where + " 不是 Verbamatic 的学习记录, 本次不记录学习进度.";
+        case SQLITE_CORRUPT:
+            return "学习记录 " + where + " 已损坏, 本次不记录学习进度.";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "学习记录 " + where + " 正被另一个程序使用, 本次不记录学习进度.";
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+            return "无法打开学习记录 " + where + ", 本次不记录学习进度.";
+        case SQLITE_FULL:
+            return "磁盘已满, 无法创建学习记录 " + where + ".";
+        default:
+            return "无法使用学习记录 " + where + ": " + sqlite3_errstr(code) +
+                   ", 本次不记录学习进度.";
+    }
+}
+
+// Whether a change failed for want of room: SQLite's own verdict, or an I/O error (growing the
+// shared-memory file, say) whose cause was a full disk, as far as it can still be told.
+bool IsFull(sqlite3* database, int code, const std::filesystem::path& file) {
+    if (code == SQLITE_FULL) {
+        return true;
+    }
+    if (code != SQLITE_IOERR) {
+        return false;
+    }
+    const int error = sqlite3_system_errno(database);
+    if (error == ENOSPC || error == EDQUOT) {
+        return true;
+    }
+    struct statvfs disk {};
+    return ::statvfs(file.parent_path().c_str(), &disk) == 0 &&
+           static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize < 64 * 1024;
+}
+
+// Whether the record is to stay as it is: the learner (or the system) took its write permission
+// away. Root may write anything, but a file without write bits is meant to stay as it is all
+// the same.
+bool IsReadOnlyFile(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) {
+        return false;
+    }
+    return ::access(file.c_str(), W_OK) != 0 || (status.st_mode & 0222) == 0;
+}
+
+// The file as an SQLite URI: every byte but the plainest escaped.
+std::string UriOf(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || c == '/' || c == '.' || c == '-' || c == '_') {
+            uri += c;
+        } else {
+            constexpr const char* kHex = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 15];
+        }
+    }
+    return uri;
+}
+
+}  // namespace
+
+CRecordFile::CRecordFile(sqlite3* database, std::filesystem::path file)
+    : m_database(database), m_file(std::move(file)) {}
+
+CRecordFile::~CRecordFile() {
+    {
+        std::lock_guard lock(m_checkMutex);
+        m_closing = true;
+        if (m_checkDatabase != nullptr) {
+            sqlite3_interrupt(m_checkDatabase);
+        }
+    }
+    WaitForCheck();
+    sqlite3_close_v2(m_database);
+}
+
+void CRecordFile::StartCheck() {
+    // A connection of its own: SQLite shares the file's locks between the connections of one
+    // process, so that this one closing drops none of the window's.
+    m_check = std::thread([this] {
+        Check verdict = Check::Whole;
+        sqlite3* database = nullptr;
+        if (sqlite3_open_v2(m_file.c_str(), &database, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                            nullptr) == SQLITE_OK) {
+            bool closing = false;
+            {
+                std::lock_guard lock(m_checkMutex);
+                closing = m_closing;
+                m_checkDatabase = closing ? nullptr : database;
+            }
+            if (!closing) {
+                sqlite3_busy_timeout(database, kBusyTimeoutMs);
+                CRecordStatement check(database, "PRAGMA quick_check(1)");
+                const int code = check.Ok() ? check.Step() : sqlite3_errcode(database);
+                const int primary = code & 0xff;
+                if (code == SQLITE_ROW) {
+                    if (check.Bytes(0) != "ok") {
+                        verdict = Check::Damaged;
+                    }
+                } else if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+                    verdict = Check::Damaged;
+                }
+                std::lock_guard lock(m_checkMutex);
+                m_checkDatabase = nullptr;
+            }
+        }
+        sqlite3_close(database);
+        m_verdict = verdict;
+    });
+}
+
+void CRecordFile::WaitForCheck() {
+    if (m_check.joinable()) {
+        m_check.join();
+    }
+}
+
+std::string CRecordFile::TakeNews() {
+    MayWrite();  // the check's verdict once it is in, and damage any statement found
+    return std::exchange(m_news, {});
+}
+
+bool CRecordFile::MayWrite() {
+    if ((m_damageSeen || m_verdict.load() == Check::Damaged) && m_trouble != Trouble::ReadOnly) {
+        Tell(Trouble::Damaged);
+    }
+    return m_trouble != Trouble::Damaged && m_trouble != Trouble::ReadOnly;
+}
+
+void CRecordFile::Tell(Trouble trouble, int code) {
+    if (trouble == m_trouble) {
+        return;
+    }
+    const std::string where = m_file.string();
+    switch (trouble) {
+        case Trouble::None:
+            m_news = "学习记录已恢复写入, 暂存的学习进度已经写入.";
+            break;
+        case Trouble::Full:
+            m_news = "磁盘已满, 学习记录 " + where +
+                     " 无法写入: 本次的学习进度暂存在内存中, 腾出空间后自动写入.";
+            break;
+        case Trouble::Held:
+            m_news = "学习记录正被另一个程序占用: 本次的学习进度暂存在内存中, 稍后自动写入.";
+            break;
+        case Trouble::Failed:
+            m_news = "学习记录 " + where + " 暂时无法写入 (错误 " + std::to_string(code) +
+                     "): 本次的学习进度暂存在内存中, 稍后再试.";
+            break;
+        case Trouble::Damaged:
+            m_news = "学习记录 " + where + " 已损坏, 本次不再写入学习进度 (记录保持不变).";
+            break;
+        case Trouble::ReadOnly:
+            m_news = "学习记录 " + where + " 是只读的: 可以查看, 但本次的学习进度不会保存.";
+            break;
+    }
+    m_trouble = trouble;
+}
+
+WriteOutcome CRecordFile::Write(std::function<int()> change) {
+    if (!MayWrite()) {
+        return WriteOutcome::Refused;
+    }
+    m_pending.push_back(std::move(change));
+    WritePending();
+    if (!MayWrite()) {
+        return WriteOutcome::Refused;
+    }
+    return m_pending.empty() ? WriteOutcome::Written : WriteOutcome::Kept;
+}
+
+bool CRecordFile::WritePending() {
+    while (!m_pending.empty() && MayWrite()) {
+        const int code = m_pending.front()();
+        if (code == SQLITE_OK) {
+            m_pending.pop_front();
+            continue;
+        }
+        if (IsFull(m_database, code, m_file)) {
+            // The log may hold the room: written into the record and cut back, it frees it.
+            Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+            Tell(Trouble::Full);
+        } else if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+            Tell(Trouble::Held);
+        } else if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
+            Tell(Trouble::Damaged);
+        } else {
+            Tell(Trouble::Failed, code);
+        }
+        return false;
+    }
+    if (m_pending.empty() && MayWrite() && m_trouble != Trouble::None) {
+        Tell(Trouble::None);
+    }
+    return m_pending.empty();
+}
+
+std::filesystem::path CRecordFile::DefaultFile() {
+    return DesktopHomeFolder() / "record.sqlite";
+}
+
+std::unique_ptr<CRecordFile> CRecordFile::Open(const std::filesystem::path& file,
+                                               std::string* problem) {
+    return OpenFile(file, problem, false);
+}
+
+std::unique_ptr<CRecordFile> CRecordFile::OpenForReading(const std::filesystem::path& file,
+                                                         std::string* problem) {
+    return OpenFile(file, problem, true);
+}
+
+std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& file,
+                                                   std::string* problem, bool reader) {
+    using Recognised = CRecordSchema::Recognised;
+    const auto refuse = [&](std::string why) -> std::unique_ptr<CRecordFile> {
+        if (problem != nullptr) {
+            *problem = std::move(why);
+        }
+        return nullptr;
+    };
+    const std::string where = file.string();
+    std::error_code error;
+    if (!reader && file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), error);
+    }
+    if (std::filesystem::is_directory(file, error)) {
+        return refuse("学习记录 " + where + " 是一个文件夹, 本次不记录学习进度.");
+    }
+    const bool exists = std::filesystem::exists(file, error);
+    if (reader && !exists) {
+        return refuse("");  // nothing learnt yet: nothing to read, and nothing is made
+    }
+    const bool unwritable = exists && IsReadOnlyFile(file);
+    bool readOnly = reader || unwritable;
+    std::string name = file.string();
+    int flags = SQLITE_OPEN_NOMUTEX;
+    if (!readOnly) {
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    } else if (std::error_code noLog;
+               unwritable && (!std::filesystem::exists(where + "-wal", noLog) ||
+                              std::filesystem::file_size(where + "-wal", noLog) == 0)) {
+        // Read as it lies, with no side files: SQLite would leave them read-only beside it, and
+        // they would keep the record unwritable once the learner gives it back its permission.
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = UriOf(file) + "?immutable=1";
+    } else {
+        flags |= SQLITE_OPEN_READONLY;
+    }
+    sqlite3* database = nullptr;
+    int code = sqlite3_open_v2(name.c_str(), &database, flags, nullptr);
+    std::unique_ptr<CRecordFile> record(new CRecordFile(database, file));
+    if (code != SQLITE_OK) {
+        return refuse(Describe(code, file));
+    }
+    sqlite3_busy_timeout(database, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(database, 0);
+    CRecordSchema::AddFunctions(database);
+    // Read before anything is written: a file that is not this program's record, or a newer
+    // schema, stays exactly as it is.
+    const Recognised found = CRecordSchema::Recognise(database);
+    switch (found.kind) {
+        case Recognised::Unreadable:
+            return refuse(Describe(found.code, file));
+        case Recognised::Foreign:
+            return refuse("学习记录 " + where +
+                          " 不是 Verbamatic 的学习记录 (是另一个程序的数据库), 本次不记录学习进度 "
+                          "(文件保持不变).");
+        case Recognised::Newer:
+            return refuse("学习记录 " + where +
+                          " 来自更新版本的 Verbamatic, 本次不记录学习进度 (记录保持不变).");
+        case Recognised::Empty:
+        case Recognised::Ours:
+            break;
+    }
+    if (reader) {
+        if (found.kind == Recognised::Empty) {
+            return refuse("");
+        }
+        record->m_trouble = Trouble::ReadOnly;  // quietly: a reader never writes
+        CRecordSchema::ReadAsCurrent(database, found.version);
+        return record;
+    }
+    readOnly = readOnly || sqlite3_db_readonly(database, "main") == 1;
+    if (readOnly) {
+        if (found.kind == Recognised::Empty || found.version < CRecordSchema::kVersion) {
+            return refuse("学习记录 " + where + " 是只读的, 本次不记录学习进度.");
+        }
+        record->Tell(Trouble::ReadOnly);
+        return record;
+    }
+    {
+        CRecordStatement wal(database, "PRAGMA journal_mode=WAL");
+        if (!wal.Ok() || wal.Step() != SQLITE_ROW) {
+            return refuse(Describe(sqlite3_errcode(database), file));
+        }
+    }
+    if (!record->Execute("PRAGMA synchronous=NORMAL")) {
+        return refuse(Describe(sqlite3_errcode(database), file));
+    }
+    // From here on a held record keeps changes back instead of holding up the window.
+    const auto ready = [&] {
+        record->Execute(kSmallLog);
+        sqlite3_busy_timeout(database, kChangeBusyTimeoutMs);
+        record->StartCheck();
+        return std::move(record);
+    };
+    const int version = found.kind == Recognised::Empty ? 0 : found.version;
+    if (version == CRecordSchema::kVersion && found.marked) {
+        return ready();
+    }
+    if (!record->Execute("BEGIN IMMEDIATE")) {
+        return refuse(Describe(sqlite3_errcode(database), file));
+    }
+    // The mark first, then each version's step, in order, from the one the record has.
+    if (!CRecordSchema::Upgrade(database, version) || !record->Execute("COMMIT")) {
+        const int failed = sqlite3_errcode(database);
+        record->Execute("ROLLBACK");
+        return refuse(Describe(failed, file));
+    }
+    return ready();
+}
+
+bool CRecordFile::Execute(const char* sql) const {
+    return sqlite3_exec(m_database, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+int CRecordFile::InTransaction(const std::function<int()>& steps) {
+    if (!Execute("BEGIN IMMEDIATE")) {
+        return sqlite3_errcode(m_database);
+    }
+    int code = steps();
+    if (code == SQLITE_OK && !Execute("COMMIT")) {
+        code = sqlite3_errcode(m_database);
+    }
+    if (code != SQLITE_OK && sqlite3_get_autocommit(m_database) == 0) {
+        Execute("ROLLBACK");
+    }
+    return code;
+}
+
+void CRecordFile::Interrupt() const {
+    sqlite3_interrupt(m_database);
+}
+
+}  // namespace verbamatic

@@ -1,0 +1,184 @@
+#include "RecordSchema.h"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "LocalDays.h"
+#include "RecordStatement.h"
+
+namespace verbamatic {
+
+namespace {
+
+// Written into every record this program makes, before anything else: a database at the
+// record's path that lacks it is another program's, unless it is a record made before the mark
+// (known by its tables).
+constexpr std::int64_t kApplicationId = 0x56424D52;  // "VBMR"
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE library_position (
+    library TEXT PRIMARY KEY,
+    position INTEGER NOT NULL,
+    item_count INTEGER NOT NULL,
+    updated INTEGER NOT NULL
+);
+CREATE TABLE word_mark (
+    word_key TEXT PRIMARY KEY,
+    word BLOB NOT NULL,
+    phonetic BLOB NOT NULL,
+    meaning BLOB NOT NULL,
+    mark INTEGER NOT NULL,
+    marked_at INTEGER NOT NULL
+);
+CREATE INDEX word_mark_by_time ON word_mark (mark, marked_at);
+CREATE TABLE heard (
+    id INTEGER PRIMARY KEY,
+    word_key TEXT NOT NULL,
+    library TEXT NOT NULL,
+    at INTEGER NOT NULL,
+    listened_ms INTEGER NOT NULL
+);
+CREATE INDEX heard_by_time ON heard (at);
+)sql";
+
+// Version 2: dictation's reviews, kept for good, and each word's place in the schedule.
+constexpr const char* kReviews = R"sql(
+CREATE TABLE review (
+    id INTEGER PRIMARY KEY,
+    word_key TEXT NOT NULL,
+    at INTEGER NOT NULL,
+    grade INTEGER NOT NULL,
+    stability_before REAL,
+    difficulty_before REAL,
+    stability REAL NOT NULL,
+    difficulty REAL NOT NULL,
+    interval_days INTEGER NOT NULL
+);
+CREATE INDEX review_by_time ON review (at);
+CREATE INDEX review_by_word ON review (word_key, at);
+CREATE TABLE schedule (
+    word_key TEXT PRIMARY KEY,
+    word BLOB NOT NULL,
+    phonetic BLOB NOT NULL,
+    meaning BLOB NOT NULL,
+    stability REAL NOT NULL,
+    difficulty REAL NOT NULL,
+    last_review INTEGER NOT NULL,
+    due_day INTEGER NOT NULL
+);
+CREATE INDEX schedule_by_due ON schedule (due_day);
+)sql";
+
+// Version 3: due days become local dates (days since 1970-01-01 of the calendar date), so that
+// a move to another time zone keeps each word on its date. Version 2 kept the instant of the
+// due day's local midnight, in the zone of the day it was scheduled in. And a word marked new
+// since its last review says so itself: comparing the mark's time with the review's fails when
+// the clock was set back between them.
+constexpr const char* kDueDates = R"sql(
+UPDATE schedule SET due_day = day_number_of_start(due_day);
+ALTER TABLE schedule ADD COLUMN marked_since_review INTEGER NOT NULL DEFAULT 0;
+UPDATE schedule SET marked_since_review = 1 WHERE EXISTS (SELECT 1 FROM word_mark AS m
+    WHERE m.word_key = schedule.word_key AND m.mark = 2 AND m.marked_at > schedule.last_review);
+)sql";
+
+// How a reader sees a record of version 2, which it may not migrate: due days as dates.
+constexpr const char* kDueDatesOfVersion2 = R"sql(
+CREATE TEMP VIEW schedule AS SELECT word_key, word, phonetic, meaning, stability, difficulty,
+    last_review, day_number_of_start(due_day) AS due_day,
+    EXISTS (SELECT 1 FROM main.word_mark AS m WHERE m.word_key = s.word_key AND m.mark = 2
+        AND m.marked_at > s.last_review) AS marked_since_review
+    FROM main.schedule AS s;
+)sql";
+
+// The date a version 2 due day stood for, for the steps above.
+void DayNumberOfStartIn(sqlite3_context* context, int, sqlite3_value** arguments) {
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_int64(context, DayNumberOfStart(sqlite3_value_int64(arguments[0])));
+}
+
+// The tables of each schema version, by name.
+const std::vector<std::string>& TablesOf(int version) {
+    static const std::vector<std::string> first{"heard", "library_position", "word_mark"};
+    static const std::vector<std::string> second{"heard", "library_position", "review", "schedule",
+                                                 "word_mark"};
+    return version == 1 ? first : second;
+}
+
+bool Execute(sqlite3* database, const std::string& sql) {
+    return sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+}  // namespace
+
+CRecordSchema::Recognised CRecordSchema::Recognise(sqlite3* database) {
+    Recognised found;
+    CRecordStatement id(database, "PRAGMA application_id");
+    if (const int code = id.Step(); code != SQLITE_ROW) {
+        found.code = code;
+        return found;
+    }
+    const std::int64_t application = id.Integer(0);
+    CRecordStatement version(database, "PRAGMA user_version");
+    if (const int code = version.Step(); code != SQLITE_ROW) {
+        found.code = code;
+        return found;
+    }
+    found.version = static_cast<int>(version.Integer(0));
+    std::vector<std::string> tables;
+    CRecordStatement names(database,
+                           "SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                           "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
+    int code = SQLITE_ROW;
+    while ((code = names.Step()) == SQLITE_ROW) {
+        tables.push_back(names.Bytes(0));
+    }
+    if (code != SQLITE_DONE) {
+        found.code = code;
+        return found;
+    }
+    found.marked = application == kApplicationId;
+    if (found.marked) {
+        found.kind = found.version > kVersion ? Recognised::Newer : Recognised::Ours;
+    } else if (application == 0 && found.version == 0 && tables.empty()) {
+        found.kind = Recognised::Empty;
+    } else if (application == 0 && (found.version == 1 || found.version == 2) &&
+               tables == TablesOf(found.version)) {
+        found.kind = Recognised::Ours;
+    } else {
+        found.kind = Recognised::Foreign;
+    }
+    return found;
+}
+
+void CRecordSchema::AddFunctions(sqlite3* database) {
+    sqlite3_create_function_v2(database, "day_number_of_start", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS,
+                               nullptr, DayNumberOfStartIn, nullptr, nullptr, nullptr);
+}
+
+bool CRecordSchema::Upgrade(sqlite3* database, int version) {
+    bool upgraded = Execute(database, "PRAGMA application_id=" + std::to_string(kApplicationId));
+    if (version < 1) {
+        upgraded = upgraded && Execute(database, kSchema);
+    }
+    if (version < 2) {
+        upgraded = upgraded && Execute(database, kReviews);
+    }
+    if (version < 3) {
+        upgraded = upgraded && Execute(database, kDueDates);
+    }
+    return upgraded && Execute(database, "PRAGMA user_version=" + std::to_string(kVersion));
+}
+
+void CRecordSchema::ReadAsCurrent(sqlite3* database, int version) {
+    if (version == 2) {
+        Execute(database, kDueDatesOfVersion2);
+    }
+}
+
+}  // namespace verbamatic

@@ -1,0 +1,77 @@
+#include "ReviewTable.h"
+
+#include "MarkTable.h"
+#include "RecordFile.h"
+#include "RecordStatement.h"
+#include "ScheduleTable.h"
+
+namespace verbamatic {
+
+namespace {
+
+constexpr const char* kKeep =
+    "INSERT INTO review (word_key, at, grade, stability_before, "
+    "difficulty_before, stability, difficulty, interval_days) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+constexpr const char* kCountBetween = "SELECT count(*) FROM review WHERE at >= ?1 AND at < ?2";
+constexpr const char* kCountOf = "SELECT count(*) FROM review WHERE word_key = ?1";
+constexpr const char* kFirstFrom = "SELECT at FROM review WHERE at >= ?1 ORDER BY at LIMIT 1";
+constexpr const char* kWordsBetween =
+    "SELECT count(DISTINCT word_key) FROM review WHERE at >= ?1 AND at < ?2";
+
+}  // namespace
+
+WriteOutcome CReviewTable::SaveReview(const ReviewEntry& review) {
+    return m_file.Write([this, review] {
+        return m_file.InTransaction([&] {
+            CRecordStatement keep(m_file, kKeep);
+            keep.BindKey(1, review.word);
+            keep.Bind(2, review.at).Bind(3, static_cast<std::int64_t>(review.grade));
+            if (review.before) {
+                keep.Bind(4, review.before->stability).Bind(5, review.before->difficulty);
+            } else {
+                keep.BindNull(4).BindNull(5);
+            }
+            keep.Bind(6, review.after.stability)
+                .Bind(7, review.after.difficulty)
+                .Bind(8, std::int64_t{review.intervalDays});
+            int code = keep.Change();
+            if (code == SQLITE_OK) {
+                code = m_schedule.Place({review.word, review.phonetic, review.meaning, review.after,
+                                         review.at, review.dueDayNumber, false});
+            }
+            if (code == SQLITE_OK && review.grade == Grade::Again) {
+                code = m_marks.WriteMark(
+                    {review.word, review.phonetic, review.meaning, WordMark::New, 0}, review.at);
+            }
+            return code;
+        });
+    });
+}
+
+std::int64_t CReviewTable::CountReviewsBetween(std::int64_t from, std::int64_t to) const {
+    CRecordStatement query(m_file, kCountBetween);
+    return query.Bind(1, from).Bind(2, to).Step() == SQLITE_ROW ? query.Integer(0) : 0;
+}
+
+std::int64_t CReviewTable::CountReviewsOf(std::string_view word) const {
+    // Unlike the others, not watched for damage.
+    CRecordStatement query(m_file.Database(), kCountOf);
+    query.BindKey(1, word);
+    return query.Step() == SQLITE_ROW ? query.Integer(0) : 0;
+}
+
+std::optional<std::int64_t> CReviewTable::FirstReviewFrom(std::int64_t time) const {
+    CRecordStatement query(m_file, kFirstFrom);
+    if (query.Bind(1, time).Step() != SQLITE_ROW || query.IsNull(0)) {
+        return std::nullopt;
+    }
+    return query.Integer(0);
+}
+
+std::int64_t CReviewTable::CountWordsReviewedBetween(std::int64_t from, std::int64_t to) const {
+    CRecordStatement query(m_file, kWordsBetween);
+    return query.Bind(1, from).Bind(2, to).Step() == SQLITE_ROW ? query.Integer(0) : 0;
+}
+
+}  // namespace verbamatic

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "MemoryState.h"
+#include "WriteOutcome.h"
+
+namespace verbamatic {
+
+class CMarkTable;
+class CRecordFile;
+class CScheduleTable;
+
+// One review, as kept for good: what was asked, when, how it went, the state before and after.
+struct ReviewEntry {
+    std::string word;
+    std::string phonetic;
+    std::string meaning;
+    std::int64_t at = 0;
+    Grade grade = Grade::Again;
+    std::optional<MemoryState> before;
+    MemoryState after{};
+    int intervalDays = 0;
+    std::int64_t dueDayNumber = 0;  // a LocalDayNumber
+};
+
+// Dictation's reviews, kept for good (the table review). Times are seconds since the epoch.
+class CReviewTable {
+public:
+    // A review moves the word in `schedule`, and one answered Again marks it new in `marks`.
+    CReviewTable(CRecordFile& file, CScheduleTable& schedule, CMarkTable& marks)
+        : m_file(file), m_schedule(schedule), m_marks(marks) {}
+
+    // Keeps a review and the word's new place in the schedule, in one change; a word answered
+    // Again is marked new as well (it goes into 生词本).
+    WriteOutcome SaveReview(const ReviewEntry& review);
+    std::int64_t CountReviewsBetween(std::int64_t from, std::int64_t to) const;
+    // The reviews the word has had, all told.
+    std::int64_t CountReviewsOf(std::string_view word) const;
+    // For the study history: the first review at or after `time`.
+    std::optional<std::int64_t> FirstReviewFrom(std::int64_t time) const;
+    // Different words answered in dictation in [from, to), for the daily review limit.
+    std::int64_t CountWordsReviewedBetween(std::int64_t from, std::int64_t to) const;
+
+private:
+    CRecordFile& m_file;
+    CScheduleTable& m_schedule;
+    CMarkTable& m_marks;
+};
+
+}  // namespace verbamatic
