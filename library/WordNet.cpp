@@ -1,6 +1,8 @@
 #include "WordNet.h"
 
 #include <algorithm>
+#include <charconv>
+#include <charconv>
 #include <cstdint>
 #include <tuple>
 #include <unordered_map>
@@ -82,9 +84,14 @@ struct CWordNet::Data {
     std::array<std::vector<std::uint32_t>, 4> offsets;  // each part's synsets by file offset
     std::array<std::uint32_t, 4> firstSynset{};
     std::vector<Example> examples;
-    std::unordered_map<std::string_view, std::vector<std::uint32_t>> examplesWith;
-    // Lemma (small letters, spaces for "_") to its synsets, the commonest sense first.
-    std::unordered_map<std::string, std::vector<std::uint32_t>> senses;
+    // Each word of the examples (small letters) to its run in `postings`: the examples that use
+    // it, in order.
+    std::unordered_map<std::string_view, std::pair<std::uint32_t, std::uint32_t>> examplesWith;
+    std::vector<std::uint32_t> postings;
+    // Each part's index file, kept as read: its lines are sorted by lemma (small letters, "_"
+    // for spaces), so a lemma's line is found by halving, with nothing built at load.
+    std::array<std::string, 4> indexes;
+    std::array<std::vector<std::uint32_t>, 4> indexLines;  // where each lemma line starts
     CIrregularForms irregular;
 
     std::string_view Span(std::uint32_t begin, std::uint32_t length) const {
@@ -92,8 +99,11 @@ struct CWordNet::Data {
     }
 
     void ReadData(std::size_t part, std::string_view file);
-    void ReadIndex(std::size_t part, std::string_view file);
+    void ReadIndex(std::size_t part, std::string file);
     void IndexExamples();
+    // The synsets of a lemma (small letters, spaces or "_") in one part, the commonest first.
+    std::vector<std::uint32_t> Senses(std::size_t part, std::string_view lemma) const;
+    std::vector<std::uint32_t> Senses(std::string_view lemma) const;
 };
 
 void CWordNet::Data::ReadData(std::size_t part, std::string_view file) {
@@ -140,52 +150,94 @@ void CWordNet::Data::ReadData(std::size_t part, std::string_view file) {
     });
 }
 
-void CWordNet::Data::ReadIndex(std::size_t part, std::string_view file) {
+void CWordNet::Data::ReadIndex(std::size_t part, std::string file) {
+    indexes[part] = std::move(file);
+    const std::string_view text = indexes[part];
+    std::vector<std::uint32_t>& lines = indexLines[part];
+    lines.reserve(text.size() / 30);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start && text[start] != ' ') {  // the licence's lines begin with spaces
+            lines.push_back(static_cast<std::uint32_t>(start));
+        }
+        start = end + 1;
+    }
+}
+
+std::vector<std::uint32_t> CWordNet::Data::Senses(std::size_t part, std::string_view lemma) const {
+    std::vector<std::uint32_t> found;
+    std::string key(lemma);
+    std::replace(key.begin(), key.end(), ' ', '_');
+    const std::string_view text = indexes[part];
+    const auto lemmaAt = [&](std::uint32_t start) {
+        const std::size_t space = text.find(' ', start);
+        return text.substr(start, (space == std::string_view::npos ? text.size() : space) - start);
+    };
+    const std::vector<std::uint32_t>& lines = indexLines[part];
+    const auto line = std::lower_bound(lines.begin(), lines.end(), key,
+                                       [&](std::uint32_t start, const std::string& wanted) {
+                                           return lemmaAt(start) < std::string_view(wanted);
+                                       });
+    if (line == lines.end() || lemmaAt(*line) != key) {
+        return found;
+    }
+    // lemma pos synset_cnt p_cnt [ptr_symbol...] sense_cnt tagsense_cnt synset_offset...: the
+    // offsets are the line's last synset_cnt fields.
+    std::size_t end = std::min(text.find('\n', *line), text.size());
+    const std::string_view fields = text.substr(*line, end - *line);
+    const std::size_t countAt = fields.find(' ', key.size() + 1);
+    std::uint32_t count = 0;
+    if (countAt == std::string_view::npos ||
+        std::from_chars(fields.data() + countAt + 1, fields.data() + fields.size(), count).ec !=
+            std::errc()) {
+        return found;
+    }
+    std::size_t last = fields.size();
+    while (last > 0 && (fields[last - 1] == ' ' || fields[last - 1] == '\r')) {
+        --last;
+    }
+    std::size_t begin = last;
+    for (std::uint32_t field = 0; field < count; ++field) {
+        begin = fields.rfind(' ', begin - 1);
+        if (begin == std::string_view::npos || begin <= key.size()) {
+            return found;
+        }
+    }
     const std::vector<std::uint32_t>& partOffsets = offsets[part];
-    ForEachLine(file, [&](std::string_view line) {
-        if (line.empty() || line.front() == ' ') {
-            return;
+    const char* at = fields.data() + begin + 1;
+    const char* const stop = fields.data() + last;
+    while (at < stop) {
+        std::uint32_t offset = 0;
+        const auto parsed = std::from_chars(at, stop, offset);
+        if (parsed.ec != std::errc()) {
+            break;
         }
-        // lemma pos synset_cnt p_cnt [ptr_symbol...] sense_cnt tagsense_cnt synset_offset...
-        std::vector<std::string_view> fields;
-        std::size_t at = 0;
-        while (at < line.size()) {
-            std::size_t next = line.find(' ', at);
-            if (next == std::string_view::npos) {
-                next = line.size();
-            }
-            if (next > at) {
-                fields.push_back(line.substr(at, next - at));
-            }
-            at = next + 1;
+        const auto synset = std::lower_bound(partOffsets.begin(), partOffsets.end(), offset);
+        if (synset != partOffsets.end() && *synset == offset) {
+            found.push_back(firstSynset[part] +
+                            static_cast<std::uint32_t>(synset - partOffsets.begin()));
         }
-        if (fields.size() < 4) {
-            return;
-        }
-        const std::size_t synsetCount = std::strtoul(std::string(fields[2]).c_str(), nullptr, 10);
-        if (synsetCount == 0 || synsetCount > fields.size()) {
-            return;
-        }
-        std::string lemma(fields[0]);
-        std::replace(lemma.begin(), lemma.end(), '_', ' ');
-        std::transform(lemma.begin(), lemma.end(), lemma.begin(), Lower);
-        auto& list = senses[lemma];
-        for (std::size_t i = fields.size() - synsetCount; i < fields.size(); ++i) {
-            const auto offset =
-                static_cast<std::uint32_t>(std::strtoul(std::string(fields[i]).c_str(), nullptr, 10));
-            const auto found = std::lower_bound(partOffsets.begin(), partOffsets.end(), offset);
-            if (found != partOffsets.end() && *found == offset) {
-                list.push_back(firstSynset[part] +
-                               static_cast<std::uint32_t>(found - partOffsets.begin()));
-            }
-        }
-    });
+        at = parsed.ptr + 1;
+    }
+    return found;
+}
+
+std::vector<std::uint32_t> CWordNet::Data::Senses(std::string_view lemma) const {
+    std::vector<std::uint32_t> all;
+    for (std::size_t part = 0; part < kParts.size(); ++part) {
+        const std::vector<std::uint32_t> some = Senses(part, lemma);
+        all.insert(all.end(), some.begin(), some.end());
+    }
+    return all;
 }
 
 void CWordNet::Data::IndexExamples() {
     lowered = text;
     std::transform(lowered.begin(), lowered.end(), lowered.begin(), Lower);
-    examplesWith.reserve(64 * 1024);
+    // One flat list sorted once costs far less than a growing list for every word.
+    std::vector<std::pair<std::string_view, std::uint32_t>> uses;
+    uses.reserve(examples.size() * 10);
     for (std::uint32_t id = 0; id < examples.size(); ++id) {
         const std::string_view example =
             std::string_view(lowered).substr(examples[id].begin, examples[id].length);
@@ -199,11 +251,20 @@ void CWordNet::Data::IndexExamples() {
             while (i < example.size() && IsLetter(example[i])) {
                 ++i;
             }
-            auto& list = examplesWith[example.substr(start, i - start)];
-            if (list.empty() || list.back() != id) {
-                list.push_back(id);
-            }
+            uses.emplace_back(example.substr(start, i - start), id);
         }
+    }
+    std::sort(uses.begin(), uses.end());
+    uses.erase(std::unique(uses.begin(), uses.end()), uses.end());
+    postings.reserve(uses.size());
+    examplesWith.reserve(uses.size() / 8);
+    for (std::size_t i = 0; i < uses.size();) {
+        const std::string_view word = uses[i].first;
+        const auto begin = static_cast<std::uint32_t>(postings.size());
+        for (; i < uses.size() && uses[i].first == word; ++i) {
+            postings.push_back(uses[i].second);
+        }
+        examplesWith.emplace(word, std::pair(begin, static_cast<std::uint32_t>(postings.size())));
     }
 }
 
@@ -249,7 +310,7 @@ std::optional<CWordNet> CWordNet::Load(const std::filesystem::path& folder) {
     for (std::size_t part = 0; part < kParts.size(); ++part) {
         data.ReadData(part, dataFiles[part]);
         dataFiles[part] = std::string();  // the copy kept is the glosses only
-        data.ReadIndex(part, indexes[part]);
+        data.ReadIndex(part, std::move(indexes[part]));
     }
     data.irregular.AddExceptions(exceptionLists);
     data.IndexExamples();
@@ -261,7 +322,12 @@ const CIrregularForms& CWordNet::Irregular() const {
 }
 
 bool CWordNet::Knows(std::string_view lowered) const {
-    return m_data->senses.contains(std::string(lowered));
+    for (std::size_t part = 0; part < kParts.size(); ++part) {
+        if (!m_data->Senses(part, lowered).empty()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::size_t CWordNet::ExampleCount() const {
@@ -279,17 +345,25 @@ std::vector<std::string> CWordNet::Definitions(std::string_view word, WordClass 
     for (const std::string& token : tokens) {
         lemma += (lemma.empty() ? "" : " ") + token;
     }
-    auto found = data.senses.find(lemma);
-    if (found == data.senses.end() && word.find('-') != std::string_view::npos) {
+    const bool anyClass = wordClass == WordClass::None || wordClass == WordClass::Other;
+    std::vector<std::uint32_t> senses;
+    for (std::size_t part = 0; part < kParts.size(); ++part) {
+        if (anyClass || kClasses[part] == wordClass) {
+            const std::vector<std::uint32_t> some = data.Senses(part, lemma);
+            senses.insert(senses.end(), some.begin(), some.end());
+        }
+    }
+    if (senses.empty() && word.find('-') != std::string_view::npos) {
         std::string hyphened(word);
         std::transform(hyphened.begin(), hyphened.end(), hyphened.begin(), Lower);
-        found = data.senses.find(hyphened);
+        for (std::size_t part = 0; part < kParts.size(); ++part) {
+            if (anyClass || kClasses[part] == wordClass) {
+                const std::vector<std::uint32_t> some = data.Senses(part, hyphened);
+                senses.insert(senses.end(), some.begin(), some.end());
+            }
+        }
     }
-    if (found == data.senses.end()) {
-        return definitions;
-    }
-    const bool anyClass = wordClass == WordClass::None || wordClass == WordClass::Other;
-    for (const std::uint32_t id : found->second) {
+    for (const std::uint32_t id : senses) {
         const Data::Synset& synset = data.synsets[id];
         if ((!anyClass && synset.wordClass != wordClass) || synset.definitionLength == 0) {
             continue;
@@ -318,13 +392,15 @@ std::vector<ExampleSentence> CWordNet::Find(std::string_view word, std::size_t m
         for (const std::string& form : forms) {
             const auto hit = data.examplesWith.find(form);
             if (hit != data.examplesWith.end()) {
-                ids.insert(ids.end(), hit->second.begin(), hit->second.end());
+                ids.insert(ids.end(), data.postings.begin() + hit->second.first,
+                           data.postings.begin() + hit->second.second);
             }
         }
     } else {
         const auto hit = data.examplesWith.find(tokens.front());
         if (hit != data.examplesWith.end()) {
-            ids = hit->second;
+            ids.assign(data.postings.begin() + hit->second.first,
+                       data.postings.begin() + hit->second.second);
         }
     }
     std::sort(ids.begin(), ids.end());
@@ -334,9 +410,7 @@ std::vector<ExampleSentence> CWordNet::Find(std::string_view word, std::size_t m
     for (const std::string& token : tokens) {
         lemma += (lemma.empty() ? "" : " ") + token;
     }
-    const auto sensesFound = data.senses.find(lemma);
-    const std::vector<std::uint32_t>* ownSenses =
-        sensesFound != data.senses.end() ? &sensesFound->second : nullptr;
+    const std::vector<std::uint32_t> ownSenses = data.Senses(lemma);
 
     struct Candidate {
         bool otherSense;
@@ -364,8 +438,8 @@ std::vector<ExampleSentence> CWordNet::Find(std::string_view word, std::size_t m
             std::transform(used.begin(), used.end(), used.begin(), Lower);
             return tokens.size() > 1 || used == tokens.front();
         });
-        const bool own = ownSenses != nullptr && std::find(ownSenses->begin(), ownSenses->end(),
-                                                           example.synset) != ownSenses->end();
+        const bool own = std::find(ownSenses.begin(), ownSenses.end(), example.synset) !=
+                         ownSenses.end();
         candidates.push_back(
             {!own, static_cast<std::uint32_t>(ExampleChoice::DistanceFromLearnersLength(example.words)),
              inflected, example.words, example.length, id, std::move(spans)});
