@@ -46,7 +46,11 @@ QString CAboutDlg::Credits() {
         "例句来自 Tatoeba 项目 (https://tatoeba.org) 的英汉句对, 是 Tatoeba 贡献者的作品, "
         "按知识共享 署名 2.0 法国 (CC BY 2.0 FR, https://creativecommons.org/licenses/by/2.0/fr/) "
         "许可使用. 每个句对在 tatoeba.org 的编号和作者写在随程序安装的 "
-        "share/verbamatic/examples/eng-cmn.tsv 里.");
+        "share/verbamatic/examples/eng-cmn.tsv 里.\n"
+        "没有 Tatoeba 例句的单词使用 WordNet 3.0 的英文例句 (没有中文翻译), 词卡也显示 WordNet "
+        "的英文释义. WordNet 3.0 Copyright 2006 by Princeton University (普林斯顿大学), 按 "
+        "WordNet 3.0 许可使用; 程序从系统的 wordnet-base 软件包 (/usr/share/wordnet) 读取, "
+        "没有安装时只用 Tatoeba 例句.");
 }
 
 }  // namespace verbamatic

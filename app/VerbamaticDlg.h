@@ -157,7 +157,7 @@ private:
     CSpeakerForPlayback m_playbackSpeaker;
     CQtUiWaker m_waker;
     // The example sentences, read at their first use; before the engine, which reads them.
-    CExampleBook m_exampleBook{CExampleBook::InstalledFile()};
+    CExampleBook m_exampleBook{CExampleBook::InstalledFile(), CWordNet::SystemFolder()};
     CExampleBookSource m_exampleSource{m_exampleBook};
     CCmuTranscriber m_transcriber;
     CPlaybackEngine m_engine;

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     SilentSpeaker speaker;
     NoRecordHost host;
     const verbamatic::CCmuTranscriber transcriber;
-    verbamatic::CExampleBook book(verbamatic::CExampleBook::InstalledFile());
+    verbamatic::CExampleBook book(verbamatic::CExampleBook::InstalledFile(),
+                                  verbamatic::CWordNet::SystemFolder());
     std::vector<double> shown;
     std::vector<double> complete;
     std::vector<double> withExamples;

@@ -6,6 +6,8 @@
 #include "FontConversion.h"
 #include "GbkCodec.h"
 #include "ShowBoxLayout.h"
+#include "WordForms.h"
+#include "WordInSentence.h"
 
 namespace verbamatic {
 
@@ -51,11 +53,49 @@ int ExampleLineHeight(const QFont& font, QPaintDevice* device) {
     return QFontMetrics(font, device).height() + 4;
 }
 
+QString ElideAroundWord(const QFontMetrics& metrics, const QString& text, int width,
+                        qsizetype wordBegin, qsizetype wordEnd) {
+    if (metrics.horizontalAdvance(text) <= width) {
+        return text;
+    }
+    const QString ellipsis(QChar(0x2026));
+    const bool known = wordBegin >= 0 && wordBegin < wordEnd && wordEnd <= text.size();
+    if (!known || metrics.horizontalAdvance(text.left(wordEnd) + ellipsis) <= width) {
+        return metrics.elidedText(text, Qt::ElideRight, width);
+    }
+    const auto piece = [&](qsizetype from, qsizetype to) {
+        return (from > 0 ? ellipsis : QString()) + text.mid(from, to - from) +
+               (to < text.size() ? ellipsis : QString());
+    };
+    qsizetype from = wordBegin;
+    qsizetype to = wordEnd;
+    if (metrics.horizontalAdvance(piece(from, to)) > width) {
+        return metrics.elidedText(text.mid(from), Qt::ElideRight, width);  // not even the word
+    }
+    // Grow a character at a time, after the word first (what follows it reads on), then before.
+    bool grew = true;
+    while (grew) {
+        grew = false;
+        if (to < text.size() && metrics.horizontalAdvance(piece(from, to + 1)) <= width) {
+            ++to;
+            grew = true;
+        }
+        if (from > 0 && metrics.horizontalAdvance(piece(from - 1, to)) <= width) {
+            --from;
+            grew = true;
+        }
+    }
+    return piece(from, to);
+}
+
 QString ExampleLineText(const QFontMetrics& metrics, const QString& english, const QString& chinese,
-                        int width) {
+                        int width, qsizetype wordBegin, qsizetype wordEnd) {
     const QString gap = QStringLiteral("  ");
-    if (chinese.isEmpty() || english.isEmpty()) {
-        return metrics.elidedText(english + chinese, Qt::ElideRight, width);
+    if (chinese.isEmpty()) {
+        return ElideAroundWord(metrics, english, width, wordBegin, wordEnd);
+    }
+    if (english.isEmpty()) {
+        return metrics.elidedText(chinese, Qt::ElideRight, width);
     }
     if (metrics.horizontalAdvance(english + gap + chinese) <= width) {
         return english + gap + chinese;
@@ -70,7 +110,7 @@ QString ExampleLineText(const QFontMetrics& metrics, const QString& english, con
         englishRoom = room - chineseWants;
     }
     const int chineseRoom = room - englishRoom;
-    return metrics.elidedText(english, Qt::ElideRight, englishRoom) + gap +
+    return ElideAroundWord(metrics, english, englishRoom, wordBegin, wordEnd) + gap +
            metrics.elidedText(chinese, Qt::ElideRight, chineseRoom);
 }
 
@@ -149,9 +189,23 @@ void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
         textRect = QRect(QPoint(area.left, area.top), QPoint(area.right - 1, lines.word.bottom - 1)) &
                    textRect;
         if (!exampleRect.isEmpty()) {
+            // Where the word stands in the sentence, in the characters drawn.
+            qsizetype wordBegin = -1;
+            qsizetype wordEnd = -1;
+            const std::vector<TextSpan> spans = FindItemInSentence(
+                content.exampleEnglish, content.word,
+                WordForms(ItemTokens(content.word).size() == 1 ? ItemTokens(content.word).front()
+                                                               : std::string()),
+                TextEncoding::Gbk);
+            if (!spans.empty()) {
+                const std::string_view english = content.exampleEnglish;
+                wordBegin = FromGbk(std::string(english.substr(0, spans.front().begin))).size();
+                wordEnd = FromGbk(std::string(english.substr(0, spans.front().end))).size();
+            }
             const QString shown =
                 ExampleLineText(painter.fontMetrics(), FromGbk(content.exampleEnglish),
-                                FromGbk(content.exampleChinese), exampleRect.width());
+                                FromGbk(content.exampleChinese), exampleRect.width(), wordBegin,
+                                wordEnd);
             DrawPiece(painter, exampleRect, exampleRect.left(), shown);
         }
     }

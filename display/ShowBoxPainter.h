@@ -44,8 +44,14 @@ int ExampleLineHeight(const QFont& font, QPaintDevice* device);
 // The example's line as drawn in `width` pixels: the sentence, two spaces and its translation; when
 // both do not fit, each is cut short with an ellipsis in its own share of the line (the shorter
 // keeps what it needs, up to half), so the translation is never squeezed out by a long sentence.
+// A sentence cut short keeps the word being learnt, the characters [wordBegin, wordEnd) of
+// `english`, in sight: it is cut around the word, with an ellipsis at each end that lost text.
 QString ExampleLineText(const QFontMetrics& metrics, const QString& english, const QString& chinese,
-                        int width);
+                        int width, qsizetype wordBegin = -1, qsizetype wordEnd = -1);
+// `text` in at most `width` pixels, cut around [wordBegin, wordEnd) so that the word stays whole
+// where it fits at all; cut at the end when no word is given or the word fits there anyway.
+QString ElideAroundWord(const QFontMetrics& metrics, const QString& text, int width,
+                        qsizetype wordBegin, qsizetype wordEnd);
 // The side of the corner sign in a box whose inside is `insideHeight` pixels high: large enough to
 // be seen at a glance, within the box.
 int SignSide(int insideHeight);

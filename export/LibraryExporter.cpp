@@ -85,8 +85,12 @@ public:
     }
     void ShowMessage(std::string) override {}
     void ShowExample(std::string english, std::string chinese) override {
-        if (!m_rangeEnded && !m_cues.BeginPart(m_timeline.Now() / kSamplesPerMs,
-                                               GbkToUtf8(english) + "  " + GbkToUtf8(chinese))) {
+        // An example without a translation (WordNet's) is its English alone.
+        std::string text = GbkToUtf8(english);
+        if (!chinese.empty()) {
+            text += "  " + GbkToUtf8(chinese);
+        }
+        if (!m_rangeEnded && !m_cues.BeginPart(m_timeline.Now() / kSamplesPerMs, std::move(text))) {
             m_cuesFailed = true;
             EndRange();
         }
@@ -265,7 +269,7 @@ CLibraryExporter::Outcome CLibraryExporter::Run(const std::filesystem::path& lib
     std::optional<CExampleBook> book;
     std::optional<CExampleBookSource> bookSource;
     if (m_examples == nullptr && options.ReadExample.load() != 0) {
-        book.emplace(CExampleBook::InstalledFile());
+        book.emplace(CExampleBook::InstalledFile(), CWordNet::SystemFolder());
         bookSource.emplace(*book);
     }
     const IExampleSource* examples = options.ReadExample.load() == 0 ? nullptr

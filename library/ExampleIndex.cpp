@@ -4,9 +4,10 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "ExampleChoice.h"
 #include "GbkCodec.h"
-#include "GbkScan.h"
 #include "RegularFile.h"
+#include "WordInSentence.h"
 
 namespace verbamatic {
 
@@ -20,24 +21,14 @@ char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool IsVowel(char c) {
-    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
-}
-
 // Calls `each` with every run of Latin letters in `text`, in order, and whether only spaces and
 // hyphens part it from the run before ("look after", "e-mail"; not "look, after"). In GBK text
 // the second byte of a character, which may look like a letter, is stepped over.
-enum class Encoding { Utf8, Gbk };
 template <typename Each>
-void ForEachToken(std::string_view text, Each each, Encoding encoding = Encoding::Utf8) {
+void ForEachToken(std::string_view text, Each each) {
     std::size_t i = 0;
     bool joined = true;
     while (i < text.size()) {
-        if (encoding == Encoding::Gbk && gbk::IsLeadByte(static_cast<unsigned char>(text[i]))) {
-            joined = false;
-            i += 2;
-            continue;
-        }
         if (!IsLetter(text[i])) {
             joined = joined && (text[i] == ' ' || text[i] == '-');
             ++i;
@@ -80,10 +71,6 @@ bool HoldsPhrase(std::string_view sentence, const std::vector<std::string>& phra
         }
     }
     return false;
-}
-
-bool EndsWith(std::string_view text, std::string_view end) {
-    return text.ends_with(end);
 }
 
 }  // namespace
@@ -179,120 +166,44 @@ std::size_t CExampleIndex::PairCount() const {
     return m_data->pairs.size();
 }
 
-std::vector<std::string> CExampleIndex::FormsOf(std::string_view word) {
-    std::vector<std::string> forms{std::string(word)};
-    if (word.size() < 2) {
-        return forms;  // "a" + "s" is another word, not a form of "a"
-    }
-    const std::string w(word);
-    const char last = w.back();
-    const char beforeLast = w[w.size() - 2];
-    forms.push_back(w + "s");
-    forms.push_back(w + "ing");
-    if (EndsWith(w, "s") || EndsWith(w, "x") || EndsWith(w, "z") || EndsWith(w, "ch") ||
-        EndsWith(w, "sh") || EndsWith(w, "o")) {
-        forms.push_back(w + "es");
-    }
-    if (last == 'e') {
-        forms.push_back(w + "d");
-        if (!EndsWith(w, "ee") && !EndsWith(w, "ye") && !EndsWith(w, "oe")) {
-            forms.push_back(w.substr(0, w.size() - 1) + "ing");  // make: making
-        }
-    } else {
-        forms.push_back(w + "ed");
-    }
-    if (last == 'y' && !IsVowel(beforeLast)) {
-        const std::string stem = w.substr(0, w.size() - 1);
-        forms.push_back(stem + "ies");
-        forms.push_back(stem + "ied");
-    }
-    // stop: stopped, stopping; not for "rain" (two vowels) nor "fix" (x, w, y never double).
-    if (!IsVowel(last) && last != 'w' && last != 'x' && last != 'y' && IsVowel(beforeLast) &&
-        (w.size() < 3 || !IsVowel(w[w.size() - 3]))) {
-        forms.push_back(w + last + "ed");
-        forms.push_back(w + last + "ing");
-    }
-    return forms;
+bool CExampleIndex::Knows(std::string_view lowered) const {
+    return m_data->sentencesWith.contains(lowered);
 }
 
-std::string CExampleIndex::Blanked(std::string_view sentence, std::string_view word) {
-    std::vector<std::string> phrase;
-    ForEachToken(word, [&](std::string_view token, bool) {
-        std::string lowered(token);
-        std::transform(lowered.begin(), lowered.end(), lowered.begin(), Lower);
-        phrase.push_back(std::move(lowered));
-    });
-    if (phrase.empty()) {
+std::string CExampleIndex::Blanked(std::string_view sentence, std::string_view word,
+                                   const CIrregularForms* irregular) {
+    const std::vector<std::string> tokens = ItemTokens(word);
+    if (tokens.empty()) {
         return std::string(sentence);
     }
     const std::vector<std::string> forms =
-        phrase.size() == 1 ? FormsOf(phrase.front()) : std::vector<std::string>{};
-    struct Token {
-        std::size_t begin;
-        std::size_t end;
-        std::string lowered;
-        bool joined;
-    };
-    std::vector<Token> tokens;
-    ForEachToken(sentence, [&](std::string_view token, bool joined) {
-        std::string lowered(token);
-        std::transform(lowered.begin(), lowered.end(), lowered.begin(), Lower);
-        const auto begin = static_cast<std::size_t>(token.data() - sentence.data());
-        tokens.push_back({begin, begin + token.size(), std::move(lowered), joined});
-    }, Encoding::Gbk);
-    // Spans to blank, in order: each whole word, or each whole phrase.
-    std::vector<std::pair<std::size_t, std::size_t>> spans;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (phrase.size() == 1) {
-            if (std::find(forms.begin(), forms.end(), tokens[i].lowered) != forms.end()) {
-                spans.emplace_back(tokens[i].begin, tokens[i].end);
-            }
-            continue;
-        }
-        std::size_t matched = 0;
-        while (matched < phrase.size() && i + matched < tokens.size() &&
-               tokens[i + matched].lowered == phrase[matched] &&
-               (matched == 0 || tokens[i + matched].joined)) {
-            ++matched;
-        }
-        if (matched == phrase.size()) {
-            spans.emplace_back(tokens[i].begin, tokens[i + matched - 1].end);
-            i += matched - 1;
-        }
-    }
+        tokens.size() == 1 ? WordForms(tokens.front(), irregular) : std::vector<std::string>{};
     std::string blanked;
     std::size_t from = 0;
-    for (const auto& [begin, end] : spans) {
-        blanked.append(sentence.substr(from, begin - from));
+    for (const TextSpan& span : FindItemInSentence(sentence, word, forms, TextEncoding::Gbk)) {
+        blanked.append(sentence.substr(from, span.begin - from));
         blanked += "____";
-        from = end;
+        from = span.end;
     }
     blanked.append(sentence.substr(from));
     return blanked;
 }
 
-std::vector<ExampleSentence> CExampleIndex::Find(std::string_view word, std::size_t most) const {
+std::vector<ExampleSentence> CExampleIndex::Find(std::string_view word, std::size_t most,
+                                                 const CIrregularForms* irregular,
+                                                 const IsKnownWord& alsoKnown) const {
     const Data& data = *m_data;
     std::vector<ExampleSentence> found;
     if (most == 0) {
         return found;
     }
-    // Only ASCII words: a GBK byte could pass for a letter of another word.
-    if (std::any_of(word.begin(), word.end(),
-                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-        return found;
-    }
-    std::vector<std::string> tokens;
-    ForEachToken(word, [&](std::string_view token, bool) {
-        std::string lowered(token);
-        std::transform(lowered.begin(), lowered.end(), lowered.begin(), Lower);
-        tokens.push_back(std::move(lowered));
-    });
+    const std::vector<std::string> tokens = ItemTokens(word);
     if (tokens.empty()) {
         return found;
     }
 
     struct Candidate {
+        std::uint32_t offLength;  // words away from a learner's length
         bool inflected;
         std::uint32_t words;
         std::uint32_t length;
@@ -302,11 +213,16 @@ std::vector<ExampleSentence> CExampleIndex::Find(std::string_view word, std::siz
     const auto add = [&](std::uint32_t id, bool inflected) {
         const Data::Pair& pair = data.pairs[id];
         if (pair.words <= kMostWords) {
-            candidates.push_back({inflected, pair.words, pair.englishLength, id});
+            const auto off =
+                static_cast<std::uint32_t>(ExampleChoice::DistanceFromLearnersLength(pair.words));
+            candidates.push_back({off, inflected, pair.words, pair.englishLength, id});
         }
     };
+    std::vector<std::string> forms;
     if (tokens.size() == 1) {
-        const std::vector<std::string> forms = FormsOf(tokens.front());
+        forms = WordForms(tokens.front(), irregular, [&](std::string_view other) {
+            return Knows(other) || (alsoKnown && alsoKnown(other));
+        });
         for (std::size_t f = 0; f < forms.size(); ++f) {
             const auto hit = data.sentencesWith.find(forms[f]);
             if (hit != data.sentencesWith.end()) {
@@ -333,11 +249,11 @@ std::vector<ExampleSentence> CExampleIndex::Find(std::string_view word, std::siz
                                  [](const Candidate& a, const Candidate& b) { return a.id == b.id; }),
                      candidates.end());
     const auto better = [](const Candidate& a, const Candidate& b) {
-        return std::tie(a.inflected, a.words, a.length, a.id) <
-               std::tie(b.inflected, b.words, b.length, b.id);
+        return std::tie(a.offLength, a.inflected, a.words, a.length, a.id) <
+               std::tie(b.offLength, b.inflected, b.words, b.length, b.id);
     };
     // "the" is in half the sentences: only the best few are put in order, more only when
-    // repeated sentences use them up.
+    // repeated or nearly repeated sentences use them up.
     std::size_t ordered = 0;
     std::vector<std::string_view> taken;
     for (std::size_t c = 0; c < candidates.size(); ++c) {
@@ -349,8 +265,15 @@ std::vector<ExampleSentence> CExampleIndex::Find(std::string_view word, std::siz
         }
         const Data::Pair& pair = data.pairs[candidates[c].id];
         const std::string_view english = data.English(pair);
-        // The same sentence often comes with several translations: one is enough.
-        if (std::find(taken.begin(), taken.end(), english) != taken.end()) {
+        // The index holds words in small letters: a name ("United") is no form of a word.
+        if (FindItemInSentence(english, word, forms, TextEncoding::Utf8).empty()) {
+            continue;
+        }
+        // The same sentence often comes with several translations, and nearly the same one
+        // with another subject: one is enough.
+        if (std::any_of(taken.begin(), taken.end(), [&](std::string_view earlier) {
+                return ExampleChoice::NearlySame(earlier, english);
+            })) {
             continue;
         }
         auto englishGbk = Utf8ToGb18030(english);

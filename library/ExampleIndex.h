@@ -9,10 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "WordForms.h"
+
 namespace verbamatic {
 
 // An English sentence that uses a word, and its Chinese translation; GBK, as all text inside
-// the program.
+// the program. Sentences from a source without translations have none (empty).
 struct ExampleSentence {
     std::string english;
     std::string chinese;
@@ -36,20 +38,25 @@ public:
     // Nullopt when the file cannot be read.
     static std::optional<CExampleIndex> Load(const std::filesystem::path& file);
 
-    // Up to `most` sentences that use `word` (GBK): those with the word itself before those with
-    // an inflected form (-s, -es, -ed, -d, -ing, -ies, -ied, a doubled final consonant), then
-    // fewer words before more, shorter before longer. A word of several words is found as a
-    // whole phrase. A word without Latin letters, or with any character outside ASCII, has none.
-    std::vector<ExampleSentence> Find(std::string_view word, std::size_t most) const;
+    // Up to `most` sentences that use `word` (GBK), as FindItemInSentence finds it in one of the
+    // forms WordForms gives (with `irregular`'s forms; this file's words tell which forms belong
+    // to another word), no two nearly the same: those of a learner's length first (nearest
+    // first), then the word itself before an inflected form, fewer words before more, shorter
+    // before longer. A word of several words is found as a whole phrase. A word without Latin
+    // letters, or with any character outside ASCII, has none.
+    // `alsoKnown` tells of words beyond this file's (another source's lemmas).
+    std::vector<ExampleSentence> Find(std::string_view word, std::size_t most,
+                                      const CIrregularForms* irregular = nullptr,
+                                      const IsKnownWord& alsoKnown = {}) const;
 
     std::size_t PairCount() const;
+    // Whether a word (lower case) stands in any of the sentences.
+    bool Knows(std::string_view lowered) const;
 
     // The sentence (GBK) with every place that uses `word`, as Find finds it, replaced by
     // "____": the word to guess in a dictation.
-    static std::string Blanked(std::string_view sentence, std::string_view word);
-
-    // The word's forms that Find looks for, itself first (lower case); for a one-word item.
-    static std::vector<std::string> FormsOf(std::string_view word);
+    static std::string Blanked(std::string_view sentence, std::string_view word,
+                               const CIrregularForms* irregular = nullptr);
 
 private:
     struct Data;

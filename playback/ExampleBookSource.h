@@ -9,12 +9,13 @@ namespace verbamatic {
 // index, on the worker thread.
 class CExampleBookSource : public IExampleSource {
 public:
-    // A word is read with at most this many examples: more would drown the word.
-    static constexpr std::size_t kExamplesPerWord = 2;
+    // A word is read with its best example alone: more would drown the word (the card shows
+    // more).
+    static constexpr std::size_t kExamplesPerWord = 1;
 
     explicit CExampleBookSource(CExampleBook& book) : m_book(book) {}
     std::vector<ExampleSentence> ExamplesFor(std::string_view word) const override {
-        return m_book.Index().Find(word, kExamplesPerWord);
+        return m_book.Find(word, kExamplesPerWord);
     }
 
 private:

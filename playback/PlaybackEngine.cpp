@@ -1,5 +1,6 @@
 #include "PlaybackEngine.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -36,6 +37,12 @@ std::chrono::milliseconds CPlaybackEngine::EnglishPause(std::size_t wordLength) 
 
 std::chrono::milliseconds CPlaybackEngine::MeaningPause(std::size_t meaningLength) {
     return std::chrono::milliseconds(static_cast<std::int64_t>(meaningLength) * 100);
+}
+
+std::chrono::milliseconds CPlaybackEngine::SentencePause(
+    std::chrono::steady_clock::duration spoken) {
+    const auto half = std::chrono::duration_cast<std::chrono::milliseconds>(spoken) / 2;
+    return std::clamp(half, std::chrono::milliseconds(0), kMostSentencePause);
 }
 
 void CPlaybackEngine::SetNotifyWindow(IPlaybackWindow* window) {
@@ -374,17 +381,25 @@ bool CPlaybackEngine::PlayOneWord(const WordEntry& entry, std::uint32_t position
             OnUiThread([&] { m_showBox.ShowExample(sentence.english, sentence.chinese); });
         }
         // The sentence is said to its end before the Chinese voice begins, so the two voices
-        // never speak at once, however slow the English speed; its pause follows the rule of
-        // the English word, the translation's that of the meaning.
+        // never speak at once, however slow the English speed; its pause is a share of the time
+        // it took, the translation's follows the rule of the meaning.
+        const bool translated = !sentence.chinese.empty();
         bool spoken = false;
+        const auto saying = m_clock.Now();
         try {
             m_speaker.SpeakExample(sentence.english);
             spoken = true;
         } catch (...) {
             // As for the word: a failing English engine costs the sentence, not the translation.
         }
+        if (!translated) {
+            stepEnded(i + 1 == examples.size());  // a sentence without translation ends here
+        }
         if (spoken) {
-            Sleep(EnglishPause(sentence.english.size()));
+            Sleep(SentencePause(m_clock.Now() - saying));
+        }
+        if (!translated) {
+            continue;
         }
         HoldWhilePaused();
         if (CutShort()) {

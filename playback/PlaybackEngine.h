@@ -83,6 +83,10 @@ public:
     static std::chrono::milliseconds SpellingPause(std::size_t wordLength, std::int32_t spellPause);
     static std::chrono::milliseconds EnglishPause(std::size_t wordLength);
     static std::chrono::milliseconds MeaningPause(std::size_t meaningLength);
+    // After an example sentence: a share of the time it took to say, never past kMostSentencePause,
+    // so the learner can repeat it without the step dragging on.
+    static constexpr std::chrono::milliseconds kMostSentencePause{1500};
+    static std::chrono::milliseconds SentencePause(std::chrono::steady_clock::duration spoken);
 
 private:
     struct HandOver {

@@ -86,6 +86,11 @@ public:
     virtual void Interrupt() {}
     // Forgets an Interrupt that found no pause to cut.
     virtual void ClearInterrupt() {}
+    // The clock's present, to measure how long something took to say: a clock that makes time
+    // rather than waiting it out (a recording's) says where the recording stands.
+    virtual std::chrono::steady_clock::time_point Now() const {
+        return std::chrono::steady_clock::now();
+    }
 };
 
 // Wakes the user-interface thread: soon after Wake, that thread must call

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LibraryFolder.h"
+#include "PartOfSpeech.h"
 #include "WordKey.h"
 #include "WordParser.h"
 
@@ -103,7 +104,20 @@ WordState ReadWordState(const CLearnerRecord* record, std::string_view word) {
 }
 
 std::vector<ExampleSentence> FindExamples(CExampleBook& book, std::string_view word) {
-    return book.Index().Find(word, kCardExampleCount);
+    return book.Find(word, kCardExampleCount);
+}
+
+std::vector<std::string> FindDefinitions(CExampleBook& book, std::string_view word,
+                                         std::string_view meaning) {
+    const WordClass wordClass = FirstWordClass(meaning);
+    if (wordClass == WordClass::None || wordClass == WordClass::Other) {
+        return {};  // a learner of the upper lists wants the sense the meaning gives, not all
+    }
+    std::vector<std::string> definitions = book.Definitions(word, wordClass);
+    if (definitions.size() > kCardDefinitionCount) {
+        definitions.resize(kCardDefinitionCount);
+    }
+    return definitions;
 }
 
 }  // namespace verbamatic

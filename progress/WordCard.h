@@ -20,6 +20,8 @@ inline constexpr std::array<const char*, 7> kGradedLists{"初中", "高中", "�
 
 // A card has room for more examples than playback reads aloud: the learner chose to look.
 inline constexpr std::size_t kCardExampleCount = 5;
+// WordNet's definitions shown for the word's first part of speech: the commonest senses.
+inline constexpr std::size_t kCardDefinitionCount = 3;
 
 // What one library gives a word. Texts are GBK, as the library holds them; `library` is the
 // file name without ".lib", as the file system holds it (UTF-8).
@@ -50,6 +52,7 @@ struct WordCard {
     std::vector<std::string> gradedLists;  // those of kGradedLists that hold the word, in order
     WordState state;
     std::vector<ExampleSentence> examples;  // the best first, GBK
+    std::vector<std::string> definitions;   // WordNet's English definitions, GBK
 };
 
 // Every library in `folder` (files ending in ".lib") that holds `word`, by the record's rule
@@ -67,6 +70,12 @@ void TakeMeanings(WordCard& card, std::vector<LibraryMeaning> meanings);
 // read aloud come first. Reads and indexes the sentences on first use: call it off the window's
 // thread. None when the sentences cannot be read.
 std::vector<ExampleSentence> FindExamples(CExampleBook& book, std::string_view word);
+
+// WordNet's definitions of the word for the part of speech that `meaning` (the meaning the card
+// lists first, GBK) names first, the commonest first, at most kCardDefinitionCount; none when
+// the meaning names none or the system has no WordNet. Reads first: off the window's thread.
+std::vector<std::string> FindDefinitions(CExampleBook& book, std::string_view word,
+                                         std::string_view meaning);
 
 // The word's mark, reviews and due day; an empty state without a record.
 WordState ReadWordState(const CLearnerRecord* record, std::string_view word);

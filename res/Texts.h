@@ -157,6 +157,8 @@ inline constexpr const char* kDictationSkip = "跳过(&S)";
 inline constexpr const char* kDictationHintFormat = "%1  (首字母 %2)";
 // %1 an example sentence with the word blanked, %2 its translation.
 inline constexpr const char* kDictationExampleFormat = "例句: %1  %2";
+// An example without a translation.
+inline constexpr const char* kDictationExampleAloneFormat = "例句: %1";
 // %1 right at the first try, %2 words in the round, %3 the time.
 inline constexpr const char* kDictationSummaryFormat = "第一次就写对 %1 / %2 个, 用时 %3.";
 inline constexpr const char* kDictationPractise = "要练习的单词:";
@@ -187,6 +189,10 @@ inline constexpr const char* kCardGradedLists = "等级词表: %1";
 inline constexpr const char* kCardInNoGradedList = "等级词表: 都没有";
 inline constexpr const char* kCardExamples = "例句";
 inline constexpr const char* kCardNoExamples = "没有例句";
+// Above WordNet's English definitions of the word.
+inline constexpr const char* kCardDefinitions = "英文释义 (WordNet):";
+// The speak button of an example without translation.
+inline constexpr const char* kCardSpeakExampleAlone = "朗读例句 (%1)";
 inline constexpr const char* kCardSpeakExample = "朗读例句和译文 (%1)";
 inline constexpr const char* kCardUnmarked = "未标记";
 inline constexpr const char* kCardReviewsFormat = "复习 %1 次";

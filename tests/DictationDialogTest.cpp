@@ -151,7 +151,7 @@ TEST_F(Dictation, TheHintShowsAnExampleWithTheWordBlanked) {
                                 "She ate two apples.\t她吃了两个苹果。\t#1\n"
                                 "Look after him.\t照顾他。\t#2\n"));
     dialog.SetExamples(&book);
-    while (book.IndexIfReady() == nullptr) {
+    while (!book.IsReady()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     QTest::mouseClick(Child<QPushButton>("start"), Qt::LeftButton);

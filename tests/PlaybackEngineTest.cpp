@@ -31,6 +31,10 @@ protected:
           engine(parser, options, speaker, showBox, clock, waker) {
         enginePointer = &engine;
         engine.SetNotifyWindow(&page);
+        // An example takes a tenth of a second a character to say.
+        speaker.whileSaying = [this](std::string_view sentence) {
+            clock.Advance(std::chrono::milliseconds(100 * static_cast<std::int64_t>(sentence.size())));
+        };
     }
     ~Playback() override {
         clock.Open();
@@ -733,12 +737,12 @@ TEST_F(Playback, ExamplesAreReadAfterTheMeaningWhenTicked) {
         "sleep 400",
         "show example A cat.|" + G("一只猫。"),
         "example A cat.",
-        "sleep 1600",
+        "sleep 300",  // half the 0.6 s it took to say
         "translation " + G("一只猫。"),
         "sleep 800",
         "show example The cat sat.|" + G("猫坐着。"),
         "example The cat sat.",
-        "sleep 2200",
+        "sleep 600",
         "translation " + G("猫坐着。"),
         "sleep 800",
         "sleep 2000",
@@ -758,7 +762,50 @@ TEST_F(Playback, ExamplesAreReadAfterTheMeaningWhenTicked) {
     EXPECT_TRUE(Only(events, "show example").empty());
     EXPECT_EQ(Only(events, "example fails").size(), 2u);
     EXPECT_EQ(Only(events, "translation").size(), 2u);
-    EXPECT_EQ(Only(events, "sleep 1600").size(), 0u);
+    EXPECT_EQ(Only(events, "sleep 300").size(), 0u);
+}
+
+// The pause after an example sentence is half the time it took to say, never more than 1.5 s;
+// a sentence without a translation (WordNet's) is said alone and ends the word.
+TEST_F(Playback, PauseAfterASentenceIsAShareOfItsLengthAndAnUntranslatedOneStandsAlone) {
+    struct Case {
+        std::int64_t spokenMs;
+        std::int64_t pauseMs;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0}, {600, 300}, {2400, 1200}, {3000, 1500},
+                                           {9000, 1500}}) {
+        EXPECT_EQ(CPlaybackEngine::SentencePause(std::chrono::milliseconds(c.spokenMs)).count(),
+                  c.pauseMs)
+            << c.spokenMs;
+    }
+
+    class Untranslated : public IExampleSource {
+    public:
+        std::vector<ExampleSentence> ExamplesFor(std::string_view) const override {
+            return {{"a long sentence that is said alone here and there", ""}};
+        }
+    };
+    page.logHeard = true;
+    UseLibrary(G("[W]cat[M]n.猫\r\n"));
+    options.Spell = 0;
+    options.Read = 0;
+    options.Meaning = 0;
+    options.ReadExample = 1;
+    const Untranslated examples;
+    engine.SetExampleSource(&examples);
+    const Events events = PlayToEnd();
+    const auto shown = std::find(events.begin(), events.end(),
+                                 "show example a long sentence that is said alone here and there|");
+    ASSERT_NE(shown, events.end());
+    const Events expected = {
+        "show example a long sentence that is said alone here and there|",
+        "example a long sentence that is said alone here and there",
+        "sleep 1500",  // 4.9 s to say: the pause stops at 1.5 s
+        "sleep 2000",  // the word interval
+        "heard cat 1",
+    };
+    EXPECT_EQ(Events(shown, shown + static_cast<std::ptrdiff_t>(expected.size())), expected);
+    EXPECT_TRUE(Only(events, "translation").empty());
 }
 
 // Inside the examples, Pause holds before the next piece, Next leaves the word at once, and Stop

@@ -190,7 +190,12 @@ public:
             throw EngineError(kErrorFail, "broken");
         }
         m_log.Add("example " + std::string(sentence));
+        if (whileSaying) {
+            whileSaying(sentence);
+        }
     }
+    // Runs while an example is said: lets a fake clock's time pass as saying it would.
+    std::function<void(std::string_view)> whileSaying;
     void ReadTranslation(std::string_view translation) override {
         m_log.Add("translation " + std::string(translation));
     }
@@ -233,6 +238,7 @@ public:
     explicit FakeClock(EventLog& log) : m_log(log) {}
     void Sleep(std::chrono::milliseconds duration) override {
         m_log.Add("sleep " + std::to_string(duration.count()));
+        m_nowMs += duration.count();
         std::unique_lock lock(m_mutex);
         if (m_gated) {
             ++m_waiting;
@@ -256,6 +262,11 @@ public:
         std::lock_guard lock(m_mutex);
         m_interrupted = false;
     }
+    // Time made rather than waited: each pause and each Advance moves it on.
+    std::chrono::steady_clock::time_point Now() const override {
+        return std::chrono::steady_clock::time_point(std::chrono::milliseconds(m_nowMs.load()));
+    }
+    void Advance(std::chrono::milliseconds duration) { m_nowMs += duration.count(); }
     void Gate() {
         std::lock_guard lock(m_mutex);
         m_gated = true;
@@ -281,6 +292,7 @@ private:
     EventLog& m_log;
     std::mutex m_mutex;
     std::condition_variable m_changed;
+    std::atomic<std::int64_t> m_nowMs{0};
     bool m_gated = false;
     bool m_interrupted = false;
     int m_waiting = 0;

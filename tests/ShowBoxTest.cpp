@@ -267,6 +267,60 @@ TEST(ShowBoxPaint, ALongExampleLeavesRoomForItsTranslation) {
     }
 }
 
+// A sentence cut short keeps the word being learnt whole and in sight: cut around it, with an
+// ellipsis where text was left out, whatever the room and wherever the word stands.
+TEST(ShowBoxPaint, ALongExampleIsCutAroundTheWord) {
+    QImage probe(1, 1, QImage::Format_RGB32);
+    const QFontMetrics metrics(FontFromLogFont(TestStyle(2).font), &probe);
+    const QString ellipsis(QChar(0x2026));
+    const QString sentence = QStringLiteral(
+        "This question is far too difficult for primary school pupils to solve on their own.");
+    const auto at = [&](const QString& word) { return sentence.indexOf(word); };
+    struct Case {
+        QString word;
+        int width;
+        bool cutBefore;  // an ellipsis stands before the word
+        bool cutAfter;   // ... and after it
+    };
+    const int whole = metrics.horizontalAdvance(sentence);
+    for (const Case& c : {Case{QStringLiteral("question"), whole, false, false},  // fits whole
+                          Case{QStringLiteral("question"), 200, false, true},  // early word: the end goes
+                          Case{QStringLiteral("primary"), 200, true, true},
+                          Case{QStringLiteral("own"), 200, true, false},       // last word: the start goes
+                          Case{QStringLiteral("primary"), 120, true, true},
+                          Case{QStringLiteral("solve"), 100, true, true}}) {
+        const qsizetype begin = at(c.word);
+        const QString shown = ElideAroundWord(metrics, sentence, c.width, begin, begin + c.word.size());
+        SCOPED_TRACE((c.word + QStringLiteral(" in ") + QString::number(c.width) +
+                      QStringLiteral(": ") + shown)
+                         .toStdString());
+        EXPECT_LE(metrics.horizontalAdvance(shown), c.width);
+        EXPECT_TRUE(shown.contains(c.word));
+        EXPECT_EQ(shown.startsWith(ellipsis), c.cutBefore);
+        EXPECT_EQ(shown.endsWith(ellipsis), c.cutAfter);
+    }
+    // With its translation the English keeps its share, cut around the word all the same; no
+    // word known, the end is cut as before.
+    const qsizetype begin = at(QStringLiteral("primary"));
+    const QString line = ExampleLineText(metrics, sentence, QString::fromUtf8("这个问题让小学生解决太难了。"),
+                                         300, begin, begin + 7);
+    EXPECT_TRUE(line.contains(QStringLiteral("primary"))) << line.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(line), 300);
+    EXPECT_FALSE(ElideAroundWord(metrics, sentence, 200, -1, -1).contains(QStringLiteral("primary")));
+}
+
+// The box finds the word in its example itself, in any of its forms, and draws it.
+TEST(ShowBoxPaint, TheBoxShowsTheWordOfALongExample) {
+    const ShowBoxStyle style = TestStyle(2);
+    const QSize grown(260, 70);
+    ShowBoxContent cut{true, "", "solve", "", ""};
+    cut.exampleEnglish = "This question is far too difficult for primary school pupils to solve.";
+    // Cut around "solve" the line shows the sentence's end; cut around "question", its start.
+    ShowBoxContent start = cut;
+    start.word = "question";
+    EXPECT_NE(Render(cut, style, grown), Render(start, style, grown));
+}
+
 // A looked-up transcription is laid out by the room its letters take: the closing bracket follows
 // the last IPA letter, not spaces away (IPA letters are narrower than the face's average).
 TEST(ShowBoxPaint, TheBracketsHoldALookedUpTranscriptionTight) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -88,12 +90,14 @@ TEST(WordCardDialog, ShowsTheWordItsMeaningsAndItsStateAndMarksIt) {
 // text; each button says its sentence, then its translation. A word without examples says so.
 TEST(WordCardDialog, ShowsExamplesAndSaysEachWithItsTranslation) {
     TempDir dir;
+    // In the order chosen: a learner's length first, then fewer words; "Run!" is the sixth.
     std::string pairs;
-    for (int i = 1; i <= 4; ++i) {
-        pairs += "Run " + std::string(i, 'x') + ".\t跑" + std::to_string(i) + "。\t#\n";
-    }
-    pairs += "We run to the big red house.\t我们跑向那座红房子。\t#\n";  // the sixth: left out
-    pairs += "I <b>run</b>\x1b fast.\t我跑\x07得快。\t#\n";
+    pairs += "Run!\t跑！\t#\n";
+    pairs += "We run home.\t我们跑回家。\t#\n";
+    pairs += "They run fast when it rains hard.\t跑4。\t#\n";
+    pairs += "I run to school every day.\t跑3。\t#\n";
+    pairs += "I <b>run</b>\x1b fast every morning.\t我跑\x07得快。\t#\n";
+    pairs += "Dogs run in the park.\t跑1。\t#\n";
     CExampleBook book(dir.Write("eng-cmn.tsv", pairs));
     EventLog log;
     FakePlaybackSpeaker speaker(log);
@@ -108,26 +112,29 @@ TEST(WordCardDialog, ShowsExamplesAndSaysEachWithItsTranslation) {
     auto* examples = Child<QGroupBox>(dialog, "examples");
     EXPECT_TRUE(examples->isVisible());
     EXPECT_EQ(dialog.Card().examples.size(), kCardExampleCount);
-    EXPECT_EQ(Child<QLabel>(dialog, "example1")->text(), QStringLiteral("Run x."));
-    EXPECT_EQ(Child<QLabel>(dialog, "example5")->text(), QStringLiteral("I <b>run</b> fast."));
-    EXPECT_EQ(Child<QLabel>(dialog, "example5")->textFormat(), Qt::PlainText);
-    EXPECT_EQ(Child<QLabel>(dialog, "translation5")->text(), QStringLiteral("我跑得快。"));
+    EXPECT_EQ(Child<QLabel>(dialog, "example1")->text(), QStringLiteral("Dogs run in the park."));
+    EXPECT_EQ(Child<QLabel>(dialog, "example2")->text(),
+              QStringLiteral("I <b>run</b> fast every morning."));
+    EXPECT_EQ(Child<QLabel>(dialog, "example2")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(Child<QLabel>(dialog, "translation2")->text(), QStringLiteral("我跑得快。"));
+    EXPECT_EQ(Child<QLabel>(dialog, "example5")->text(), QStringLiteral("We run home."));
     EXPECT_EQ(examples->findChild<QLabel*>(QStringLiteral("example6")), nullptr);
 
     EXPECT_EQ(Child<QToolButton>(dialog, "speakExample5")->shortcut(),
               QKeySequence(Qt::ALT | Qt::Key_5));
-    Child<QToolButton>(dialog, "speakExample2")->click();
+    Child<QToolButton>(dialog, "speakExample3")->click();
     dialog.WaitUntilQuiet();
-    EXPECT_EQ(log.Events(), (std::vector<std::string>{"example Run xx.",
-                                                      "translation " + G("跑2。")}));
+    EXPECT_EQ(log.Events(), (std::vector<std::string>{"example I run to school every day.",
+                                                      "translation " + G("跑3。")}));
 
     // A failing English engine costs the sentence, not its translation.
     log.Clear();
     speaker.englishFails = true;
-    Child<QToolButton>(dialog, "speakExample3")->click();
+    Child<QToolButton>(dialog, "speakExample4")->click();
     dialog.WaitUntilQuiet();
-    EXPECT_EQ(log.Events(), (std::vector<std::string>{"example fails Run xxx.",
-                                                      "translation " + G("跑3。")}));
+    EXPECT_EQ(log.Events(),
+              (std::vector<std::string>{"example fails They run fast when it rains hard.",
+                                        "translation " + G("跑4。")}));
 
     card.word = "swim";
     CWordCardDialog without(card, dir.path(), &book, host, speaker);
@@ -137,6 +144,50 @@ TEST(WordCardDialog, ShowsExamplesAndSaysEachWithItsTranslation) {
     EXPECT_TRUE(Child<QGroupBox>(without, "examples")->isVisible());
     EXPECT_TRUE(without.Card().examples.empty());
     EXPECT_NE(Child<QGroupBox>(without, "examples")->findChild<QLabel*>(), nullptr);
+}
+
+// For the upper lists: WordNet's English definitions of the part of speech the first meaning
+// names, and its phrases after the pairs, each without a translation and said alone.
+TEST(WordCardDialog, ShowsWordNetDefinitionsAndUntranslatedPhrases) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "wordnet");
+    dir.Write("wordnet/data.noun",
+              "00000100 05 n 01 scar 0 000 | a mark left on the skin after a wound has healed; "
+              "\"the cut left a small scar on her knee\"  \n");
+    dir.Write("wordnet/index.noun", "scar n 1 0 1 0 00000100  \n");
+    dir.Write("wordnet/data.verb", "00000400 29 v 01 scar 0 000 | mark with a scar  \n");
+    dir.Write("wordnet/index.verb", "scar v 1 0 1 0 00000400  \n");
+    dir.Write("words.lib", G("[W]scar[M]v. 留下伤疤\r\n"));
+    CExampleBook book(dir.Write("eng-cmn.tsv", "He has a scar on his arm.\t他手臂上有一道伤疤。\t#\n"),
+                      dir.path() / "wordnet");
+    EventLog log;
+    FakePlaybackSpeaker speaker(log);
+    FakeCardHost host;
+    WordCard card;
+    card.word = "scar";
+    CWordCardDialog dialog(card, dir.path(), &book, host, speaker);
+    QSignalSpy examplesArrived(&dialog, &CWordCardDialog::ExamplesArrived);
+    QSignalSpy definitionsArrived(&dialog, &CWordCardDialog::DefinitionsArrived);
+    dialog.show();
+    ASSERT_TRUE(examplesArrived.count() > 0 || examplesArrived.wait(5000));
+    ASSERT_TRUE(definitionsArrived.count() > 0 || definitionsArrived.wait(5000));
+
+    // "v." first: the verb's sense alone.
+    EXPECT_EQ(dialog.Card().definitions, std::vector<std::string>{"mark with a scar"});
+    auto* definitions = Child<QLabel>(dialog, "definitions");
+    EXPECT_TRUE(definitions->isVisible());
+    EXPECT_TRUE(definitions->text().contains(QStringLiteral("mark with a scar")));
+    EXPECT_FALSE(definitions->text().contains(QStringLiteral("wound")));
+
+    ASSERT_EQ(dialog.Card().examples.size(), 2u);
+    EXPECT_EQ(Child<QLabel>(dialog, "example2")->text(),
+              QStringLiteral("the cut left a small scar on her knee"));
+    EXPECT_FALSE(Child<QLabel>(dialog, "translation2")->isVisible());
+    EXPECT_TRUE(Child<QLabel>(dialog, "translation1")->isVisible());
+    Child<QToolButton>(dialog, "speakExample2")->click();
+    dialog.WaitUntilQuiet();
+    EXPECT_EQ(log.Events(),
+              (std::vector<std::string>{"example the cut left a small scar on her knee"}));
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ TEST(WordCard, TheLearnersStateFromTheRecord) {
     EXPECT_EQ(ReadWordState(record.get(), "apple").mark, WordMark::Known);
 }
 
-// The card shows up to five examples, and the two that playback reads are its first two.
+// The card shows up to five examples, those of a learner's length first, and the one that
+// playback reads is its first.
 TEST(WordCard, ExamplesBestFirstReadAloudOnesLeading) {
     TempDir dir;
     const auto file = dir.Write("eng-cmn.tsv",
@@ -89,10 +90,12 @@ TEST(WordCard, ExamplesBestFirstReadAloudOnesLeading) {
     for (const ExampleSentence& example : examples) {
         english.push_back(example.english);
     }
-    EXPECT_EQ(english, (std::vector<std::string>{"Run!", "We run.", "Don't run in the hall.",
-                                                 "Running is fun.", "He runs every morning."}));
-    EXPECT_EQ(examples[1].chinese, G("我们跑。"));
-    const auto readAloud = book.Index().Find("run", 2);
+    EXPECT_EQ(english, (std::vector<std::string>{"Don't run in the hall.",
+                                                 "I like running in the park.",
+                                                 "He runs every morning.", "Running is fun.",
+                                                 "We run."}));
+    EXPECT_EQ(examples[0].chinese, G("别在走廊里跑。"));
+    const auto readAloud = book.Find("run", 1);
     EXPECT_TRUE(std::equal(readAloud.begin(), readAloud.end(), examples.begin()));
 
     EXPECT_TRUE(FindExamples(book, G("跑")).empty());

@@ -55,6 +55,7 @@ package=$(ls "$work"/package/*.deb)
 dpkg-deb -f "$package" Depends | grep -q libqt6widgets6 || fail "no Qt in the dependencies"
 dpkg-deb -f "$package" Depends | grep -q espeak-ng-data || fail "no voice data in the dependencies"
 dpkg-deb -f "$package" Depends | grep -q libsndfile1 || fail "no sound file library in the dependencies"
+dpkg-deb -f "$package" Depends | grep -q wordnet-base || fail "no WordNet in the dependencies"
 # Debian's own package checker finds nothing to report, neither errors nor warnings.
 lintian --allow-root --tag-display-limit 0 --fail-on error,warning "$package" ||
   fail "lintian reports the package"

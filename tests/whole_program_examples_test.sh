@@ -59,5 +59,5 @@ touch "$work/stop"
 wait "${helpers[0]}" || true
 read -r chinese english <"$work/speech" || fail "the speech was not counted"
 python3 -c "import sys; sys.exit(0 if float('$chinese') >= 1 and float('$english') >= 0.8 else 1)" ||
-  fail "too little speech for six examples: Chinese $chinese s, English $english s"
+  fail "too little speech for three examples: Chinese $chinese s, English $english s"
 echo "examples: three words played with 例句 only; speech: Chinese $chinese s, English $english s; box $height px high; $(($(date +%s) - started)) s"

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     CSpeakerForPlayback playbackSpeaker(speaker);
     CSleepingClock clock;
     CQtUiWaker waker;
-    CExampleBook exampleBook(CExampleBook::InstalledFile());
+    CExampleBook exampleBook(CExampleBook::InstalledFile(), CWordNet::SystemFolder());
     CExampleBookSource exampleSource(exampleBook);
     CPlaybackEngine* enginePointer = nullptr;
     CPlaybackEngine engine(parser, options, playbackSpeaker, showBox, clock, waker);

@@ -309,14 +309,17 @@ void CDictationDialog::ShowHint() {
                        .arg(FromGbk(hint.meaning))
                        .arg(QChar::fromLatin1(hint.firstLetter));
     // Never waits for the sentences: a hint asked before they are read has no example.
-    const CExampleIndex* index = m_examples != nullptr ? m_examples->IndexIfReady() : nullptr;
     const std::string word = m_round->Current().word;
-    if (const auto found = index != nullptr ? index->Find(word, 1)
-                                            : std::vector<ExampleSentence>{};
-        !found.empty()) {
-        text += QLatin1Char('\n') + Utf8(texts::kDictationExampleFormat)
-                                        .arg(FromGbk(CExampleIndex::Blanked(found[0].english, word)))
-                                        .arg(FromGbk(found[0].chinese));
+    const auto found = m_examples != nullptr ? m_examples->FindIfReady(word, 1) : std::nullopt;
+    if (found && !found->empty()) {
+        const QString blanked = FromGbk(m_examples->Blanked(found->front().english, word));
+        // A phrase from WordNet has no translation: the blanked sentence stands alone.
+        text += QLatin1Char('\n') +
+                (found->front().chinese.empty()
+                     ? Utf8(texts::kDictationExampleAloneFormat).arg(blanked)
+                     : Utf8(texts::kDictationExampleFormat)
+                           .arg(blanked)
+                           .arg(FromGbk(found->front().chinese)));
     }
     m_hint->setText(text);
     m_answer->setFocus();

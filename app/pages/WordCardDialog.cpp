@@ -72,7 +72,7 @@ void FindOffTheWindowThread(CWordCardDialog* card, Find find, Show show) {
 CWordCardDialog::CWordCardDialog(WordCard card, std::filesystem::path libraryFolder,
                                  CExampleBook* examples, IWordCardHost& host,
                                  IPlaybackSpeaker& speaker, QWidget* parent)
-    : QDialog(parent), m_card(std::move(card)), m_host(host), m_speech(speaker) {
+    : QDialog(parent), m_card(std::move(card)), m_host(host), m_speech(speaker), m_book(examples) {
     setWindowTitle(Utf8(texts::kCardTitleFormat).arg(Shown(m_card.word)));
     auto* layout = new QVBoxLayout(this);
 
@@ -113,6 +113,15 @@ CWordCardDialog::CWordCardDialog(WordCard card, std::filesystem::path libraryFol
     m_graded = new QLabel(this);
     m_graded->setObjectName(QStringLiteral("graded"));
     layout->addWidget(m_graded);
+
+    // WordNet's definitions for the meaning's part of speech: hidden while there are none.
+    m_definitions = new QLabel(this);
+    m_definitions->setObjectName(QStringLiteral("definitions"));
+    m_definitions->setWordWrap(true);
+    m_definitions->setTextFormat(Qt::PlainText);
+    m_definitions->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_definitions->hide();
+    layout->addWidget(m_definitions);
 
     // 例句: hidden until the sentences have been looked up, and for good when there are none to
     // look in.
@@ -217,6 +226,30 @@ void CWordCardDialog::ShowMeanings(std::vector<LibraryMeaning> meanings) {
                           : Utf8(texts::kCardGradedLists).arg(graded.join(QStringLiteral(" · "))));
     m_meaningsShown = true;
     emit MeaningsArrived();
+    if (m_book != nullptr) {
+        FindOffTheWindowThread(
+            this,
+            [book = m_book, word = m_card.word,
+             meaning = m_card.meanings.empty() ? std::string() : m_card.meanings.front().meaning] {
+                return FindDefinitions(*book, word, meaning);
+            },
+            [](CWordCardDialog& shown, std::vector<std::string> found) {
+                shown.ShowDefinitions(std::move(found));
+            });
+    }
+}
+
+void CWordCardDialog::ShowDefinitions(std::vector<std::string> definitions) {
+    m_card.definitions = std::move(definitions);
+    QStringList lines;
+    for (std::size_t i = 0; i < m_card.definitions.size(); ++i) {
+        lines << QStringLiteral("%1. %2").arg(i + 1).arg(Shown(m_card.definitions[i]));
+    }
+    m_definitions->setText(Utf8(texts::kCardDefinitions) + QLatin1Char('\n') +
+                           lines.join(QLatin1Char('\n')));
+    m_definitions->setVisible(!lines.isEmpty());
+    m_definitionsShown = true;
+    emit DefinitionsArrived();
 }
 
 void CWordCardDialog::ShowExamples(std::vector<ExampleSentence> examples) {
@@ -234,7 +267,8 @@ void CWordCardDialog::ShowExamples(std::vector<ExampleSentence> examples) {
         // Alt+1 to Alt+5, in the order shown, so that each sentence can be heard without a mouse.
         const QKeySequence key(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(i)));
         speak->setShortcut(key);
-        speak->setToolTip(Utf8(texts::kCardSpeakExample)
+        speak->setToolTip(Utf8(example.chinese.empty() ? texts::kCardSpeakExampleAlone
+                                                       : texts::kCardSpeakExample)
                               .arg(key.toString(QKeySequence::NativeText)));
         speak->setAutoRaise(true);
         connect(speak, &QToolButton::clicked, this, [this, i] { SpeakExample(i); });
@@ -252,6 +286,7 @@ void CWordCardDialog::ShowExamples(std::vector<ExampleSentence> examples) {
             label->setTextInteractionFlags(Qt::TextSelectableByMouse);
             lines->addWidget(label);
         }
+        chinese->setVisible(!example.chinese.empty());  // WordNet's phrases have none
         row->addLayout(lines, 1);
         layout->addLayout(row);
     }
@@ -300,7 +335,9 @@ void CWordCardDialog::SpeakExample(std::size_t index) {
         } catch (...) {
             // As in playback: a failing English engine costs the sentence, not the translation.
         }
-        speaker.ReadTranslation(example.chinese);
+        if (!example.chinese.empty()) {
+            speaker.ReadTranslation(example.chinese);
+        }
     });
 }
 

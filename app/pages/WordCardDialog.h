@@ -34,6 +34,7 @@ public:
     const WordCard& Card() const { return m_card; }
     bool MeaningsShown() const { return m_meaningsShown; }
     bool ExamplesShown() const { return m_examplesShown; }
+    bool DefinitionsShown() const { return m_definitionsShown; }
     void Speak();
     // Says the example at `index` in English, then its translation in Chinese.
     void SpeakExample(std::size_t index);
@@ -46,11 +47,14 @@ signals:
     void MeaningsArrived();
     // The example sentences have been looked up and are on the card.
     void ExamplesArrived();
+    // WordNet's definitions have been looked up (after the meanings) and are on the card.
+    void DefinitionsArrived();
 
 private:
     void ShowTranscription();
     void ShowMeanings(std::vector<LibraryMeaning> meanings);
     void ShowExamples(std::vector<ExampleSentence> examples);
+    void ShowDefinitions(std::vector<std::string> definitions);
     void ShowState();
 
     WordCard m_card;
@@ -58,9 +62,12 @@ private:
     CSpeechQueue m_speech;
     bool m_meaningsShown = false;
     bool m_examplesShown = false;
+    bool m_definitionsShown = false;
+    CExampleBook* m_book = nullptr;
     QLabel* m_transcription = nullptr;
     QLabel* m_meanings = nullptr;
     QLabel* m_graded = nullptr;
+    QLabel* m_definitions = nullptr;
     QGroupBox* m_examples = nullptr;
     QLabel* m_state = nullptr;
     QPushButton* m_known = nullptr;
