@@ -12,6 +12,7 @@
 #include "DesktopHome.h"
 #include "LibraryFolder.h"
 #include "PlatformChoice.h"
+#include "AudioOutput.h"
 #include "EspeakChineseVoice.h"
 #include "FliteEnglishEngine.h"
 #include "SingleInstance.h"
@@ -178,12 +179,12 @@ int main(int argc, char** argv) {
     CVerbamaticApp::Environment environment = BaseEnvironment(messageBoxes, launcher);
     environment.makeMainWindowParts = [&messageBoxes] {
         MainWindowParts parts;
-        // Sound devices by name where the environment names them (SDL's disk driver writes each
-        // to the file of that name); the system's default otherwise.
-        parts.chineseVoice =
-            std::make_unique<CEspeakChineseVoice>(Environment("VERBAMATIC_CHINESE_SOUND_DEVICE"));
-        parts.englishEngine =
-            std::make_unique<CFliteEnglishEngine>(Environment("VERBAMATIC_ENGLISH_SOUND_DEVICE"));
+        // Both voices share one sound output, so that changing voice never reopens the device:
+        // the device the environment names (SDL's disk driver writes to the file of that name),
+        // the system's default otherwise.
+        const auto output = CAudioOutput::Create(Environment("VERBAMATIC_SOUND_DEVICE"));
+        parts.chineseVoice = std::make_unique<CEspeakChineseVoice>(output->NewSink());
+        parts.englishEngine = std::make_unique<CFliteEnglishEngine>(output->NewSink());
         parts.trayIcon = std::make_unique<CQtTrayIcon>();
         parts.messageBoxes = &messageBoxes;
         return parts;

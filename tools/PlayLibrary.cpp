@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "CmuTranscriber.h"
+#include "AudioOutput.h"
 #include "EspeakChineseVoice.h"
 #include "FliteEnglishEngine.h"
 #include "Options.h"
@@ -89,8 +90,9 @@ int main(int argc, char** argv) {
     if (!known.Load(libraryFile, options, all, CLearnerRecord::DefaultFile(), &problem)) {
         std::fprintf(stderr, "%s\n", problem.c_str());  // every word is played then
     }
-    CWordSpeaker speaker(std::make_unique<CEspeakChineseVoice>(),
-                         std::make_unique<CFliteEnglishEngine>());
+    const auto output = CAudioOutput::Create({});
+    CWordSpeaker speaker(std::make_unique<CEspeakChineseVoice>(output->NewSink()),
+                         std::make_unique<CFliteEnglishEngine>(output->NewSink()));
     if (!speaker.IsSoundAvailable()) {
         std::fprintf(stderr, "没有可用的声音设备, 只显示单词.\n");
     }
