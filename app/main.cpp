@@ -9,13 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "DesktopHome.h"
-#include "LibraryFolder.h"
-#include "PlatformChoice.h"
 #include "AudioOutput.h"
+#include "DesktopHome.h"
 #include "EspeakChineseVoice.h"
 #include "FliteEnglishEngine.h"
+#include "LibraryFolder.h"
+#include "PlatformChoice.h"
 #include "SingleInstance.h"
+#include "SoundLogSink.h"
 #include "TerminationSignals.h"
 #include "Texts.h"
 #include "VerbamaticApp.h"
@@ -183,8 +184,17 @@ int main(int argc, char** argv) {
         // the device the environment names (SDL's disk driver writes to the file of that name),
         // the system's default otherwise.
         const auto output = CAudioOutput::Create(Environment("VERBAMATIC_SOUND_DEVICE"));
-        parts.chineseVoice = std::make_unique<CEspeakChineseVoice>(output->NewSink());
-        parts.englishEngine = std::make_unique<CFliteEnglishEngine>(output->NewSink());
+        std::unique_ptr<ISoundSink> chinese = output->NewSink();
+        std::unique_ptr<ISoundSink> english = output->NewSink();
+        // For scripts that watch the trainer from outside: whose sound the one device carried.
+        if (const std::string file = Environment("VERBAMATIC_SOUND_LOG"); !file.empty()) {
+            if (const auto log = CSoundLogSink::OpenLog(file)) {
+                chinese = std::make_unique<CSoundLogSink>(std::move(chinese), "chinese", log);
+                english = std::make_unique<CSoundLogSink>(std::move(english), "english", log);
+            }
+        }
+        parts.chineseVoice = std::make_unique<CEspeakChineseVoice>(std::move(chinese));
+        parts.englishEngine = std::make_unique<CFliteEnglishEngine>(std::move(english));
         parts.trayIcon = std::make_unique<CQtTrayIcon>();
         parts.messageBoxes = &messageBoxes;
         return parts;

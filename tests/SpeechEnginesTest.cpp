@@ -14,6 +14,7 @@
 #include "AudioOutput.h"
 #include "EspeakChineseVoice.h"
 #include "FliteEnglishEngine.h"
+#include "SoundLogSink.h"
 #include "TempDir.h"
 #include "WordSpeaker.h"
 
@@ -460,6 +461,26 @@ TEST_F(SpeechEngines, FormatChangesWhileSpeaking) {
     speaker.join();
     voice.Speak("好");
     EXPECT_TRUE(voice.HasSound());
+}
+
+// The log says whose sound each clip was: one line per clip, with its seconds of loud sound, and
+// the clip still goes on to the device.
+TEST_F(SpeechEngines, SoundLogNotesEachVoicesClips) {
+    const auto output = CAudioOutput::Create(Device("logged.raw"));
+    const std::string file = Device("sound.log");
+    {
+        const auto log = CSoundLogSink::OpenLog(file);
+        ASSERT_TRUE(log);
+        CSoundLogSink chinese(output->NewSink(), "chinese", log);
+        CSoundLogSink english(output->NewSink(), "english", log);
+        chinese.Play(SquareWave(11025, 8000, 50), 22050, true);  // half a second, all loud
+        english.Play(SquareWave(4000, 500, 40), 16000, true);    // quiet: none of it counts
+        english.Play(SquareWave(4000, 3000, 40), 16000, true);
+        EXPECT_TRUE(english.IsAvailable());
+    }
+    EXPECT_EQ(ReadAll(file), "chinese 0.500\nenglish 0.000\nenglish 0.250\n");
+    EXPECT_EQ(output->Opens(), 1);
+    EXPECT_FALSE(CSoundLogSink::OpenLog(Device("no-such-folder/sound.log")));
 }
 
 }  // namespace
