@@ -187,12 +187,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<ISoundSink> chinese = output->NewSink();
         std::unique_ptr<ISoundSink> english = output->NewSink();
         // For scripts that watch the trainer from outside: whose sound the one device carried.
-        if (const std::string file = Environment("VERBAMATIC_SOUND_LOG"); !file.empty()) {
-            if (const auto log = CSoundLogSink::OpenLog(file)) {
-                chinese = std::make_unique<CSoundLogSink>(std::move(chinese), "chinese", log);
-                english = std::make_unique<CSoundLogSink>(std::move(english), "english", log);
-            }
-        }
+        CSoundLogSink::LogBoth(chinese, english, Environment("VERBAMATIC_SOUND_LOG"));
         parts.chineseVoice = std::make_unique<CEspeakChineseVoice>(std::move(chinese));
         parts.englishEngine = std::make_unique<CFliteEnglishEngine>(std::move(english));
         parts.trayIcon = std::make_unique<CQtTrayIcon>();

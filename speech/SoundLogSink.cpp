@@ -23,6 +23,17 @@ std::shared_ptr<std::FILE> CSoundLogSink::OpenLog(const std::string& file) {
     return std::shared_ptr<std::FILE>(log, [](std::FILE* f) { std::fclose(f); });
 }
 
+void CSoundLogSink::LogBoth(std::unique_ptr<ISoundSink>& chinese,
+                            std::unique_ptr<ISoundSink>& english, const std::string& file) {
+    if (file.empty()) {
+        return;
+    }
+    if (const auto log = OpenLog(file)) {
+        chinese = std::make_unique<CSoundLogSink>(std::move(chinese), "chinese", log);
+        english = std::make_unique<CSoundLogSink>(std::move(english), "english", log);
+    }
+}
+
 void CSoundLogSink::Play(const std::vector<std::int16_t>& samples, std::int32_t sampleRate,
                          bool wait) {
     if (m_log && !samples.empty() && sampleRate > 0) {

@@ -26,6 +26,11 @@ public:
     void Interrupt() override { m_inner->Interrupt(); }
     void Resume() override { m_inner->Resume(); }
 
+    // Puts both voices' sinks behind one log in `file`; leaves them as they are when `file` is
+    // empty or cannot be opened.
+    static void LogBoth(std::unique_ptr<ISoundSink>& chinese, std::unique_ptr<ISoundSink>& english,
+                        const std::string& file);
+
 private:
     std::unique_ptr<ISoundSink> m_inner;
     const std::string m_voice;
