@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "AudioOutput.h"
 #include "DesktopHome.h"
-#include "LibraryFolder.h"
-#include "PlatformChoice.h"
 #include "EspeakChineseVoice.h"
 #include "FliteEnglishEngine.h"
+#include "LibraryFolder.h"
+#include "PlatformChoice.h"
 #include "SingleInstance.h"
+#include "SoundLogSink.h"
 #include "TerminationSignals.h"
 #include "Texts.h"
 #include "VerbamaticApp.h"
@@ -178,12 +180,16 @@ int main(int argc, char** argv) {
     CVerbamaticApp::Environment environment = BaseEnvironment(messageBoxes, launcher);
     environment.makeMainWindowParts = [&messageBoxes] {
         MainWindowParts parts;
-        // Sound devices by name where the environment names them (SDL's disk driver writes each
-        // to the file of that name); the system's default otherwise.
-        parts.chineseVoice =
-            std::make_unique<CEspeakChineseVoice>(Environment("VERBAMATIC_CHINESE_SOUND_DEVICE"));
-        parts.englishEngine =
-            std::make_unique<CFliteEnglishEngine>(Environment("VERBAMATIC_ENGLISH_SOUND_DEVICE"));
+        // Both voices share one sound output, so that changing voice never reopens the device:
+        // the device the environment names (SDL's disk driver writes to the file of that name),
+        // the system's default otherwise.
+        const auto output = CAudioOutput::Create(Environment("VERBAMATIC_SOUND_DEVICE"));
+        std::unique_ptr<ISoundSink> chinese = output->NewSink();
+        std::unique_ptr<ISoundSink> english = output->NewSink();
+        // For scripts that watch the trainer from outside: whose sound the one device carried.
+        CSoundLogSink::LogBoth(chinese, english, Environment("VERBAMATIC_SOUND_LOG"));
+        parts.chineseVoice = std::make_unique<CEspeakChineseVoice>(std::move(chinese));
+        parts.englishEngine = std::make_unique<CFliteEnglishEngine>(std::move(english));
         parts.trayIcon = std::make_unique<CQtTrayIcon>();
         parts.messageBoxes = &messageBoxes;
         return parts;

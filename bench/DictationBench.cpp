@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "DictationDialog.h"
+#include "AudioOutput.h"
 #include "EspeakChineseVoice.h"
 #include "FliteEnglishEngine.h"
 #include "LocalDays.h"
@@ -124,8 +125,9 @@ int main(int argc, char** argv) {
                 static_cast<double>(std::filesystem::file_size(file)) / 1e6, due,
                 static_cast<long long>(counted), Median(dueTimes));
 
-    CWordSpeaker speaker(std::make_unique<CEspeakChineseVoice>(),
-                         std::make_unique<CFliteEnglishEngine>());
+    const auto output = CAudioOutput::Create({});
+    CWordSpeaker speaker(std::make_unique<CEspeakChineseVoice>(output->NewSink()),
+                         std::make_unique<CFliteEnglishEngine>(output->NewSink()));
     speaker.SelectEnglishVoice(1);
     CSpeakerForPlayback real(speaker);
     TimingSpeaker timing(real);

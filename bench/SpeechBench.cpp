@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AudioDevice.h"
+#include "AudioOutput.h"
 #include "EspeakChineseVoice.h"
 #include "FliteEnglishEngine.h"
 
@@ -67,7 +68,8 @@ int main() {
         "名词 放弃 抛弃 及物动词 使屈服 沉溺于 形容词 放任的 放纵";  // 20 characters
     const std::string word = "a b a n d o n";
 
-    CEspeakChineseVoice chinese("/tmp/verbamatic-bench-cn.raw");
+    const auto output = CAudioOutput::Create("/tmp/verbamatic-bench.raw");
+    CEspeakChineseVoice chinese(output->NewSink());
     chinese.SelectVoice("sit/cmn-Latn-pinyin");
     for (const auto& [what, text] :
          {std::pair{"spelled word 'abandon'", word}, std::pair{"20-character meaning", meaning}}) {
@@ -76,17 +78,17 @@ int main() {
         Report("espeak-ng cmn-Latn-pinyin", what, ms,
                samples.size() * 1000.0 / CEspeakChineseVoice::kNativeRate);
     }
-    if (auto device =
-            CAudioDevice::Open("/tmp/verbamatic-bench-cn-device.raw",
-                               WaveFormat::Pcm(CEspeakChineseVoice::kNativeRate, 16, 1))) {
+    if (auto device = CAudioDevice::Open("/tmp/verbamatic-bench-cn-device.raw",
+                                         CAudioOutput::StreamFormat())) {
         FirstFrameMs(*device, [&] {
             return std::pair{chinese.Synthesize("a p p l e"), CEspeakChineseVoice::kNativeRate};
         });
     }
 
-    CFliteEnglishEngine english("/tmp/verbamatic-bench-en.raw");
-    auto device = CAudioDevice::Open("/tmp/verbamatic-bench-en-device.raw",
-                                     WaveFormat::Pcm(CFliteEnglishEngine::kOutputRate, 16, 1));
+    CFliteEnglishEngine english(output->NewSink());
+    // The English voice plays into the same one format, resampled.
+    auto device =
+        CAudioDevice::Open("/tmp/verbamatic-bench-en-device.raw", CAudioOutput::StreamFormat());
     for (std::int32_t voice = 1; voice <= english.VoiceCount(); ++voice) {
         english.SelectVoice(voice);
         const std::string name = "flite " + english.VoiceName(voice);

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "AudioOutput.h"
 #include "EspeakChineseVoice.h"
 #include "FliteEnglishEngine.h"
 #include "GbkCodec.h"
@@ -21,8 +22,9 @@ using namespace verbamatic;
 using Clock = std::chrono::steady_clock;
 
 int main() {
-    CWordSpeaker speaker(std::make_unique<CEspeakChineseVoice>(),
-                         std::make_unique<CFliteEnglishEngine>());
+    const auto output = CAudioOutput::Create({});
+    CWordSpeaker speaker(std::make_unique<CEspeakChineseVoice>(output->NewSink()),
+                         std::make_unique<CFliteEnglishEngine>(output->NewSink()));
     speaker.SelectEnglishVoice(1);
     if (!speaker.IsSoundAvailable()) {
         std::fprintf(stderr, "no sound device (try SDL_AUDIODRIVER=disk)\n");

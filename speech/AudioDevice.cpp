@@ -18,6 +18,16 @@ SDL_AudioFormat SdlFormat(const WaveFormat& format) {
     return format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
 }
 
+std::uint8_t SilenceOf(const WaveFormat& format) {
+    return format.bitsPerSample == 8 ? 0x80 : 0;
+}
+
+bool IsPcm(const WaveFormat& format) {
+    return (format.bitsPerSample == 8 || format.bitsPerSample == 16) && format.channels >= 1 &&
+           format.channels <= 2 && format.samplesPerSecond > 0 &&
+           format.blockAlign == format.channels * format.bitsPerSample / 8;
+}
+
 }  // namespace
 
 bool InitSoundSystem() {
@@ -34,13 +44,13 @@ bool InitSoundSystem() {
 
 std::shared_ptr<CAudioDevice> CAudioDevice::Open(const std::string& deviceName,
                                                  const WaveFormat& format) {
-    if (!InitSoundSystem() || (format.bitsPerSample != 8 && format.bitsPerSample != 16) ||
-        format.channels < 1 || format.channels > 2 || format.samplesPerSecond <= 0) {
+    // The lanes are mixed as 16-bit samples.
+    if (!InitSoundSystem() || !IsPcm(format) || format.bitsPerSample != 16) {
         return nullptr;
     }
     // The device object must exist before SDL may call back into it, so it is made first and
     // the device opened paused.
-    auto device = std::shared_ptr<CAudioDevice>(new CAudioDevice(0, format, 0));
+    auto device = std::shared_ptr<CAudioDevice>(new CAudioDevice(format));
     SDL_AudioSpec wanted{};
     wanted.freq = format.samplesPerSecond;
     wanted.format = SdlFormat(format);
@@ -59,13 +69,11 @@ std::shared_ptr<CAudioDevice> CAudioDevice::Open(const std::string& deviceName,
         return nullptr;
     }
     device->m_id = id;
-    device->m_silence = obtained.silence;
     SDL_PauseAudioDevice(id, 0);
     return device;
 }
 
-CAudioDevice::CAudioDevice(std::uint32_t id, const WaveFormat& format, std::uint8_t silence)
-    : m_id(id), m_format(format), m_silence(silence) {}
+CAudioDevice::CAudioDevice(const WaveFormat& format) : m_format(format) {}
 
 CAudioDevice::~CAudioDevice() {
     if (m_id != 0) {
@@ -75,33 +83,37 @@ CAudioDevice::~CAudioDevice() {
 
 namespace {
 
-// Converts with SDL's resampler to `frames` frames of `frameBytes` each, exactly.
-std::vector<std::uint8_t> ConvertExactly(const std::vector<std::int16_t>& samples,
-                                         std::int32_t sourceRate, SDL_AudioFormat format,
-                                         int channels, std::int32_t targetRate,
-                                         std::size_t frameBytes, std::uint8_t silence) {
-    const std::size_t frames = static_cast<std::size_t>(
-        (static_cast<std::uint64_t>(samples.size()) * targetRate + sourceRate / 2) / sourceRate);
-    const std::size_t expected = frames * frameBytes;
+// Converts with SDL's resampler to exactly the frames the rates give.
+std::vector<std::uint8_t> ConvertExactly(const std::uint8_t* data, std::size_t size,
+                                         const WaveFormat& source, const WaveFormat& target) {
     std::vector<std::uint8_t> out;
-    if (samples.empty()) {
+    const std::size_t sourceFrames = size / static_cast<std::size_t>(source.blockAlign);
+    if (sourceFrames == 0 || !IsPcm(source) || !IsPcm(target)) {
         return out;
     }
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 1, sourceRate, format,
-                                                 static_cast<Uint8>(channels), targetRate);
+    const std::size_t frames = static_cast<std::size_t>(
+        (static_cast<std::uint64_t>(sourceFrames) * target.samplesPerSecond +
+         source.samplesPerSecond / 2) /
+        source.samplesPerSecond);
+    const std::size_t expected = frames * static_cast<std::size_t>(target.blockAlign);
+    SDL_AudioStream* stream = SDL_NewAudioStream(
+        SdlFormat(source), static_cast<Uint8>(source.channels), source.samplesPerSecond,
+        SdlFormat(target), static_cast<Uint8>(target.channels), target.samplesPerSecond);
     if (stream == nullptr) {
         return out;
     }
-    const std::vector<std::int16_t> tail(kTailFrames, 0);
-    SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size() * 2));
-    SDL_AudioStreamPut(stream, tail.data(), static_cast<int>(tail.size() * 2));
+    const std::vector<std::uint8_t> tail(
+        static_cast<std::size_t>(kTailFrames) * static_cast<std::size_t>(source.blockAlign),
+        SilenceOf(source));
+    SDL_AudioStreamPut(stream, data, static_cast<int>(sourceFrames * source.blockAlign));
+    SDL_AudioStreamPut(stream, tail.data(), static_cast<int>(tail.size()));
     SDL_AudioStreamFlush(stream);
     out.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
     const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size()));
     SDL_FreeAudioStream(stream);
     out.resize(std::min(static_cast<std::size_t>(std::max(got, 0)), expected));
     if (out.size() < expected) {
-        out.resize(expected, silence);
+        out.resize(expected, SilenceOf(target));
     }
     return out;
 }
@@ -110,9 +122,23 @@ std::vector<std::uint8_t> ConvertExactly(const std::vector<std::int16_t>& sample
 
 std::vector<std::uint8_t> CAudioDevice::Convert(const std::vector<std::int16_t>& samples,
                                                 std::int32_t sourceRate, const WaveFormat& target) {
-    return ConvertExactly(samples, sourceRate, SdlFormat(target), target.channels,
-                          target.samplesPerSecond, static_cast<std::size_t>(target.blockAlign),
-                          target.bitsPerSample == 8 ? 0x80 : 0);
+    if (samples.empty() || sourceRate <= 0) {
+        return {};
+    }
+    // The samples are in native byte order; the formats here are little-endian.
+    std::vector<std::uint8_t> bytes(samples.size() * 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto value = static_cast<std::uint16_t>(samples[i]);
+        bytes[2 * i] = static_cast<std::uint8_t>(value & 0xFF);
+        bytes[2 * i + 1] = static_cast<std::uint8_t>(value >> 8);
+    }
+    return Convert(bytes, WaveFormat::Pcm(sourceRate, 16, 1), target);
+}
+
+std::vector<std::uint8_t> CAudioDevice::Convert(const std::vector<std::uint8_t>& bytes,
+                                                const WaveFormat& source,
+                                                const WaveFormat& target) {
+    return ConvertExactly(bytes.data(), bytes.size(), source, target);
 }
 
 std::vector<std::int16_t> CAudioDevice::Resample(const std::vector<std::int16_t>& samples,
@@ -121,62 +147,83 @@ std::vector<std::int16_t> CAudioDevice::Resample(const std::vector<std::int16_t>
         return samples;
     }
     const std::vector<std::uint8_t> bytes =
-        ConvertExactly(samples, sourceRate, AUDIO_S16SYS, 1, targetRate, 2, 0);
+        Convert(samples, sourceRate, WaveFormat::Pcm(targetRate, 16, 1));
     std::vector<std::int16_t> out(bytes.size() / 2);
-    std::memcpy(out.data(), bytes.data(), out.size() * 2);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    }
     return out;
 }
 
-void CAudioDevice::Play(const std::vector<std::int16_t>& samples, std::int32_t sourceRate) {
-    std::vector<std::uint8_t> bytes = Convert(samples, sourceRate, m_format);
+void CAudioDevice::Play(const std::vector<std::int16_t>& samples, std::int32_t sourceRate,
+                        int lane) {
+    Queue(Convert(samples, sourceRate, m_format), lane);
+}
+
+bool CAudioDevice::AllQueuesEmptyLocked() const {
+    return std::all_of(m_lanes.begin(), m_lanes.end(), [](const auto& entry) {
+        return entry.second.readOffset == entry.second.queue.size();
+    });
+}
+
+void CAudioDevice::Queue(std::vector<std::uint8_t> bytes, int lane) {
+    bytes.resize(bytes.size() - bytes.size() % static_cast<std::size_t>(m_format.blockAlign));
     if (bytes.empty()) {
         return;
     }
     std::lock_guard lock(m_mutex);
-    if (m_readOffset == m_queue.size()) {
-        m_queue.clear();
-        m_readOffset = 0;
+    if (AllQueuesEmptyLocked()) {
         m_awaitingStart = true;
     }
-    m_queue.insert(m_queue.end(), bytes.begin(), bytes.end());
-    m_queuedTotal += bytes.size();
+    Lane& queue = m_lanes[lane];
+    if (queue.readOffset == queue.queue.size()) {
+        queue.queue.clear();
+        queue.readOffset = 0;
+    }
+    queue.queue.insert(queue.queue.end(), bytes.begin(), bytes.end());
+    queue.queuedTotal += bytes.size();
 }
 
-void CAudioDevice::WaitUntilPlayed() {
+void CAudioDevice::WaitUntilPlayed(int lane) {
     std::unique_lock lock(m_mutex);
-    const std::uint64_t target = m_queuedTotal;
-    const std::uint64_t flushes = m_flushes;
+    Lane& queue = m_lanes[lane];  // a map's elements stay where they are
+    const std::uint64_t target = queue.queuedTotal;
+    const std::uint64_t flushes = queue.flushes;
     // Allow the queue's own length, one device buffer and a generous margin, counted afresh
     // whenever the device makes progress.
     for (;;) {
-        const std::uint64_t before = m_playedTotal;
+        const std::uint64_t before = queue.playedTotal;
         const auto remaining = std::chrono::milliseconds(
-            (target - std::min(target, m_playedTotal)) * 1000 / m_format.bytesPerSecond);
+            (target - std::min(target, queue.playedTotal)) * 1000 / m_format.bytesPerSecond);
         const auto limit = remaining + std::chrono::seconds(2);
-        if (m_played.wait_for(lock, limit,
-                              [&] { return m_playedTotal >= target || m_flushes != flushes; })) {
+        if (m_played.wait_for(lock, limit, [&] {
+                return queue.playedTotal >= target || queue.flushes != flushes;
+            })) {
             return;
         }
-        if (m_playedTotal == before) {
+        if (queue.playedTotal == before) {
             return;  // stalled
         }
     }
 }
 
-void CAudioDevice::Flush() {
+void CAudioDevice::Flush(int lane) {
     std::lock_guard lock(m_mutex);
-    m_queue.clear();
-    m_readOffset = 0;
-    ++m_flushes;
-    m_queuedTotal = m_handedTotal;
+    Lane& queue = m_lanes[lane];
+    queue.queue.clear();
+    queue.readOffset = 0;
+    ++queue.flushes;
+    queue.queuedTotal = queue.handedTotal;
     // What the device already holds is a buffer's length at most; waiting for it is no wait.
-    m_playedTotal = m_handedTotal;
+    queue.playedTotal = queue.handedTotal;
     m_played.notify_all();
 }
 
 bool CAudioDevice::IsDrained() {
     std::lock_guard lock(m_mutex);
-    return m_playedTotal >= m_queuedTotal;
+    return std::all_of(m_lanes.begin(), m_lanes.end(), [](const auto& entry) {
+        return entry.second.playedTotal >= entry.second.queuedTotal;
+    });
 }
 
 std::chrono::steady_clock::time_point CAudioDevice::LastStartTime() {
@@ -186,23 +233,29 @@ std::chrono::steady_clock::time_point CAudioDevice::LastStartTime() {
 
 void CAudioDevice::Feed(void* self, std::uint8_t* stream, int length) {
     auto* device = static_cast<CAudioDevice*>(self);
-    std::size_t wanted = static_cast<std::size_t>(length);
+    const std::size_t wanted = static_cast<std::size_t>(length);
+    std::memset(stream, 0, wanted);  // 16-bit silence
     std::lock_guard lock(device->m_mutex);
-    // Whatever was handed over before this call has now left the device's buffer.
-    const bool progressed = device->m_playedTotal != device->m_handedTotal;
-    device->m_playedTotal = device->m_handedTotal;
-    const std::size_t available = device->m_queue.size() - device->m_readOffset;
-    const std::size_t taken = std::min(available, wanted);
-    if (taken > 0) {
-        std::memcpy(stream, device->m_queue.data() + device->m_readOffset, taken);
-        if (device->m_awaitingStart) {
-            device->m_awaitingStart = false;
-            device->m_startTime = std::chrono::steady_clock::now();
+    bool progressed = false;
+    bool sounding = false;
+    for (auto& [id, queue] : device->m_lanes) {
+        // Whatever was handed over before this call has now left the device's buffer.
+        progressed = progressed || queue.playedTotal != queue.handedTotal;
+        queue.playedTotal = queue.handedTotal;
+        const std::size_t available = queue.queue.size() - queue.readOffset;
+        const std::size_t taken = std::min(available, wanted);
+        if (taken > 0) {
+            SDL_MixAudioFormat(stream, queue.queue.data() + queue.readOffset, AUDIO_S16LSB,
+                               static_cast<Uint32>(taken), SDL_MIX_MAXVOLUME);
+            sounding = true;
         }
+        queue.readOffset += taken;
+        queue.handedTotal += taken;
     }
-    std::memset(stream + taken, device->m_silence, wanted - taken);
-    device->m_readOffset += taken;
-    device->m_handedTotal += taken;
+    if (sounding && device->m_awaitingStart) {
+        device->m_awaitingStart = false;
+        device->m_startTime = std::chrono::steady_clock::now();
+    }
     if (progressed) {
         device->m_played.notify_all();
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
 namespace verbamatic {
 
@@ -47,11 +48,6 @@ bool InitEspeak() {
 }
 
 }  // namespace
-
-CEspeakChineseVoice::CEspeakChineseVoice(std::string deviceName,
-                                         std::chrono::milliseconds idleClose)
-    : CEspeakChineseVoice(std::make_unique<CAudioOutput>(
-          std::move(deviceName), WaveFormat::Pcm(kNativeRate, 16, 1), idleClose)) {}
 
 CEspeakChineseVoice::CEspeakChineseVoice(std::unique_ptr<ISoundSink> output)
     : m_output(std::move(output)) {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <string>
 
-#include "AudioOutput.h"
+#include "SoundSink.h"
 #include "SpeechEngines.h"
 
 namespace verbamatic {
@@ -17,10 +16,7 @@ public:
     // Espeak's own output format; the sound is converted to whatever the device is opened in.
     static constexpr std::int32_t kNativeRate = 22050;
 
-    // `deviceName` empty: the default sound output.
-    explicit CEspeakChineseVoice(std::string deviceName = {},
-                                 std::chrono::milliseconds idleClose = CAudioOutput::kIdleClose);
-    // Speaks into `output` instead of a sound device.
+    // Speaks into `output`: the program's sound output (CAudioOutput::NewSink) or a recording.
     explicit CEspeakChineseVoice(std::unique_ptr<ISoundSink> output);
     ~CEspeakChineseVoice() override;
 

@@ -73,11 +73,6 @@ void TrimLeadingSilence(std::vector<std::int16_t>& samples, std::int32_t rate) {
 
 }  // namespace
 
-CFliteEnglishEngine::CFliteEnglishEngine(std::string deviceName,
-                                         std::chrono::milliseconds idleClose)
-    : CFliteEnglishEngine(std::make_unique<CAudioOutput>(
-          std::move(deviceName), WaveFormat::Pcm(kOutputRate, 16, 1), idleClose)) {}
-
 CFliteEnglishEngine::CFliteEnglishEngine(std::unique_ptr<ISoundSink> output)
     : m_output(std::move(output)) {
     InitFlite();

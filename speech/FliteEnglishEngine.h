@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "AudioOutput.h"
+#include "SoundSink.h"
 #include "SpeechEngines.h"
 
 struct cst_voice_struct;
@@ -11,7 +11,7 @@ struct cst_voice_struct;
 namespace verbamatic {
 
 // The English engine on flite with its real English voices. Speed is in percent of a voice's
-// normal speed. Synthesis runs under the engine's lock; the sound then plays on the engine's own
+// normal speed. Synthesis runs under the engine's lock; the sound then plays on the engine's
 // output while the caller goes on.
 class CFliteEnglishEngine : public IEnglishEngine, public IStagedEnglishSynthesis {
 public:
@@ -19,9 +19,7 @@ public:
     static constexpr std::int32_t kMaxSpeed = 250;
     static constexpr std::int32_t kOutputRate = 16000;
 
-    explicit CFliteEnglishEngine(std::string deviceName = {},
-                                 std::chrono::milliseconds idleClose = CAudioOutput::kIdleClose);
-    // Speaks into `output` instead of a sound device.
+    // Speaks into `output`: the program's sound output (CAudioOutput::NewSink) or a recording.
     explicit CFliteEnglishEngine(std::unique_ptr<ISoundSink> output);
     ~CFliteEnglishEngine() override;
 

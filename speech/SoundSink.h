@@ -11,7 +11,8 @@ namespace verbamatic {
 class ISoundSink {
 public:
     virtual ~ISoundSink() = default;
-    // Takes clips in exactly this format from now on. False (the old format kept) when it cannot.
+    // Clips sound as in exactly this format from now on (a recording is made in it; a device's
+    // clips pass through it). False (the old format kept) when it cannot.
     virtual bool SetFormat(const WaveFormat& format) = 0;
     // False when clips can go nowhere: they are then dropped at once.
     virtual bool IsAvailable() = 0;

@@ -41,7 +41,8 @@ public:
     virtual void Speak(const std::string& text) = 0;
     virtual void SetRate(std::int32_t rate) = 0;  // -10 .. 10, 0 normal
     virtual std::int32_t GetRate() = 0;
-    // Sends the voice to a new output in exactly this format; false leaves the old output.
+    // Makes the voice sound as in exactly this format from now on (the device itself keeps the
+    // program's one format); false leaves the old format.
     virtual bool SetOutputFormat(const WaveFormat& format) = 0;
     virtual bool HasSound() = 0;
     // Cuts short what is being said, at once (a Speak under way returns), and says nothing more

@@ -1,16 +1,20 @@
 // The real engines, played through SDL's disk driver: each device writes what it plays to the
-// file named as the device, in exactly its format, at real-time pace.
+// file named as the device, in exactly its format, at real-time pace. The program's one output
+// carries both voices in one format.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <thread>
 
 #include "AudioOutput.h"
 #include "EspeakChineseVoice.h"
 #include "FliteEnglishEngine.h"
+#include "SoundLogSink.h"
 #include "TempDir.h"
 #include "WordSpeaker.h"
 
@@ -50,49 +54,110 @@ protected:
         }
     }
     std::string Device(const char* name) const { return (dir.path() / name).string(); }
+    // A voice's way into an output of its own on the device `name`.
+    std::unique_ptr<ISoundSink> Sink(const char* name) const {
+        return CAudioOutput::Create(Device(name))->NewSink();
+    }
     TempDir dir;
 };
 
-TEST_F(SpeechEngines, ChineseVoicePlaysInExactlyTheRequestedFormat) {
+// 16-bit mono samples of a file the output's device wrote.
+std::vector<std::int16_t> ReadSamples(const std::string& file) {
+    const std::string bytes = ReadAll(file);
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+// Lets a minute pass at once. Each wait registers what it waits on before it looks at the time,
+// so an Advance either is seen by that look or wakes the wait.
+class FakeOutputClock : public IOutputClock {
+public:
+    TimePoint Now() override {
+        std::lock_guard lock(m_mutex);
+        return m_now;
+    }
+    void WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
+                   TimePoint deadline) override {
+        {
+            std::lock_guard own(m_mutex);
+            m_waiters.insert({lock.mutex(), &changed});
+            if (m_now >= deadline) {
+                return;
+            }
+        }
+        changed.wait(lock);
+    }
+    void Advance(std::chrono::milliseconds by) {
+        std::set<std::pair<std::mutex*, std::condition_variable*>> waiters;
+        {
+            std::lock_guard own(m_mutex);
+            m_now += by;
+            waiters = m_waiters;
+        }
+        for (const auto& [mutex, changed] : waiters) {
+            std::lock_guard lock(*mutex);
+            changed->notify_all();
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    TimePoint m_now{};
+    std::set<std::pair<std::mutex*, std::condition_variable*>> m_waiters;
+};
+
+// Waits (a short sleep at a time, for at most three seconds) until `done` holds.
+template <typename Done>
+bool Eventually(Done done) {
+    for (int i = 0; i < 300 && !done(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+std::vector<std::int16_t> SquareWave(std::size_t frames, std::int16_t amplitude, int period) {
+    std::vector<std::int16_t> wave(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        wave[i] = static_cast<std::int16_t>(i % static_cast<std::size_t>(period) <
+                                                    static_cast<std::size_t>(period / 2)
+                                                ? amplitude
+                                                : -amplitude);
+    }
+    return wave;
+}
+
+// The device stays in its one format, opened once; the Chinese voice's clips pass through the
+// format the reading page chose and keep their length.
+TEST_F(SpeechEngines, ChineseVoiceSoundsAsInTheRequestedFormat) {
     const std::string text = "你好";
     std::size_t nativeFrames = 0;
     {
-        CEspeakChineseVoice reference(Device("reference.raw"));
+        CEspeakChineseVoice reference(Sink("reference.raw"));
         reference.SelectVoice("sit/cmn-Latn-pinyin");
         nativeFrames = SoundingFrames(reference.Synthesize(text));
     }
     ASSERT_GT(nativeFrames, 22050u / 4);
     const double seconds = nativeFrames / double(CEspeakChineseVoice::kNativeRate);
-
     struct Case {
         std::int32_t code;
         const char* file;
     };
-    for (const Case& c : {Case{4, "8k8mono.raw"}, Case{39, "48k16stereo.raw"}}) {
-        const WaveFormat format = *StreamFormatToWave(c.code);
+    for (const Case& c : {Case{-1, "native.raw"}, Case{6, "8k16mono.raw"},
+                          Case{39, "48k16stereo.raw"}, Case{4, "8k8mono.raw"}}) {
         {
-            CEspeakChineseVoice voice(Device(c.file));
+            auto output = CAudioOutput::Create(Device(c.file));
+            CEspeakChineseVoice voice(output->NewSink());
             voice.SelectVoice("sit/cmn-Latn-pinyin");
-            ASSERT_TRUE(voice.SetOutputFormat(format));
-            voice.Speak(text);
-        }
-        const std::string bytes = ReadAll(Device(c.file));
-        const std::size_t frames = bytes.size() / format.blockAlign;
-        const auto* u8 = reinterpret_cast<const std::uint8_t*>(bytes.data());
-        std::size_t sounding = 0;
-        if (format.bitsPerSample == 8) {
-            sounding =
-                SoundingFrames(frames, [&](std::size_t i) { return std::abs(u8[i] - 128) > 2; });
-        } else {
-            std::vector<std::int16_t> pcm(bytes.size() / 2);
-            std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
-            for (std::size_t i = 0; i < frames; ++i) {
-                ASSERT_EQ(pcm[2 * i], pcm[2 * i + 1]) << "both channels carry the voice";
+            if (c.code >= 0) {
+                ASSERT_TRUE(voice.SetOutputFormat(*StreamFormatToWave(c.code)));
             }
-            sounding =
-                SoundingFrames(frames, [&](std::size_t i) { return std::abs(pcm[2 * i]) > kLoud; });
+            voice.Speak(text);
+            EXPECT_EQ(output->Opens(), 1);
         }
-        const double played = sounding / double(format.samplesPerSecond);
+        const std::vector<std::int16_t> pcm = ReadSamples(Device(c.file));
+        const double played =
+            SoundingFrames(pcm) / double(CAudioOutput::StreamFormat().samplesPerSecond);
         EXPECT_NEAR(played, seconds, seconds * 0.25 + 0.02) << c.file;
     }
 }
@@ -100,15 +165,14 @@ TEST_F(SpeechEngines, ChineseVoicePlaysInExactlyTheRequestedFormat) {
 // Every step of the Chinese rate slows the speech evenly: durations fall from -10 to 10, and -10
 // takes about three times as long as 0.
 TEST_F(SpeechEngines, ChineseRateStepsSlowTheSpeechEvenly) {
-    CEspeakChineseVoice voice(Device("rate.raw"));
+    CEspeakChineseVoice voice(Sink("rate.raw"));
     voice.SelectVoice("sit/cmn-Latn-pinyin");
     const std::string text = "名词 苹果；动词 计划，打算";
     std::vector<double> seconds;
     for (std::int32_t rate = -10; rate <= 10; ++rate) {
         voice.SetRate(rate);
         EXPECT_EQ(voice.GetRate(), rate);
-        seconds.push_back(voice.Synthesize(text).size() /
-                          double(CEspeakChineseVoice::kNativeRate));
+        seconds.push_back(voice.Synthesize(text).size() / double(CEspeakChineseVoice::kNativeRate));
     }
     for (std::size_t i = 1; i < seconds.size(); ++i) {
         EXPECT_LT(seconds[i], seconds[i - 1]) << "rate " << int(i) - 10;
@@ -126,15 +190,17 @@ TEST_F(SpeechEngines, ChineseRateStepsSlowTheSpeechEvenly) {
 // Espeak is one engine per process; two voices on it (the trainer's and an export's) each
 // speak with their own rate and voice, whatever the other set last.
 TEST_F(SpeechEngines, TwoChineseVoicesKeepTheirOwnSettings) {
-    CEspeakChineseVoice slow(Device("slow.raw"));
-    CEspeakChineseVoice fast(Device("fast.raw"));
+    CEspeakChineseVoice slow(Sink("slow.raw"));
+    CEspeakChineseVoice fast(Sink("fast.raw"));
     slow.SelectVoice("sit/cmn-Latn-pinyin");
     fast.SelectVoice("sit/cmn-Latn-pinyin");
     slow.SetRate(-10);
     fast.SetRate(10);
     const std::string text = "名词 苹果";
     // Espeak's lengths vary by a few samples between runs of the same text.
-    const auto near = [](std::size_t a, std::size_t b) { return a * 50 > b * 49 && b * 50 > a * 49; };
+    const auto near = [](std::size_t a, std::size_t b) {
+        return a * 50 > b * 49 && b * 50 > a * 49;
+    };
     const std::size_t slowFirst = slow.Synthesize(text).size();
     const std::size_t fastAfter = fast.Synthesize(text).size();
     EXPECT_TRUE(near(slow.Synthesize(text).size(), slowFirst));
@@ -145,7 +211,7 @@ TEST_F(SpeechEngines, TwoChineseVoicesKeepTheirOwnSettings) {
 }
 
 TEST_F(SpeechEngines, EveryEnglishVoiceSpeaksPromptly) {
-    CFliteEnglishEngine engine(Device("english.raw"));
+    CFliteEnglishEngine engine(Sink("english.raw"));
     ASSERT_EQ(engine.VoiceCount(), 5);
     for (std::int32_t voice = 1; voice <= engine.VoiceCount(); ++voice) {
         ASSERT_TRUE(engine.SelectVoice(voice));
@@ -167,7 +233,7 @@ TEST_F(SpeechEngines, EveryEnglishVoiceSpeaksPromptly) {
 // few texts in a row (the noise generator carries on from one to the next). For the statistical
 // voices the first half draws no noise: the vocoder really waits for the second.
 TEST_F(SpeechEngines, EnglishSynthesisInTwoHalvesGivesTheSameSamples) {
-    CFliteEnglishEngine engine(Device("halves.raw"));
+    CFliteEnglishEngine engine(Sink("halves.raw"));
     const std::vector<std::string> texts = {"abandon", "ship", ""};
     for (std::int32_t voice = 1; voice <= engine.VoiceCount(); ++voice) {
         ASSERT_TRUE(engine.SelectVoice(voice));
@@ -204,7 +270,7 @@ TEST_F(SpeechEngines, EnglishSynthesisInTwoHalvesGivesTheSameSamples) {
 }
 
 TEST_F(SpeechEngines, FasterEnglishSpeedGivesAShorterClip) {
-    CFliteEnglishEngine engine(Device("speed.raw"));
+    CFliteEnglishEngine engine(Sink("speed.raw"));
     engine.SetSpeed(100);
     const auto normal = engine.Synthesize("abandon the ship").samples.size();
     engine.SetSpeed(200);
@@ -216,19 +282,22 @@ TEST_F(SpeechEngines, FasterEnglishSpeedGivesAShorterClip) {
 
 TEST_F(SpeechEngines, WithoutADeviceEverythingRunsSilently) {
     const std::string nowhere = (dir.path() / "no-such-folder" / "out.raw").string();
-    CWordSpeaker speaker(std::make_unique<CEspeakChineseVoice>(nowhere),
-                         std::make_unique<CFliteEnglishEngine>(nowhere));
+    const auto output = CAudioOutput::Create(nowhere);
+    CWordSpeaker speaker(std::make_unique<CEspeakChineseVoice>(output->NewSink()),
+                         std::make_unique<CFliteEnglishEngine>(output->NewSink()));
     EXPECT_FALSE(speaker.IsSoundAvailable());
     EXPECT_TRUE(speaker.HasChineseVoice());
     speaker.SpeakChinese("\xC4\xE3\xBA\xC3");  // 你好 in GBK
     EXPECT_TRUE(speaker.SpellWord("apple"));
     speaker.SpeakEnglish("apple");
     EXPECT_FALSE(speaker.SetAudioFormat(4));
+    EXPECT_EQ(output->Opens(), 0);
 }
 
 TEST_F(SpeechEngines, SpeakerOverRealEnginesChoosesPinyinVoice) {
-    CWordSpeaker speaker(std::make_unique<CEspeakChineseVoice>(Device("cn.raw")),
-                         std::make_unique<CFliteEnglishEngine>(Device("en.raw")));
+    const auto output = CAudioOutput::Create(Device("sound.raw"));
+    CWordSpeaker speaker(std::make_unique<CEspeakChineseVoice>(output->NewSink()),
+                         std::make_unique<CFliteEnglishEngine>(output->NewSink()));
     EXPECT_TRUE(speaker.IsSoundAvailable());
     auto names = speaker.GetEnglishVoiceNames();
     EXPECT_EQ(names.GetCount(), 5);
@@ -244,30 +313,124 @@ TEST_F(SpeechEngines, SpeakerOverRealEnginesChoosesPinyinVoice) {
     EXPECT_EQ(speaker.GetEnglishSpeedRange(), (RateRange{50, 250, 100}));
 }
 
-// A quiet output lets its device go, and takes one again for the next clip.
-TEST_F(SpeechEngines, IdleOutputClosesItsDeviceAndReopensForTheNextClip) {
-    CAudioOutput output(Device("idle.raw"), WaveFormat::Pcm(16000, 16, 1),
-                        std::chrono::milliseconds(30));
-    EXPECT_TRUE(output.IsOpen());
-    for (int i = 0; i < 300 && output.IsOpen(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// A quiet minute lets the device go, and the next clip takes one again; a clip within the minute
+// keeps it. The clock is the test's, so the minute passes at once.
+TEST_F(SpeechEngines, OutputClosesAfterAQuietMinuteAndReopensForTheNextClip) {
+    const auto clock = std::make_shared<FakeOutputClock>();
+    const auto output = CAudioOutput::Create(Device("idle.raw"), std::chrono::minutes(1), clock);
+    const auto sink = output->NewSink();
+    EXPECT_TRUE(output->IsOpen());
+    const auto tone = SquareWave(1600, 8000, 40);
+    sink->Play(tone, 16000, true);
+    clock->Advance(std::chrono::seconds(50));
+    sink->Play(tone, 16000, true);  // the quiet minute starts again
+    clock->Advance(std::chrono::seconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(output->IsOpen());
+    clock->Advance(std::chrono::seconds(11));
+    EXPECT_TRUE(Eventually([&] { return !output->IsOpen(); }));
+    EXPECT_TRUE(output->IsAvailable());
+    EXPECT_EQ(output->Opens(), 1);
+    sink->Play(tone, 16000, true);
+    EXPECT_TRUE(output->IsOpen());
+    EXPECT_EQ(output->Opens(), 2);
+}
+
+// The conversion to the output's format keeps a clip's length, whatever format it comes from,
+// and cuts nothing off its end.
+TEST_F(SpeechEngines, ConversionToTheOutputFormatKeepsTheLength) {
+    const WaveFormat target = CAudioOutput::StreamFormat();
+    struct Case {
+        WaveFormat source;
+        double seconds;
+    };
+    for (const Case& c :
+         {Case{WaveFormat::Pcm(16000, 16, 1), 0.7}, Case{WaveFormat::Pcm(22050, 16, 1), 0.5},
+          Case{WaveFormat::Pcm(8000, 8, 1), 1.3}, Case{WaveFormat::Pcm(48000, 16, 2), 0.25},
+          Case{WaveFormat::Pcm(11025, 8, 2), 2.0}}) {
+        const int rate = c.source.samplesPerSecond;
+        const auto frames = static_cast<std::size_t>(c.seconds * rate);
+        // A tone to the last frame: a resampler that drops the tail shortens it.
+        const std::vector<std::int16_t> tone = SquareWave(frames, 8000, rate / 200);
+        const std::vector<std::uint8_t> own = CAudioDevice::Convert(tone, rate, c.source);
+        ASSERT_EQ(own.size(), frames * c.source.blockAlign);
+        const std::vector<std::uint8_t> out = CAudioDevice::Convert(own, c.source, target);
+        const std::size_t expected = (frames * 22050 + rate / 2) / rate;
+        ASSERT_EQ(out.size(), expected * 2) << rate;
+        std::vector<std::int16_t> pcm(out.size() / 2);
+        std::memcpy(pcm.data(), out.data(), out.size());
+        const double sounding = SoundingFrames(pcm) / 22050.0;
+        EXPECT_NEAR(sounding, c.seconds, 0.005) << rate << " Hz, " << c.source.bitsPerSample
+                                                << " bits, " << c.source.channels << " channels";
     }
-    EXPECT_FALSE(output.IsOpen());
-    EXPECT_TRUE(output.IsAvailable());
-    std::vector<std::int16_t> tone(1600);
-    for (std::size_t i = 0; i < tone.size(); ++i) {
-        tone[i] = static_cast<std::int16_t>(i % 40 < 20 ? 8000 : -8000);
+    EXPECT_TRUE(CAudioDevice::Convert(std::vector<std::int16_t>{}, 16000, target).empty());
+}
+
+// Both voices, turn by turn, go through one device opened once: the device's file holds all
+// the loud sound of both, converted to its one rate without losing length.
+TEST_F(SpeechEngines, BothVoicesShareOneDeviceOpenedOnce) {
+    const auto output = CAudioOutput::Create(Device("session.raw"));
+    CEspeakChineseVoice chinese(output->NewSink());
+    CFliteEnglishEngine english(output->NewSink());
+    chinese.SelectVoice("sit/cmn-Latn-pinyin");
+    chinese.SetRate(5);
+    const auto loudSeconds = [](const std::vector<std::int16_t>& samples, int rate) {
+        return std::count_if(samples.begin(), samples.end(),
+                             [](std::int16_t s) { return std::abs(s) > kLoud; }) /
+               double(rate);
+    };
+    const double chineseSeconds =
+        loudSeconds(chinese.Synthesize("好"), CEspeakChineseVoice::kNativeRate);
+    const auto englishClip = english.Synthesize("cat");
+    const double englishSeconds = loudSeconds(englishClip.samples, englishClip.sampleRate);
+    ASSERT_GT(chineseSeconds, 0.05);
+    ASSERT_GT(englishSeconds, 0.05);
+    for (int i = 0; i < 3; ++i) {
+        english.SpeakToEnd("cat");
+        chinese.Speak("好");
     }
-    output.Play(tone, 16000, true);
-    EXPECT_TRUE(output.IsOpen());
-    EXPECT_TRUE(output.SetFormat(WaveFormat::Pcm(8000, 8, 1)));
-    EXPECT_EQ(output.Format(), WaveFormat::Pcm(8000, 8, 1));
+    EXPECT_EQ(output->Opens(), 1);
+    const double heard = loudSeconds(ReadSamples(Device("session.raw")),
+                                     CAudioOutput::StreamFormat().samplesPerSecond);
+    const double said = 3 * (chineseSeconds + englishSeconds);
+    EXPECT_NEAR(heard, said, said * 0.15)
+        << "Chinese " << chineseSeconds << " s, English " << englishSeconds << " s each time";
+}
+
+// Stopping one voice drops only its queued sound: the other's clip plays out in full.
+TEST_F(SpeechEngines, StoppingOneVoiceLeavesTheOtherPlaying) {
+    const auto output = CAudioOutput::Create(Device("two.raw"));
+    const auto stopped = output->NewSink();
+    const auto going = output->NewSink();
+    const int rate = CAudioOutput::StreamFormat().samplesPerSecond;  // no resampling: exact levels
+    stopped->Play(SquareWave(rate * 3, 3000, 50), rate, false);
+    const auto start = std::chrono::steady_clock::now();
+    std::thread other([&] { going->Play(SquareWave(rate, 8000, 50), rate, true); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    stopped->Interrupt();
+    other.join();
+    const double waited =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(waited, 0.9) << "the other voice's wait ended early";
+    going->Play(SquareWave(rate / 10, 8000, 50), rate, true);  // the device is still there
+    stopped->Play(SquareWave(rate, 3000, 50), rate, true);     // dropped until Resume
+    EXPECT_EQ(output->Opens(), 1);
+
+    const std::vector<std::int16_t> pcm = ReadSamples(Device("two.raw"));
+    std::size_t alone = 0;      // only the stopped voice
+    std::size_t other8000 = 0;  // only the one going on
+    for (const std::int16_t s : pcm) {
+        alone += std::abs(s) == 3000;
+        other8000 += std::abs(s) == 8000;
+    }
+    EXPECT_LT(alone, static_cast<std::size_t>(rate) / 4) << "the stopped voice went on";
+    EXPECT_GE(other8000, static_cast<std::size_t>(rate) * 8 / 10);  // about 0.8 s + 0.1 s
 }
 
 // The playback thread speaks while the user interface changes the output format: every
 // utterance ends, nothing crashes, and the last format is the one in place.
 TEST_F(SpeechEngines, FormatChangesWhileSpeaking) {
-    CEspeakChineseVoice voice(Device("busy.raw"));
+    CEspeakChineseVoice voice(Sink("busy.raw"));
     voice.SelectVoice("sit/cmn-Latn-pinyin");
     voice.SetRate(10);
     std::thread speaker([&] {
@@ -281,6 +444,26 @@ TEST_F(SpeechEngines, FormatChangesWhileSpeaking) {
     speaker.join();
     voice.Speak("好");
     EXPECT_TRUE(voice.HasSound());
+}
+
+// The log says whose sound each clip was: one line per clip, with its seconds of loud sound, and
+// the clip still goes on to the device.
+TEST_F(SpeechEngines, SoundLogNotesEachVoicesClips) {
+    const auto output = CAudioOutput::Create(Device("logged.raw"));
+    const std::string file = Device("sound.log");
+    {
+        const auto log = CSoundLogSink::OpenLog(file);
+        ASSERT_TRUE(log);
+        CSoundLogSink chinese(output->NewSink(), "chinese", log);
+        CSoundLogSink english(output->NewSink(), "english", log);
+        chinese.Play(SquareWave(11025, 8000, 50), 22050, true);  // half a second, all loud
+        english.Play(SquareWave(4000, 500, 40), 16000, true);    // quiet: none of it counts
+        english.Play(SquareWave(4000, 3000, 40), 16000, true);
+        EXPECT_TRUE(english.IsAvailable());
+    }
+    EXPECT_EQ(ReadAll(file), "chinese 0.500\nenglish 0.000\nenglish 0.250\n");
+    EXPECT_EQ(output->Opens(), 1);
+    EXPECT_FALSE(CSoundLogSink::OpenLog(Device("no-such-folder/sound.log")));
 }
 
 }  // namespace

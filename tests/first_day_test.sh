@@ -30,8 +30,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 export HOME="$work/home" PATH="$prefix/bin:$PATH"
 unset XDG_DATA_HOME
 export XDG_CONFIG_HOME="$HOME/.config" SDL_AUDIODRIVER=disk
-export VERBAMATIC_CHINESE_SOUND_DEVICE="$work/chinese.raw"
-export VERBAMATIC_ENGLISH_SOUND_DEVICE="$work/english.raw"
+export VERBAMATIC_SOUND_DEVICE="$work/sound.raw" VERBAMATIC_SOUND_LOG="$work/sound.log"
 export VERBAMATIC_STATUS_LOG="$work/status.log"
 settings="$XDG_CONFIG_HOME/Quillmoss/Verbamatic.reg"
 desktop_command=$(sed -n 's/^Exec=//p' "$prefix/share/applications/org.quillmoss.Verbamatic.desktop")
@@ -54,7 +53,7 @@ start() {
 # Speech is counted while it is written (the disk driver starts a file afresh when a device
 # opens again).
 python3 "$(dirname "$0")/speech_monitor.py" "$work/stop" "$work/speech" \
-  "$work/chinese.raw:22050" "$work/english.raw:16000" &
+  "$work/sound.raw:22050" "$work/sound.log" &
 monitor=$!
 helpers+=("$monitor")
 

@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
-"""Counts the seconds of speech that SDL's disk driver writes into one or more device files.
+"""Counts the seconds of speech of each voice that reach the program's one sound device.
 
-The disk driver starts a device's file afresh whenever the device opens again (after a quiet
-spell, at a format change and at every start), so a file read once at the end may hold only the
-last few seconds. This reads new bytes as they come instead, and a file that shrank has been
-started afresh. It runs until the file STOP exists, then writes one figure per device file, in
-seconds of 16-bit samples above the noise floor, to RESULT. With SPEECH_MONITOR_FROM_NOW=1
-in the environment, what the files hold when it starts is not counted, and RESULT.ready is
-written once their sizes are taken (wait for it before making any sound).
+Both voices play into one device, which SDL's disk driver writes to one file; the trainer notes
+each clip it hands over, with its voice and its seconds of loud sound, in the log that
+VERBAMATIC_SOUND_LOG names. The disk driver starts the file afresh whenever the device opens
+again (after a quiet minute and at every start), so a file read once at the end may hold only
+the last part: this reads new bytes as they come instead, and a file that shrank has been
+started afresh. It runs until the file STOP exists, then writes to RESULT the seconds of
+Chinese and of English speech: what the log says of each voice, scaled down in proportion when
+the device file holds less loud sound than the log (sound cut short or never heard). With
+SPEECH_MONITOR_FROM_NOW=1 in the environment, what the files hold when it starts is not
+counted, and RESULT.ready is written once their sizes are taken (wait for it before making any
+sound).
 
-    speech_monitor.py STOP RESULT FILE:RATE [FILE:RATE ...]
+    speech_monitor.py STOP RESULT DEVICE_FILE:RATE SOUND_LOG
 """
 import array
 import os
@@ -17,40 +21,65 @@ import sys
 import time
 
 LOUD = 1000
+VOICES = ("chinese", "english")
 
 stop, result = sys.argv[1], sys.argv[2]
-files = [(arg.rsplit(":", 1)[0], int(arg.rsplit(":", 1)[1])) for arg in sys.argv[3:]]
-seen = {path: 0 for path, _ in files}
+device, rate = sys.argv[3].rsplit(":", 1)[0], int(sys.argv[3].rsplit(":", 1)[1])
+log = sys.argv[4]
+seen = {device: 0, log: 0}
 if os.environ.get("SPEECH_MONITOR_FROM_NOW") == "1":
-    for path, _ in files:
+    for path in seen:
         seen[path] = os.path.getsize(path) if os.path.exists(path) else 0
     open(result + ".ready", "w").close()
-loud = {path: 0 for path, _ in files}
+loud = 0
+logged = {voice: 0.0 for voice in VOICES}
+partial = b""
 
 
-def read_new(path):
+def read_device():
+    global loud
     try:
-        size = os.path.getsize(path)
+        size = os.path.getsize(device)
     except OSError:
         return
-    if size < seen[path]:
-        seen[path] = 0
-    size -= (size - seen[path]) % 2
-    if size <= seen[path]:
+    if size < seen[device]:
+        seen[device] = 0
+    size -= (size - seen[device]) % 2
+    if size <= seen[device]:
         return
-    with open(path, "rb") as f:
-        f.seek(seen[path])
+    with open(device, "rb") as f:
+        f.seek(seen[device])
         samples = array.array("h")
-        samples.frombytes(f.read(size - seen[path]))
-    seen[path] = size
-    loud[path] += sum(1 for s in samples if abs(s) > LOUD)
+        samples.frombytes(f.read(size - seen[device]))
+    seen[device] = size
+    loud += sum(1 for s in samples if abs(s) > LOUD)
+
+
+def read_log():
+    global partial
+    try:
+        with open(log, "rb") as f:
+            f.seek(seen[log])
+            data = f.read()
+    except OSError:
+        return
+    seen[log] += len(data)
+    lines = (partial + data).split(b"\n")
+    partial = lines.pop()
+    for line in lines:
+        fields = line.decode().split()
+        if len(fields) == 2 and fields[0] in logged:
+            logged[fields[0]] += float(fields[1])
 
 
 while not os.path.exists(stop):
-    for path, _ in files:
-        read_new(path)
+    read_device()
+    read_log()
     time.sleep(0.1)
-for path, _ in files:
-    read_new(path)
+read_device()
+read_log()
+heard = loud / rate
+said = sum(logged.values())
+share = min(1.0, heard / said) if said > 0 else 0.0
 with open(result, "w") as out:
-    out.write(" ".join("%.1f" % (loud[path] / rate) for path, rate in files) + "\n")
+    out.write(" ".join("%.1f" % (logged[voice] * share) for voice in VOICES) + "\n")

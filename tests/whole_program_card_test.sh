@@ -22,8 +22,7 @@ printf '[W]abandon[M]vt. \xB7\xC5\xC6\xFA\r\n[W]ability[M]n. \xC4\xDC\xC1\xA6\r\
 printf '[W]Abandon[M]\xCE\xD2\xB5\xC4\xB7\xC5\xC6\xFA\r\n[W]ability[M]n.\r\n[W]able[M]adj.\r\n' \
   >"$work/Lib/我的.lib"
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=disk
-export VERBAMATIC_CHINESE_SOUND_DEVICE="$work/chinese.raw"
-export VERBAMATIC_ENGLISH_SOUND_DEVICE="$work/english.raw"
+export VERBAMATIC_SOUND_DEVICE="$work/sound.raw" VERBAMATIC_SOUND_LOG="$work/sound.log"
 export VERBAMATIC_STATUS_LOG="$work/status.log"
 start_window_manager
 helpers+=("$wm")
@@ -55,7 +54,7 @@ sleep 5
 # voice its translation (seconds of sound written since the click; a device opened afresh after
 # a quiet spell starts its file again).
 SPEECH_MONITOR_FROM_NOW=1 python3 "$(dirname "$0")/speech_monitor.py" "$work/stop" \
-  "$work/speech" "$work/chinese.raw:22050" "$work/english.raw:16000" &
+  "$work/speech" "$work/sound.raw:22050" "$work/sound.log" &
 monitor=$!
 helpers+=("$monitor")
 for _ in $(seq 100); do [ -e "$work/speech.ready" ] && break; sleep 0.1; done

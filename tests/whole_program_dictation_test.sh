@@ -18,8 +18,7 @@ mkdir -p "$work/Lib" "$artefacts"
 printf '[W]apple[M]n. \xC6\xBB\xB9\xFB\r\n[W]pear[M]n. \xC0\xE6\r\n[W]plum[M]n. \xC0\xEE\xD7\xD3\r\n' \
   >"$work/Lib/three.lib"
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=disk
-export VERBAMATIC_CHINESE_SOUND_DEVICE="$work/chinese.raw"
-export VERBAMATIC_ENGLISH_SOUND_DEVICE="$work/english.raw"
+export VERBAMATIC_SOUND_DEVICE="$work/sound.raw" VERBAMATIC_SOUND_LOG="$work/sound.log"
 export VERBAMATIC_STATUS_LOG="$work/status.log"
 start_window_manager
 helpers+=("$wm")

@@ -24,11 +24,10 @@ settings="$work/config/Quillmoss/Verbamatic.reg"
 printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Quillmoss\\Verbamatic]\r\n"Spell"=dword:00000000\r\n"Read"=dword:00000000\r\n"Meaning"=dword:00000000\r\n"ReadExample"=dword:00000001\r\n"ActorEN"=dword:00000001\r\n"ResumePosition"=dword:00000000\r\n' \
   >"$settings"
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=disk
-export VERBAMATIC_CHINESE_SOUND_DEVICE="$work/chinese.raw"
-export VERBAMATIC_ENGLISH_SOUND_DEVICE="$work/english.raw"
+export VERBAMATIC_SOUND_DEVICE="$work/sound.raw" VERBAMATIC_SOUND_LOG="$work/sound.log"
 export VERBAMATIC_STATUS_LOG="$work/status.log"
 python3 "$(dirname "$0")/speech_monitor.py" "$work/stop" "$work/speech" \
-  "$work/chinese.raw:22050" "$work/english.raw:16000" &
+  "$work/sound.raw:22050" "$work/sound.log" &
 helpers=($!)
 start_window_manager
 cd "$work"

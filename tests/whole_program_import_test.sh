@@ -20,8 +20,7 @@ mkdir -p "$work/Lib" "$artefacts"
 printf '%s\r\n' 'English,Chinese' '"look after","照顾, 照料"' 'apple,' 'abandon,"vt. 放弃"' \
   'zyzzyva,' >"$work/my words.csv"
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=disk
-export VERBAMATIC_CHINESE_SOUND_DEVICE="$work/chinese.raw"
-export VERBAMATIC_ENGLISH_SOUND_DEVICE="$work/english.raw"
+export VERBAMATIC_SOUND_DEVICE="$work/sound.raw" VERBAMATIC_SOUND_LOG="$work/sound.log"
 export VERBAMATIC_STATUS_LOG="$work/status.log"
 start_window_manager
 cd "$work"

@@ -17,8 +17,7 @@ start_x_server
 mkdir -p "$work/Lib"
 printf '[W]one[M]n. \xD2\xBB\r\n[W]two[M]n. \xB6\xFE\r\n[W]three[M]n. \xC8\xFD\r\n' >"$work/Lib/three.lib"
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=disk
-export VERBAMATIC_CHINESE_SOUND_DEVICE="$work/chinese.raw"
-export VERBAMATIC_ENGLISH_SOUND_DEVICE="$work/english.raw"
+export VERBAMATIC_SOUND_DEVICE="$work/sound.raw" VERBAMATIC_SOUND_LOG="$work/sound.log"
 export VERBAMATIC_STATUS_LOG="$work/status.log"
 settings="$work/config/Quillmoss/Verbamatic.reg"
 start_window_manager

@@ -16,14 +16,13 @@ start_x_server
 
 mkdir -p "$work/Lib"
 cp "$sample" "$work/Lib/"
-# Each voice writes a device file of its own, and the speech in them is counted while it is
-# written (the disk driver starts a file afresh when a device opens again).
+# Both voices play into the program's one device file; the speech in it is counted per voice
+# while it is written (the disk driver starts the file afresh when the device opens again).
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=disk
-export VERBAMATIC_CHINESE_SOUND_DEVICE="$work/chinese.raw"
-export VERBAMATIC_ENGLISH_SOUND_DEVICE="$work/english.raw"
+export VERBAMATIC_SOUND_DEVICE="$work/sound.raw" VERBAMATIC_SOUND_LOG="$work/sound.log"
 export VERBAMATIC_STATUS_LOG="$work/status.log"
 python3 "$(dirname "$0")/speech_monitor.py" "$work/stop" "$work/speech" \
-  "$work/chinese.raw:22050" "$work/english.raw:16000" &
+  "$work/sound.raw:22050" "$work/sound.log" &
 helpers=($!)
 start_window_manager
 cd "$work"

@@ -14,8 +14,7 @@ start_x_server
 mkdir -p "$work/Lib"
 printf '[W]%s[M]long\r\n[W]two[M]two\r\n' "$(head -c 300 /dev/zero | tr '\0' 'a')" >"$work/Lib/long.lib"
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=disk
-export VERBAMATIC_CHINESE_SOUND_DEVICE="$work/chinese.raw"
-export VERBAMATIC_ENGLISH_SOUND_DEVICE="$work/english.raw"
+export VERBAMATIC_SOUND_DEVICE="$work/sound.raw" VERBAMATIC_SOUND_LOG="$work/sound.log"
 export VERBAMATIC_STATUS_LOG="$work/status.log"
 settings="$work/config/Quillmoss/Verbamatic.reg"
 start_window_manager
@@ -35,7 +34,8 @@ for ending in esc term; do
   xdotool key --clearmodifiers alt+p
   wait_status "正在播放: 1 / 2"
   sleep 2   # well into the word
-  [ "$(stat -c %s "$work/chinese.raw" 2>/dev/null || echo 0)" -gt 0 ] || fail "no spelling heard"
+  [ "$(stat -c %s "$work/sound.raw" 2>/dev/null || echo 0)" -gt 0 ] &&
+    grep -q '^chinese ' "$work/sound.log" 2>/dev/null || fail "no spelling heard"
   started=$(date +%s%N)
   if [ "$ending" = esc ]; then
     focus_main_buttons

@@ -19,8 +19,7 @@ mkdir -p "$work/Lib" "$artefacts"
 printf '[W]one[M]\xD2\xBB\r\n[W]two[M]\xB6\xFE\r\n[W]three[M]\xC8\xFD\r\n[W]four[M]\xCB\xC4\r\n[W]five[M]\xCE\xE5\r\n' \
   >"$work/Lib/five.lib"
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=disk
-export VERBAMATIC_CHINESE_SOUND_DEVICE="$work/chinese.raw"
-export VERBAMATIC_ENGLISH_SOUND_DEVICE="$work/english.raw"
+export VERBAMATIC_SOUND_DEVICE="$work/sound.raw" VERBAMATIC_SOUND_LOG="$work/sound.log"
 export VERBAMATIC_STATUS_LOG="$work/status.log"
 settings="$work/config/Quillmoss/Verbamatic.reg"
 start_window_manager

@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "CmuTranscriber.h"
+#include "AudioOutput.h"
 #include "EspeakChineseVoice.h"
 #include "FliteEnglishEngine.h"
 #include "Options.h"
@@ -18,6 +20,7 @@
 #include "RecordKnownWords.h"
 #include "PlatformChoice.h"
 #include "QtUiWaker.h"
+#include "SoundLogSink.h"
 #include "StoredSpeechSettings.h"
 #include "TerminationSignals.h"
 #include "WordShowBox.h"
@@ -89,8 +92,14 @@ int main(int argc, char** argv) {
     if (!known.Load(libraryFile, options, all, CLearnerRecord::DefaultFile(), &problem)) {
         std::fprintf(stderr, "%s\n", problem.c_str());  // every word is played then
     }
-    CWordSpeaker speaker(std::make_unique<CEspeakChineseVoice>(),
-                         std::make_unique<CFliteEnglishEngine>());
+    const auto output = CAudioOutput::Create({});
+    std::unique_ptr<ISoundSink> chinese = output->NewSink();
+    std::unique_ptr<ISoundSink> english = output->NewSink();
+    // For scripts that watch from outside: whose sound the one device carried.
+    const char* soundLog = std::getenv("VERBAMATIC_SOUND_LOG");
+    CSoundLogSink::LogBoth(chinese, english, soundLog != nullptr ? soundLog : "");
+    CWordSpeaker speaker(std::make_unique<CEspeakChineseVoice>(std::move(chinese)),
+                         std::make_unique<CFliteEnglishEngine>(std::move(english)));
     if (!speaker.IsSoundAvailable()) {
         std::fprintf(stderr, "没有可用的声音设备, 只显示单词.\n");
     }
