@@ -8,6 +8,7 @@
 #include "CmuTranscriber.h"
 #include "DictationDialog.h"
 #include "ExampleBook.h"
+#include "FocusReturn.h"
 #include "LibraryFolder.h"
 #include "LibraryListModel.h"
 #include "MarkController.h"
@@ -156,6 +157,7 @@ void CLearnerWindows::LookUp(const std::string& word, const std::string& phoneti
         return;
     }
     // The card has the learner's attention: the library waits for it, as a paused one does.
+    const CFocusReturn focus(m_window);
     const bool resume = m_playback.IsPlaying() && !m_playback.IsPaused() && m_playback.HasPage();
     if (resume) {
         m_playback.Pause();  // the page's buttons follow
@@ -173,6 +175,7 @@ void CLearnerWindows::LookUp(const std::string& word, const std::string& phoneti
     if (resume && m_playback.IsPlaying() && m_playback.IsPaused()) {
         m_playback.Resume();
     }
+    focus.Restore();
 }
 
 void CLearnerWindows::Dictate(const std::string& library) {
@@ -210,9 +213,10 @@ bool CLearnerWindows::RunDictation(const QString& title, IDictationSource& sourc
                             QString::fromUtf8(texts::kAppName), IMessageBoxes::Icon::Information);
         return false;
     }
-    if (m_playback.IsPlaying() && m_playback.HasPage()) {
-        m_playback.Stop();  // the page's buttons follow
-    }
+    // Taken before the page's buttons change with the stop.
+    const CFocusReturn focus(m_window);
+    // The words asked must not wait for the word under way to be read to its end.
+    m_playback.StopAtOnce();
     const CSteadyDictationClock clock;
     CDictationDialog dialog(title, source, *this, m_voice, clock,
                             static_cast<int>(m_options.DictationRoundSize.load()), &m_window);
@@ -224,6 +228,8 @@ bool CLearnerWindows::RunDictation(const QString& title, IDictationSource& sourc
     emit DictationOpen(false);
     m_options.DictationRoundSize = dialog.RoundSize();
     RefreshProgress();
+    // Not wherever the refreshed page leaves it: a digit typed next would land in a setting.
+    focus.Restore();
     return true;
 }
 

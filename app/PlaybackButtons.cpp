@@ -37,6 +37,14 @@ void CPlaybackButtons::Stop() {
     }
 }
 
+void CPlaybackButtons::StopAtOnce() {
+    if (m_page == nullptr || !m_engine.IsRunning()) {
+        return;
+    }
+    m_engine.StopNow();
+    m_page->OnStop();  // the page's buttons and the desktop's player follow
+}
+
 bool CPlaybackButtons::Next() {
     return m_engine.Next();
 }

@@ -22,6 +22,9 @@ public:
     void Pause();
     void Resume();
     void Stop();
+    // Stop without waiting for the word under way (a word with its examples lasts many
+    // seconds): it is cut short as at the program's end, also when a Stop already waits for it.
+    void StopAtOnce();
     // The next word, or the one before, at once; there are no buttons for these.
     bool Next();
     bool Previous();

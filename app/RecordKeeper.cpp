@@ -6,6 +6,7 @@
 
 #include "LibraryFolder.h"
 #include "MarkedLibraries.h"
+#include "Texts.h"
 
 namespace verbamatic {
 
@@ -84,7 +85,7 @@ void CRecordKeeper::Finish() {
     if (m_record && m_record->HasPending() && !m_record->WritePending()) {
         // The last chance: what the record still could not take ends with the program.
         std::fprintf(stderr, "Verbamatic: %s\n", m_record->TakeNews().c_str());
-        std::fprintf(stderr, "Verbamatic: 学习记录没能写入本次的部分学习进度.\n");
+        std::fprintf(stderr, "Verbamatic: %s\n", texts::kRecordProgressLost);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "AboutDlg.h"
 #include "Artwork.h"
+#include "FocusReturn.h"
 #include "GbkCodec.h"
 #include "StoredSpeechSettings.h"
 #include "Texts.h"
@@ -335,6 +336,11 @@ void CVerbamaticDlg::closeEvent(QCloseEvent* event) {
 
 void CVerbamaticDlg::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // Before Qt gives the keyboard to the first control in the Tab order (the tab bar, or
+        // the window's own buttons, where Esc ends the program).
+        FocusCurrentPage();
+    }
     if (event->type() == QEvent::WindowStateChange && isMinimized() && m_trayIcon->IsAvailable()) {
         // Minimising goes to the tray; once the state change is through, so that the window
         // comes back normal.
@@ -343,6 +349,20 @@ void CVerbamaticDlg::changeEvent(QEvent* event) {
             HideToTray();
         });
     }
+}
+
+void CVerbamaticDlg::FocusCurrentPage() {
+    // Back from another window (a click on the show box, Alt+Tab) with no widget of its own
+    // holding the keyboard, the window's keys would go nowhere; the window as such is no place
+    // either: Esc there ends the program.
+    if (m_ended || m_libraryPage == nullptr || !isActiveWindow()) {
+        return;
+    }
+    const QWidget* focused = focusWidget();
+    if (focused != nullptr && focused != this && focused->isVisible()) {
+        return;
+    }
+    CFocusReturn::FocusPage(Tabs().Page(Tabs().Current()));
 }
 
 void CVerbamaticDlg::OpenAbout() {

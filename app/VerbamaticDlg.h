@@ -137,6 +137,8 @@ protected:
 
 private:
     void ChooseEnglishVoice();
+    // The keyboard to the page shown, when no widget of the window has it.
+    void FocusCurrentPage();
     void OpenAbout();
     void ShowBoxMessage(const char* utf8);
     // In the library page's status line, once the page is there.

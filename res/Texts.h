@@ -54,6 +54,8 @@ inline constexpr const char* kLibraryOpenFailedFormat = "无法打开词库 %1: 
 inline constexpr const char* kLibraryEmptyFormat = "词库 %1 中没有单词";
 inline constexpr const char* kLibraryAllKnownFormat = "词库 %1 的单词都已认识";
 inline constexpr const char* kMarkNotSaved = "标记没有保存: 学习记录无法写入";
+// On standard error at the end, when the record still could not take what was kept back.
+inline constexpr const char* kRecordProgressLost = "学习记录没能写入本次的部分学习进度.";
 // A mark made or undone, for a moment on the show box and in the status line. %1 认识 or 生词,
 // %2 (or %1) the word.
 inline constexpr const char* kMarkedFormat = "已标记 %1: %2";

@@ -26,6 +26,8 @@
 #include "ProgressDialog.h"
 #include "ProgressWindow.h"
 #include <QSpinBox>
+#include <QShortcut>
+#include <QAbstractSpinBox>
 #include "ReadDialog.h"
 #include "WordBarDialog.h"
 #include "FakeMessageBoxes.h"
@@ -41,6 +43,8 @@
 #include "TerminationSignals.h"
 #include "Texts.h"
 #include "VerbamaticApp.h"
+#include "WordLibraryDialog.h"
+#include "WordShowBox.h"
 
 namespace verbamatic {
 namespace {
@@ -923,6 +927,204 @@ TEST_F(MainWindow, StopKeepsTheWindowAnsweringWhileItWaits) {
     EXPECT_TRUE(timerRan);
     EXPECT_FALSE(window->IsPlaying());
     EXPECT_EQ(window->ShowBox().Content().message, "\xB2\xA5\xB7\xC5\xD2\xD1\xCD\xA3\xD6\xB9.");
+}
+
+// Every pause lasts until it is cut short (or, should nothing ever cut it, half a minute).
+class HeldClock : public IPlaybackClock {
+public:
+    void Sleep(std::chrono::milliseconds) override {
+        std::unique_lock lock(m_mutex);
+        ++m_sleeping;
+        m_changed.notify_all();
+        if (!m_changed.wait_for(lock, std::chrono::seconds(30), [&] { return m_interrupted; })) {
+            m_timedOut = true;
+        }
+        m_interrupted = false;
+    }
+    void Interrupt() override {
+        std::lock_guard lock(m_mutex);
+        m_interrupted = true;
+        m_changed.notify_all();
+    }
+    void ClearInterrupt() override {
+        std::lock_guard lock(m_mutex);
+        m_interrupted = false;
+    }
+    bool Sleeping() {
+        std::lock_guard lock(m_mutex);
+        return m_sleeping > 0;
+    }
+    bool TimedOut() {
+        std::lock_guard lock(m_mutex);
+        return m_timedOut;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_sleeping = 0;
+    bool m_interrupted = false;
+    bool m_timedOut = false;
+};
+
+// 复习 while a word with its examples is under way: the word is cut short, as at the program's
+// end, and the dictation opens at once rather than when the word's steps are through.
+TEST_F(MainWindow, ReviewCutsTheWordUnderWayShort) {
+    auto clock = std::make_unique<HeldClock>();
+    HeldClock& held = *clock;
+    auto window = Make({"kal"}, true, std::move(clock));
+    window->Initialize();
+    window->ShowFromTray();
+    window->GetOptions().ReadExample = 1;
+    window->GetOptions().LibraryPath = dir.Write("lib", "[W]a[M]x\n[W]b[M]y\n").string();
+    ASSERT_TRUE(window->Play());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Sleeping(); }, 5000));
+    bool opened = false;
+    bool wordCut = false;
+    bool playingMeanwhile = true;
+    std::function<void()> closeWhenOpen = [&] {
+        auto* dialog = qobject_cast<CDictationDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            QTimer::singleShot(20, closeWhenOpen);
+            return;
+        }
+        opened = true;
+        wordCut = !held.TimedOut();
+        playingMeanwhile = window->IsPlaying();
+        dialog->reject();
+    };
+    QTimer::singleShot(0, closeWhenOpen);
+    window->LearnerWindows().ReviewDueWords();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(wordCut) << "opened only once the word's pause had run out";
+    EXPECT_FALSE(playingMeanwhile);
+    EXPECT_TRUE(window->LibraryPage().findChild<QPushButton*>(QStringLiteral("buttonPlay"))
+                    ->isEnabled())
+        << "the page's buttons follow the stop";
+    window->OnCancel();
+}
+
+// After a dictation closed with Esc the keyboard is back where it was when the dictation opened
+// (the 复习 button, the library list), not in the daily review limit: a digit typed next changes
+// nothing. When the opener can no longer take it (nothing left to review), a safe control of its
+// page has it.
+TEST_F(MainWindow, TheKeyboardGoesBackToWhatOpenedTheDictation) {
+    const auto previous = std::filesystem::current_path();
+    const auto work = dir.path() / "work";
+    std::filesystem::create_directories(work / "Lib");
+    std::filesystem::current_path(work);
+    test::TempDir::WriteTo(work / "Lib" / "two.lib", "[W]one[M]1\n[W]two[M]2\n");
+    {
+        auto record = CLearnerRecord::Open(recordFile);
+        ASSERT_TRUE(record);
+        record->SetMark({"one", "", "1", WordMark::New, 0}, 1);  // due at once
+    }
+    auto window = Started();
+    window->ShowFromTray();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* limit = window->ProgressPage().findChild<QSpinBox*>(QStringLiteral("spinReviewLimit"));
+    auto* review = window->ProgressPage().findChild<QPushButton*>(QStringLiteral("buttonReview"));
+    auto* list = window->LibraryPage().findChild<QWidget*>(QStringLiteral("m_list"));
+    ASSERT_NE(limit, nullptr);
+    ASSERT_NE(review, nullptr);
+    ASSERT_NE(list, nullptr);
+    const auto closeWith = [&](const std::function<void(CDictationDialog&)>& close) {
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [poll, close] {
+            auto* dialog = qobject_cast<CDictationDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                QTimer::singleShot(20, *poll);
+                return;
+            }
+            close(*dialog);
+        };
+        QTimer::singleShot(0, *poll);
+    };
+    const auto escape = [](CDictationDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); };
+    struct Case {
+        const char* what;
+        int page;
+        QWidget* opener;
+        std::function<void()> open;
+        std::function<void(CDictationDialog&)> close;
+        QWidget* expected;  // null: somewhere safe in the page
+    };
+    const std::vector<Case> cases = {
+        {"复习, Esc", 3, review, [&] { QTest::mouseClick(review, Qt::LeftButton); }, escape, review},
+        {"听写 from the list, Esc", 0, list, [&] { window->Dictate("two.lib"); }, escape, list},
+        {"复习 answered to the end", 3, review, [&] { QTest::mouseClick(review, Qt::LeftButton); },
+         [](CDictationDialog& dialog) {
+             dialog.StartRound();
+             while (dialog.Round() != nullptr && !dialog.Round()->Finished()) {
+                 dialog.findChild<QLineEdit*>(QStringLiteral("answer"))
+                     ->setText(QString::fromStdString(dialog.Round()->Current().word));
+                 dialog.Answer();
+             }
+             dialog.WaitUntilQuiet();
+             QTest::keyClick(&dialog, Qt::Key_Escape);
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        window->Tabs().SetCurrent(c.page);
+        ASSERT_TRUE(c.opener->isEnabled()) << c.what;
+        c.opener->setFocus();
+        closeWith(c.close);
+        c.open();
+        QTest::qWait(50);
+        QWidget* focused = window->focusWidget();
+        ASSERT_NE(focused, nullptr) << c.what;
+        if (c.expected != nullptr) {
+            EXPECT_EQ(focused, c.expected) << c.what;
+        } else {
+            EXPECT_FALSE(review->isEnabled()) << c.what << ": nothing left to review";
+            EXPECT_TRUE(window->Tabs().Page(c.page)->isAncestorOf(focused)) << c.what;
+            EXPECT_NE(focused, limit) << c.what;
+        }
+        QTest::keyClick(focused, Qt::Key_7);
+        EXPECT_EQ(window->GetOptions().DailyReviewLimit.load(), 100) << c.what;
+        EXPECT_EQ(limit->value(), 100) << c.what;
+    }
+    window->OnCancel();
+    std::filesystem::current_path(previous);
+}
+
+// Back from another window with no widget of its own holding the keyboard, the main window gives
+// it to the page shown, where the window's keys work.
+TEST_F(MainWindow, ActivatedWithoutFocusTheWindowFocusesItsPage) {
+    auto window = Started();
+    window->ShowFromTray();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QShortcut* next = nullptr;
+    for (QShortcut* shortcut : window->findChildren<QShortcut*>()) {
+        if (shortcut->key() == QKeySequence(kNextWordKey)) {
+            next = shortcut;
+        }
+    }
+    ASSERT_NE(next, nullptr);
+    for (int page = 0; page < 4; ++page) {
+        window->Tabs().SetCurrent(page);
+        if (QWidget* focused = window->focusWidget()) {
+            focused->clearFocus();
+        }
+        ASSERT_EQ(window->focusWidget(), nullptr);
+        // A click on the show box, then back to the window.
+        window->ShowBox().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window->ShowBox())) << page;
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << page;
+        QTest::qWait(20);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << page;
+        QWidget* shown = window->Tabs().Page(page);
+        EXPECT_TRUE(focused == shown || shown->isAncestorOf(focused)) << page;
+        EXPECT_EQ(qobject_cast<QAbstractSpinBox*>(focused), nullptr) << page;
+        QSignalSpy pressed(next, &QShortcut::activated);
+        QTest::keyClick(focused, Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_EQ(pressed.count(), 1) << page;
+    }
 }
 
 // The settings pages act on the running program at once: a rate moved while a word plays, the

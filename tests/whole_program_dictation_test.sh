@@ -9,6 +9,7 @@ source "$(dirname "$0")/x11_helpers.sh"
 program=$1
 artefacts=$2
 work=$(mktemp -d)
+settings="$work/config/Quillmoss/Verbamatic.reg"
 pid=""
 helpers=()
 trap clean_up EXIT
@@ -72,5 +73,32 @@ xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool mousemove --window "$main" 165 22 click 1   # the 进度 tab
 sleep 1
 import -window "$main" "$artefacts/dictation_progress.png" 2>/dev/null || true
+
+# 复习 while a word plays opens at once, the word cut short; after Esc the keyboard is back on
+# the 复习 button, so that a digit typed next leaves the daily limit beside it as it was.
+xdotool mousemove --window "$main" 30 22 click 1    # the 词库 tab
+sleep 0.5
+xdotool mousemove --window "$main" 120 76 click 1   # the list, where three.lib now comes last
+xdotool key --clearmodifiers End
+sleep 0.3
+xdotool key --clearmodifiers alt+p
+wait_status "正在播放: [0-9]+ / 3"
+xdotool key --clearmodifiers ctrl+n                 # the word shown into 生词本: due at once
+wait_status "已标记"
+xdotool mousemove --window "$main" 165 22 click 1   # the 进度 tab
+sleep 0.5
+pressed=$(date +%s%N)
+xdotool mousemove --window "$main" 316 241 click 1  # 复习 (1)
+review=$(find_window '^听写 - 复习$') || fail "no review dialog"
+echo "review: the dialog was on screen $(( ($(date +%s%N) - pressed) / 1000000 )) ms after the press"
+xdotool windowactivate --sync "$review" 2>/dev/null || true
+xdotool key --clearmodifiers Escape
+sleep 0.5
+xdotool key --clearmodifiers 7
+sleep 0.3
+import -window "$main" "$artefacts/review_closed.png" 2>/dev/null || true
 leave
-echo "dictation: three words asked, one typed wrong then right; 生词本 holds it; all three scheduled"
+[ "$(stored DailyReviewLimit)" = 00000064 ] ||
+  fail "the daily review limit is $(stored DailyReviewLimit) after a digit typed once the review closed"
+echo "dictation: three words asked, one typed wrong then right; 生词本 holds it; all three scheduled;"
+echo "  复习 while playing opened at once, and a digit typed after its Esc left the daily limit alone"

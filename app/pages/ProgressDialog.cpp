@@ -115,10 +115,12 @@ void CProgressDialog::Refresh(std::int64_t now) {
     m_ui->checkSkipKnown->setEnabled(record != nullptr);
     m_ui->spinReviewLimit->setEnabled(record != nullptr);
     m_offeredToday = 0;
-    m_ui->buttonReview->setText(Utf8(texts::kReviewButtonFormat).arg(0));
-    m_ui->buttonReview->setEnabled(false);
     m_ui->labelDue->clear();
     if (record == nullptr) {
+        m_ui->buttonReview->setText(Utf8(texts::kReviewButtonFormat).arg(0));
+        // Disabled only when it must be: a button with the focus that is disabled, even for a
+        // moment, hands the keyboard to the next control, the daily limit.
+        m_ui->buttonReview->setEnabled(false);
         m_figures = {};
         m_ui->labelToday->setText(QString::fromStdString(m_control.RecordProblem()));
         m_ui->labelToday->setToolTip(m_ui->labelToday->text());
