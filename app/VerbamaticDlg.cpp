@@ -398,7 +398,9 @@ void CVerbamaticDlg::LookUp(const std::string& word, const std::string& phonetic
     WordCard card;
     card.word = word;
     card.phonetic = phonetic;
-    card.transcription = m_transcriber.Transcribe(word);
+    const Transcription transcription = m_transcriber.TranscribeItem(word, {});
+    card.transcription = transcription.ipa;
+    card.transcriptionGuessed = transcription.guessed;
     card.state = StateOf(word);
     std::error_code noFolder;
     // Over the dictation dialog when it asks, so that the card is not hidden behind it.

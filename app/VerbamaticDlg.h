@@ -103,6 +103,7 @@ public:
     // Marks any word, as MarkShownWord marks the one on the show box.
     bool MarkWord(const MarkedWord& word) override;
     WordState StateOf(std::string_view word) const override;
+    const ITranscriber* Transcriber() const override { return &m_transcriber; }
     // 查词: the dictionary card of `word` (GBK), modal; a playing library pauses while it is open
     // and goes on after. `phonetic` is the transcription the item had where it was shown.
     void LookUp(const std::string& word, const std::string& phonetic = {});

@@ -88,6 +88,25 @@ bool IsOnset(std::span<const Phone> consonants) {
 
 bool EndsWith(std::string_view text, std::string_view ending);
 
+bool IsVowelLetter(char c) {
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y';
+}
+
+// "arr", "ar" before a or o, "ar" before i and a consonant: the short a of marry, paradise,
+// charity; not the long one of vary, parent, various.
+bool SpeltAWithR(std::string_view spelling) {
+    for (std::size_t at = spelling.find("ar"); at != std::string_view::npos;
+         at = spelling.find("ar", at + 1)) {
+        const char next = at + 2 < spelling.size() ? spelling[at + 2] : '\0';
+        const char after = at + 3 < spelling.size() ? spelling[at + 3] : '\0';
+        if (next == 'r' || next == 'a' || next == 'o' ||
+            (next == 'i' && after != '\0' && !IsVowelLetter(after))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<Phone> ParseAll(std::span<const std::string> phones, std::string_view spelling = {}) {
     std::vector<Phone> parsed;
     parsed.reserve(phones.size() + 4);
@@ -123,6 +142,23 @@ std::vector<Phone> ParseAll(std::span<const std::string> phones, std::string_vie
         const std::string_view vowel = parsed[i].base;
         if (vowel == "uh" || (rEnding && lastVowel && (vowel == "ay" || vowel == "aw"))) {
             parsed[i + 1] = Phone{"r", -1};
+        }
+    }
+    // KK writes the vowel of near and hero ɪ before r (nɪr, tɪr, ˈhɪro), where the lexicon has
+    // i for some words (tear t iy1 r).
+    for (std::size_t i = 0; i + 1 < parsed.size(); ++i) {
+        if (parsed[i].base == "iy" && parsed[i + 1].base == "r") {
+            parsed[i].base = "ih";
+        }
+    }
+    // The lexicon says marry as merry; KK keeps æ where the spelling has a before r and a vowel
+    // (ˈmærɪ, ˈtʃærətɪ, ˈpærəˌlɛl) and ɛ where a long a is spelt (vary, parent, area, -arian).
+    if (SpeltAWithR(spelling)) {
+        for (std::size_t i = 0; i + 2 < parsed.size(); ++i) {
+            if (parsed[i].base == "eh" && parsed[i].stress >= 1 && parsed[i + 1].base == "r" &&
+                parsed[i + 2].stress >= 0) {
+                parsed[i].base = "ae";
+            }
         }
     }
     // An unstressed r-coloured vowel before another vowel is ə with its r beginning the next
@@ -161,6 +197,20 @@ std::vector<std::size_t> SyllableStarts(const std::vector<Phone>& phones) {
         while (start < end &&
                !IsOnset(std::span<const Phone>(phones.data() + start, end - start))) {
             ++start;
+        }
+        // KK keeps s with a short full vowel before it where a nasal, l, w or f follows and the
+        // next syllable is stressed: dɪsˈmɪs, mɪsˈlid (not before a stop: mɪˈstek; not after ə:
+        // əˈslip).
+        const std::string_view before = phones[vowels[v - 1]].base;
+        const bool shortBefore = before == "ih" || before == "eh" || before == "ae" ||
+                                 before == "aa" || before == "uh" ||
+                                 (before == "ah" && phones[vowels[v - 1]].stress > 0);
+        if (start + 1 < end && phones[start].base == "s" && shortBefore &&
+            phones[end].stress > 0) {
+            const std::string_view next = phones[start + 1].base;
+            if (next == "m" || next == "n" || next == "l" || next == "w" || next == "f") {
+                ++start;
+            }
         }
         starts.push_back(start);
     }
@@ -272,6 +322,11 @@ std::string ArpabetToIpa(std::span<const std::string> phones, std::string_view s
                     }
                 }
             }
+        }
+        // Reduced vowels only: the first syllable takes it, as a word of two syllables or more
+        // always has one.
+        if (strongest.empty()) {
+            strongest.push_back(0);
         }
         if (!strongest.empty()) {
             const bool late = top == 1 && strongest.size() > 1 &&

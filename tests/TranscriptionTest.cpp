@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "ArpabetToIpa.h"
+#include "CardTranscriptions.h"
 #include "CmuTranscriber.h"
 #include "GbkCodec.h"
 #include "PartOfSpeech.h"
@@ -352,6 +353,40 @@ TEST_F(SmallDictionary, OnlyWordsNoDictionaryKnowsAreGuesses) {
     // Without a dictionary nothing can be told for a guess.
     const CDictionaryWords none(m_folder / "missing");
     EXPECT_FALSE(CCmuTranscriber(none).TranscribeItem("blockchain", {}).guessed);
+}
+
+}  // namespace
+}  // namespace verbamatic
+
+namespace verbamatic {
+namespace {
+
+TEST(CardTranscriptions, TheFirstMeaningsAndAnotherPartOfSpeechSaidOtherwise) {
+    const CCmuTranscriber transcriber;
+    struct Case {
+        const char* word;
+        std::vector<const char*> meanings;  // UTF-8
+        std::vector<std::pair<std::string, std::string>> shown;  // mark, IPA
+    };
+    const std::vector<Case> cases = {
+        {"record", {"n. 记录 v. 录音"}, {{"n.", "ˈrɛkɚd"}, {"v.", "rəˈkɔrd"}}},
+        {"record", {"vt. 记录", "n. 唱片"}, {{"vt.", "rəˈkɔrd"}, {"n.", "ˈrɛkɚd"}}},
+        {"lead", {"n. 铅", "n. 领导", "v. 带领"}, {{"n.", "lɛd"}, {"v.", "lid"}}},
+        {"apple", {"n. 苹果", "adj. 苹果的"}, {{"n.", "ˈæpəl"}}},
+        {"apple", {}, {{"", "ˈæpəl"}}},
+        {"apple", {"苹果"}, {{"", "ˈæpəl"}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> meanings;
+        for (const char* meaning : c.meanings) {
+            meanings.push_back(Gbk(meaning));
+        }
+        std::vector<std::pair<std::string, std::string>> shown;
+        for (const PartTranscription& part : CardTranscriptions(transcriber, c.word, meanings)) {
+            shown.emplace_back(part.mark, part.sounds.ipa);
+        }
+        EXPECT_EQ(shown, c.shown) << c.word;
+    }
 }
 
 }  // namespace
