@@ -107,6 +107,35 @@ bool SpeltAWithR(std::string_view spelling) {
     return false;
 }
 
+// Which vowel from the end is ɪ in a word with one of KK's ɪ endings; 0 for none.
+int WeakIEnding(std::string_view spelling) {
+    struct Ending {
+        std::string_view letters;
+        int vowel;
+    };
+    static constexpr std::array<Ending, 34> kEndings{{
+        {"ist", 1},  {"ists", 1}, {"ism", 2},   {"isms", 2},  {"ness", 1}, {"nesses", 2},
+        {"less", 1}, {"ish", 1},  {"et", 1},    {"ets", 1},   {"it", 1},   {"its", 1},
+        {"itly", 2}, {"id", 1},   {"ids", 1},   {"idly", 2},  {"ice", 1},  {"ices", 2},
+        {"est", 1},  {"ests", 1}, {"ess", 1},   {"ic", 1},    {"ics", 1},  {"age", 1},
+        {"ages", 2}, {"ted", 1},  {"ded", 1},   {"ses", 1},   {"zes", 1},  {"shes", 1},
+        {"ches", 1}, {"xes", 1},  {"ges", 1},   {"ine", 1},
+    }};
+    if (spelling.size() < 4) {
+        return 0;
+    }
+    for (const Ending& ending : kEndings) {
+        if (EndsWith(spelling, ending.letters)) {
+            return ending.vowel;
+        }
+    }
+    // origin, cabin, captain; not certain or mountain, which KK writes with n̩.
+    if (EndsWith(spelling, "in") && !EndsWith(spelling, "ain") && !EndsWith(spelling, "ein")) {
+        return 1;
+    }
+    return 0;
+}
+
 std::vector<Phone> ParseAll(std::span<const std::string> phones, std::string_view spelling = {}) {
     std::vector<Phone> parsed;
     parsed.reserve(phones.size() + 4);
@@ -142,6 +171,22 @@ std::vector<Phone> ParseAll(std::span<const std::string> phones, std::string_vie
         const std::string_view vowel = parsed[i].base;
         if (vowel == "uh" || (rEnding && lastVowel && (vowel == "ay" || vowel == "aw"))) {
             parsed[i + 1] = Phone{"r", -1};
+        }
+    }
+    // KK writes ɪ, not ə, in the unstressed syllable of many endings (ˈpɛsəmɪst, ˈhɑnɪst,
+    // ˈɡʊdnɪs, ˈɔfɪs, ɪkˈsplɪsɪt, ˈbæskɪt, ˈɔrədʒɪn, ˈhɛrətɪdʒ): the vowel counted from the end.
+    if (const int fromEnd = WeakIEnding(spelling); fromEnd > 0) {
+        int seen = 0;
+        for (std::size_t i = parsed.size(); i-- > 0;) {
+            if (parsed[i].stress < 0) {
+                continue;
+            }
+            if (++seen == fromEnd) {
+                if ((parsed[i].base == "ax" || parsed[i].base == "ah") && parsed[i].stress == 0) {
+                    parsed[i].base = "ih";
+                }
+                break;
+            }
         }
     }
     // KK writes the vowel of near and hero ɪ before r (nɪr, tɪr, ˈhɪro), where the lexicon has
@@ -239,6 +284,13 @@ bool LastStressIsPrimary(std::string_view spelling) {
     };
     static constexpr std::array<std::string_view, 5> kLatePrefixes{"under", "over", "inter",
                                                                    "counter", "super"};
+    // -ident and -ment keep the first (ˈprɛzədənt, ˈdɑkjəmənt); other -ent the last
+    // (ˌrɛprɪˈzɛnt).
+    for (std::string_view early : {"ident", "idents", "ment", "ments"}) {
+        if (EndsWith(spelling, early)) {
+            return false;
+        }
+    }
     for (std::string_view ending : kLateEndings) {
         if (EndsWith(spelling, ending)) {
             return true;

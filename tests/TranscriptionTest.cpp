@@ -85,6 +85,22 @@ TEST(ArpabetToIpa, StressMarksBeforeTheSyllableSplitByMaximalOnset) {
         {"ao1 r g ax0 n ay1 z", "organize", "ˈɔrɡəˌnaɪz"},
         {"ah1 n f eh1 r", "unfair", "ˌʌnˈfɛr"},
         {"y uw1 n ax0 f ao1 r m", "uniform", "ˈjunəˌfɔrm"},
+        // KK details: s kept before m n l w f after a short vowel (not before a stop, not after
+        // ə); ær where a is spelt; ɪ before r; ɪ in KK's ɪ endings; a primary stress always
+        {"d ih0 s m ih1 s", "dismiss", "dɪsˈmɪs"},
+        {"m ih0 s l iy1 d", "mislead", "mɪsˈlid"},
+        {"m ih0 s t ey1 k", "mistake", "mɪˈstek"},
+        {"ax0 s l iy1 p", "asleep", "əˈslip"},
+        {"m eh1 r iy0", "marry", "ˈmærɪ"},
+        {"m eh1 r iy0", "merry", "ˈmɛrɪ"},
+        {"v eh1 r iy0", "vary", "ˈvɛrɪ"},
+        {"ch eh1 r ih0 t iy0", "charity", "ˈtʃærɪtɪ"},
+        {"t iy1 r", "tear", "tɪr"},
+        {"p eh1 s ax0 m ax0 s t", "pessimist", "ˈpɛsəmɪst"},
+        {"g uh1 d n ax0 s", "goodness", "ˈɡʊdnɪs"},
+        {"p r eh1 z ax0 d eh1 n t", "president", "ˈprɛzəˌdɛnt"},
+        {"r eh1 p r ih0 z eh1 n t", "represent", "ˌrɛprɪˈzɛnt"},
+        {"t ax0 d ax0", "toda", "ˈtədə"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ArpabetToIpa(Split(c.phones), c.spelling), c.ipa) << c.phones;
