@@ -189,6 +189,18 @@ std::vector<Phone> ParseAll(std::span<const std::string> phones, std::string_vie
             }
         }
     }
+    // The lexicon's verbs in -ate keep their e unstressed (g r ae1 jh ax0 w ey0 t), where KK
+    // marks it secondary (ˈɡrædʒʊˌet).
+    if (EndsWith(spelling, "ate") || EndsWith(spelling, "ates") || EndsWith(spelling, "ated")) {
+        for (std::size_t i = parsed.size(); i-- > 0;) {
+            if (parsed[i].stress >= 0) {
+                if (parsed[i].base == "ey" && parsed[i].stress == 0 && i > 0) {
+                    parsed[i].stress = 2;
+                }
+                break;
+            }
+        }
+    }
     // KK writes the vowel of near and hero ɪ before r (nɪr, tɪr, ˈhɪro), where the lexicon has
     // i for some words (tear t iy1 r).
     for (std::size_t i = 0; i + 1 < parsed.size(); ++i) {

@@ -101,6 +101,7 @@ TEST(ArpabetToIpa, StressMarksBeforeTheSyllableSplitByMaximalOnset) {
         {"p r eh1 z ax0 d eh1 n t", "president", "ˈprɛzəˌdɛnt"},
         {"r eh1 p r ih0 z eh1 n t", "represent", "ˌrɛprɪˈzɛnt"},
         {"t ax0 d ax0", "toda", "ˈtədə"},
+        {"g r ae1 jh ax0 w ey0 t", "graduate", "ˈɡrædʒʊˌet"},  // a verb's -ate
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ArpabetToIpa(Split(c.phones), c.spelling), c.ipa) << c.phones;

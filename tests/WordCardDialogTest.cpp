@@ -166,7 +166,8 @@ public:
 // so when pointed at.
 TEST(WordCardDialog, TranscriptionsFollowTheMeaningsAndShowGuessesAsGuesses) {
     struct Case {
-        const char* library;  // UTF-8 lines of 四级.lib
+        const char* library;  // lines of 四级.lib, written as UTF-8 (a few GBK bytes may pass
+                              // for UTF-8)
         const char* word;
         const char* shown;
     };
@@ -179,7 +180,7 @@ TEST(WordCardDialog, TranscriptionsFollowTheMeaningsAndShowGuessesAsGuesses) {
     };
     for (const Case& c : cases) {
         TempDir lib;
-        lib.Write("四级.lib", Utf8ToGbk(c.library).value());
+        lib.Write("四级.lib", c.library);
         EventLog log;
         FakePlaybackSpeaker speaker(log);
         TranscribingHost host;
