@@ -201,6 +201,19 @@ std::vector<Phone> ParseAll(std::span<const std::string> phones, std::string_vie
             }
         }
     }
+    // The lexicon puts a t between n and ʃ where -tial, -tion, -sion, -cial are spelt
+    // (ɪkˈspæntʃən); KK prints none (ɪkˈspænʃən, ˌɛkspoˈnɛnʃəl). -nture keeps its tʃ.
+    const bool nShSpelt = spelling.find("ntia") != std::string_view::npos ||
+                          spelling.find("ntio") != std::string_view::npos ||
+                          spelling.find("nsio") != std::string_view::npos ||
+                          spelling.find("ncia") != std::string_view::npos;
+    if (nShSpelt) {
+        for (std::size_t i = 1; i < parsed.size(); ++i) {
+            if (parsed[i].base == "ch" && parsed[i - 1].base == "n") {
+                parsed[i].base = "sh";
+            }
+        }
+    }
     // KK writes the vowel of near and hero ɪ before r (nɪr, tɪr, ˈhɪro), where the lexicon has
     // i for some words (tear t iy1 r).
     for (std::size_t i = 0; i + 1 < parsed.size(); ++i) {

@@ -102,6 +102,8 @@ TEST(ArpabetToIpa, StressMarksBeforeTheSyllableSplitByMaximalOnset) {
         {"r eh1 p r ih0 z eh1 n t", "represent", "ˌrɛprɪˈzɛnt"},
         {"t ax0 d ax0", "toda", "ˈtədə"},
         {"g r ae1 jh ax0 w ey0 t", "graduate", "ˈɡrædʒʊˌet"},  // a verb's -ate
+        {"ih0 k s p ae1 n ch ax0 n", "expansion", "ɪkˈspænʃən"},  // no t of the lexicon's
+        {"v eh1 n ch er0", "venture", "ˈvɛntʃɚ"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ArpabetToIpa(Split(c.phones), c.spelling), c.ipa) << c.phones;
