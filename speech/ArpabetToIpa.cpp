@@ -99,8 +99,10 @@ bool SpeltAWithR(std::string_view spelling) {
          at = spelling.find("ar", at + 1)) {
         const char next = at + 2 < spelling.size() ? spelling[at + 2] : '\0';
         const char after = at + 3 < spelling.size() ? spelling[at + 3] : '\0';
+        // -arily is the ɛr of -ary (ˌmɪləˈtɛrəlɪ).
+        const bool arily = spelling.substr(at).starts_with("arily");
         if (next == 'r' || next == 'a' || next == 'o' ||
-            (next == 'i' && after != '\0' && !IsVowelLetter(after))) {
+            (next == 'i' && after != '\0' && !IsVowelLetter(after) && !arily)) {
             return true;
         }
     }

@@ -94,6 +94,7 @@ TEST(ArpabetToIpa, StressMarksBeforeTheSyllableSplitByMaximalOnset) {
         {"m eh1 r iy0", "marry", "ˈmærɪ"},
         {"m eh1 r iy0", "merry", "ˈmɛrɪ"},
         {"v eh1 r iy0", "vary", "ˈvɛrɪ"},
+        {"n eh2 s ax0 s eh1 r ax0 l iy0", "necessarily", "ˌnɛsəˈsɛrəlɪ"},
         {"ch eh1 r ih0 t iy0", "charity", "ˈtʃærɪtɪ"},
         {"t iy1 r", "tear", "tɪr"},
         {"p eh1 s ax0 m ax0 s t", "pessimist", "ˈpɛsəmɪst"},
