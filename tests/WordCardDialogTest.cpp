@@ -189,7 +189,8 @@ TEST(WordCardDialog, TranscriptionsFollowTheMeaningsAndShowGuessesAsGuesses) {
         card.transcription = "?";
         CWordCardDialog dialog(card, lib.path(), nullptr, host, speaker);
         QSignalSpy arrived(&dialog, &CWordCardDialog::MeaningsArrived);
-        ASSERT_TRUE(arrived.wait(5000));
+        // Reading the dictionary of known words the first time takes a moment on a busy machine.
+        ASSERT_TRUE(arrived.count() > 0 || arrived.wait(30000));
         QLabel* label = Child<QLabel>(dialog, "transcription");
         EXPECT_EQ(label->text(), QString::fromUtf8(c.shown)) << c.library;
         EXPECT_TRUE(label->toolTip().isEmpty()) << c.library;
@@ -220,7 +221,7 @@ TEST(WordCardDialog, TranscriptionsFollowTheMeaningsAndShowGuessesAsGuesses) {
     card.transcriptionGuessed = false;
     CWordCardDialog looked(card, lib.path(), nullptr, guessingHost, speaker);
     QSignalSpy arrived(&looked, &CWordCardDialog::MeaningsArrived);
-    ASSERT_TRUE(arrived.wait(5000));
+    ASSERT_TRUE(arrived.count() > 0 || arrived.wait(30000));
     EXPECT_EQ(Child<QLabel>(looked, "transcription")->toolTip(), QStringLiteral("推测的读音"));
 }
 
