@@ -165,7 +165,9 @@ void CLearnerWindows::LookUp(const std::string& word, const std::string& phoneti
     WordCard card;
     card.word = word;
     card.phonetic = phonetic;
-    card.transcription = m_transcriber.Transcribe(word);
+    const Transcription transcription = m_transcriber.TranscribeItem(word, {});
+    card.transcription = transcription.ipa;
+    card.transcriptionGuessed = transcription.guessed;
     card.state = m_marks.StateOf(word);
     // Over the dictation dialog when it asks, so that the card is not hidden behind it.
     QWidget* over = QApplication::activeModalWidget() != nullptr ? QApplication::activeModalWidget()

@@ -13,8 +13,13 @@
 namespace verbamatic {
 
 CMarkController::CMarkController(CRecordKeeper& records, CWordShowBox& showBox,
-                                 const COptions& options, QObject* parent)
-    : QObject(parent), m_records(records), m_showBox(showBox), m_options(options) {}
+                                 const COptions& options, const ITranscriber& transcriber,
+                                 QObject* parent)
+    : QObject(parent),
+      m_records(records),
+      m_showBox(showBox),
+      m_options(options),
+      m_transcriber(transcriber) {}
 
 bool CMarkController::MarkWord(WordMark mark, const ShowBoxContent& shown) {
     if (!shown.wordMode || shown.word.empty()) {

@@ -27,7 +27,7 @@ class CMarkController : public QObject, public IWordCardHost {
 
 public:
     CMarkController(CRecordKeeper& records, CWordShowBox& showBox, const COptions& options,
-                    QObject* parent = nullptr);
+                    const ITranscriber& transcriber, QObject* parent = nullptr);
 
     // The word on the show box marked known or new, or the last mark undone. False when nothing
     // was marked or it was not saved.
@@ -37,6 +37,7 @@ public:
     // Marks any word, as MarkShownWord marks the one on the show box.
     bool MarkWord(const MarkedWord& word) override;
     WordState StateOf(std::string_view word) const override;
+    const ITranscriber* Transcriber() const override { return &m_transcriber; }
     bool UndoMark();
     bool CanUndoMark() const { return m_lastMark.has_value(); }
     // The word's mark in the record; none without a record.
@@ -60,6 +61,7 @@ private:
     CRecordKeeper& m_records;
     CWordShowBox& m_showBox;
     const COptions& m_options;
+    const ITranscriber& m_transcriber;
     CKnownWords m_knownWords;
     bool m_knownWordsRead = false;
     CKnownWordsFilter m_knownFilter{m_knownWords};

@@ -22,10 +22,10 @@ public:
         ShowWordWithTranscription(std::move(word), std::move(phonetic), std::move(meaning), {});
     }
     void ShowWordWithTranscription(std::string word, std::string phonetic, std::string meaning,
-                                   std::string transcription) override {
+                                   std::string transcription, bool guessed = false) override {
         const WordMark mark = m_markOf(word);
         m_box.ShowWordWithTranscription(std::move(word), std::move(phonetic), std::move(meaning),
-                                        std::move(transcription));
+                                        std::move(transcription), guessed);
         if (mark != WordMark::None) {
             m_box.SetSign(SignFor(mark));
         }

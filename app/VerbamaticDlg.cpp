@@ -59,7 +59,7 @@ CVerbamaticDlg::CVerbamaticDlg(MainWindowParts parts, QWidget* parent)
                         ? std::move(parts.fontChooser)
                         : std::make_unique<CFontChooserDialog>(*m_colorChooser, this)),
       m_records(parts.recordFile),
-      m_marks(m_records, *m_showBox, m_options),
+      m_marks(m_records, *m_showBox, m_options, m_transcriber),
       m_learnerWindows(*this, m_messageBoxes, m_options, m_speaker, m_playbackSpeaker,
                        m_exampleBook, m_transcriber, *m_showBox, m_records, m_marks,
                        m_playbackButtons) {

@@ -320,15 +320,22 @@ int main(int argc, char** argv) {
             within[step][source] += distance <= 1 ? 1 : 0;
             exact[step][source] += distance == 0 ? 1 : 0;
         }
-        if (Distance(a.tokens, b.tokens, kReducedSymbols) > 1) {
+        const bool off = Distance(a.tokens, b.tokens, kReducedSymbols) > 1;
+        if (off) {
             for (const std::string& edit : Edits(a.tokens, b.tokens, kReducedSymbols)) {
                 ++edits[edit];
             }
         }
-        if (distance > 1 && (listAll || shownSounds < 40)) {
+        // The words off by the measure held to, notation and espeak-ng's symbols forgiven.
+        if (off && (listAll || shownSounds < 40)) {
             ++shownSounds;
-            std::printf("sounds: %-16s %-4s %-20s %s\n", word.c_str(), source == 0 ? "lex" : "lts",
-                        ours.c_str(), theirs.c_str());
+            std::string differences;
+            for (const std::string& edit : Edits(a.tokens, b.tokens, kReducedSymbols)) {
+                differences += " " + edit;
+            }
+            std::printf("sounds: %-16s %-4s %-20s %-20s%s\n", word.c_str(),
+                        source == 0 ? "lex" : "lts", ours.c_str(), theirs.c_str(),
+                        differences.c_str());
         }
         if (b.syllables >= 2 && b.primarySyllable >= 0) {
             ++stressWords;

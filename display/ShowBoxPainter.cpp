@@ -5,6 +5,7 @@
 
 #include "FontConversion.h"
 #include "GbkCodec.h"
+#include "PhoneticText.h"
 #include "ShowBoxLayout.h"
 #include "WordForms.h"
 #include "WordInSentence.h"
@@ -44,6 +45,26 @@ QColor SignColor(ShowBoxContent::Sign sign) {
 }
 
 }  // namespace
+
+ShownTranscription TranscriptionShown(const ShowBoxContent& content, const ShowBoxStyle& style) {
+    ShownTranscription shown;
+    if (!content.phonetic.empty()) {
+        shown.text = QString::fromStdString(PhoneticForReading(content.phonetic));
+        shown.text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    } else if (style.lookedUpTranscriptions && !content.transcription.empty()) {
+        shown.text = QString::fromStdString(content.transcription);
+        shown.guessed = content.transcriptionGuessed;
+    }
+    return shown;
+}
+
+QColor GuessColor(const ShowBoxStyle& style) {
+    // Halfway to the background: still read at a glance, plainly weaker than the word.
+    const QColor text = ColorFromRef(style.textColor);
+    const QColor background = ColorFromRef(style.backgroundColor);
+    return QColor((text.red() + background.red()) / 2, (text.green() + background.green()) / 2,
+                  (text.blue() + background.blue()) / 2);
+}
 
 int AverageCharWidth(const QFont& font, QPaintDevice* device) {
     return std::max(1, QFontMetrics(font, device).horizontalAdvance(QLatin1Char('x')));
@@ -149,31 +170,23 @@ void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
         painter.restore();
         return;
     }
-    // The transcription's font keeps everything of the box font but its face; made afresh for
-    // every paint so that it always follows the box font.
-    LogFontA phoneticRecord = style.font;
-    phoneticRecord.charSet = 1;
-    phoneticRecord.pitchAndFamily = 0x20;
-    phoneticRecord.faceName.fill('\0');
-    std::copy_n(kPhoneticFace, std::char_traits<char>::length(kPhoneticFace),
-                phoneticRecord.faceName.begin());
-    QFont phoneticFont = FontFromLogFont(phoneticRecord);
-    QString phonetic = FromGbk(content.phonetic);
-    std::size_t phoneticLength = content.phonetic.size();
-    // The item's own transcription wins; a looked-up one is IPA, in a face that has its letters,
-    // laid out by its count of letters as the other is by its bytes.
-    if (content.phonetic.empty() && style.lookedUpTranscriptions &&
-        !content.transcription.empty()) {
-        phoneticFont = boxFont;
-        phoneticFont.setFamilies({QString::fromLatin1(kIpaFace)});
-        phonetic = QString::fromStdString(content.transcription);
-        // IPA letters and stress marks are narrower than the face's "x": counted as the letters
-        // they are, the closing bracket would stand spaces away. Counted by the room they take.
+    // The transcription is IPA, drawn in a face that has its letters: the item's own (the old
+    // notation's font letters shown as the IPA they stand for) or, where it has none, a
+    // looked-up one. Made afresh for every paint so that it always follows the box font.
+    QFont phoneticFont = boxFont;
+    phoneticFont.setFamilies({QString::fromLatin1(kIpaFace)});
+    const ShownTranscription shown = TranscriptionShown(content, style);
+    const QString& phonetic = shown.text;
+    const bool guessed = shown.guessed;
+    // IPA letters and stress marks are narrower than the face's "x": counted as the letters
+    // they are, the closing bracket would stand spaces away. Counted by the room they take.
+    std::size_t phoneticLength = 0;
+    if (!phonetic.isEmpty()) {
         const int ipaAverage = AverageCharWidth(phoneticFont, painter.device());
         const int ipaWidth = QFontMetrics(phoneticFont, painter.device()).horizontalAdvance(phonetic);
-        phoneticLength = ipaAverage > 0
-                             ? static_cast<std::size_t>((ipaWidth + ipaAverage - 1) / ipaAverage)
-                             : static_cast<std::size_t>(phonetic.size());
+        phoneticLength = std::max<std::size_t>(
+            1, ipaAverage > 0 ? static_cast<std::size_t>((ipaWidth + ipaAverage - 1) / ipaAverage)
+                              : static_cast<std::size_t>(phonetic.size()));
     }
 
     // The word's line keeps the place it has without an example; the example goes below it,
@@ -220,7 +233,11 @@ void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
     if (layout.phonetic) {
         DrawPiece(painter, textRect, *layout.openBracket, QStringLiteral("["));
         painter.setFont(phoneticFont);
+        if (guessed) {
+            painter.setPen(GuessColor(style));
+        }
         DrawPiece(painter, textRect, *layout.phonetic, phonetic);
+        painter.setPen(ColorFromRef(style.textColor));
         painter.setFont(boxFont);
         DrawPiece(painter, textRect, *layout.closeBracket, QStringLiteral("]"));
     }

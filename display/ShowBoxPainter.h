@@ -9,10 +9,8 @@
 
 namespace verbamatic {
 
-// Face that the transcription is drawn in; its letters are the transcription's symbols. Where
-// it is not installed the toolkit picks another face, as for any missing font.
-inline constexpr const char* kPhoneticFace = "Kingsoft Phonetic Plain";
-// Face for a looked-up transcription, which is IPA: one that holds ɚ ɝ ʊ ʃ ʒ θ ð ŋ ˈ ˌ.
+// Face for transcriptions, all shown as IPA (a library's own in the old notation too): one that
+// holds ɚ ɝ ʊ ʃ ʒ θ ð ŋ ˈ ˌ.
 inline constexpr const char* kIpaFace = "DejaVu Sans";
 
 struct ShowBoxContent {
@@ -21,8 +19,10 @@ struct ShowBoxContent {
     std::string word;
     std::string phonetic;
     std::string meaning;
-    // A transcription looked up for an item without `phonetic`: IPA, UTF-8.
+    // A transcription looked up for an item without `phonetic`: IPA, UTF-8; drawn in a lighter
+    // tone where letter-to-sound rules guessed it.
     std::string transcription = {};
+    bool transcriptionGuessed = false;
     // The learner's mark on the word shown: a sign in the top right corner.
     enum class Sign { None, Known, New } sign = Sign::None;
     // An example sentence of the word and its translation, on a second line (word mode only).
@@ -34,6 +34,18 @@ struct ShowBoxContent {
     std::string note{};
     Sign noteSign = Sign::None;
 };
+
+// The transcription between the brackets, as IPA: the item's own (the old notation's letters
+// turned into the IPA they stand for, IPA as written), else the looked-up one while the style
+// asks for it; empty for none.
+struct ShownTranscription {
+    QString text;
+    bool guessed = false;
+};
+ShownTranscription TranscriptionShown(const ShowBoxContent& content, const ShowBoxStyle& style);
+
+// The tone a guessed transcription is drawn in: the text colour, lighter towards the background.
+QColor GuessColor(const ShowBoxStyle& style);
 
 // "Average character width" as the layouts mean it: the width of "x" (the toolkit's own average
 // is the full-width one for CJK fonts, about twice as wide).

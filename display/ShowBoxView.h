@@ -36,10 +36,13 @@ public:
     virtual void SetStyle(const ShowBoxStyle& style) = 0;
     virtual void ShowWord(std::string word, std::string phonetic, std::string meaning) = 0;
     // ShowWord for an item whose library gives no transcription, with one looked up (UTF-8 IPA)
-    // to draw in its place. A box that draws none shows the item alone.
+    // to draw in its place; `guessed` when letter-to-sound rules made it up for a word no
+    // dictionary knows. A box that draws none shows the item alone.
     virtual void ShowWordWithTranscription(std::string word, std::string phonetic,
-                                           std::string meaning, std::string transcription) {
+                                           std::string meaning, std::string transcription,
+                                           bool guessed = false) {
         (void)transcription;
+        (void)guessed;
         ShowWord(std::move(word), std::move(phonetic), std::move(meaning));
     }
     virtual void ShowMessage(std::string text) = 0;

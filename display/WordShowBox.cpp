@@ -92,8 +92,10 @@ void CWordShowBox::ShowWord(std::string word, std::string phonetic, std::string 
 }
 
 void CWordShowBox::ShowWordWithTranscription(std::string word, std::string phonetic,
-                                             std::string meaning, std::string transcription) {
+                                             std::string meaning, std::string transcription,
+                                             bool guessed) {
     m_content.transcription = std::move(transcription);
+    m_content.transcriptionGuessed = guessed;
     DropExample();
     m_content.word = std::move(word);
     m_content.phonetic = std::move(phonetic);

@@ -48,7 +48,7 @@ public:
     void SetStyle(const ShowBoxStyle& style) override;
     void ShowWord(std::string word, std::string phonetic, std::string meaning) override;
     void ShowWordWithTranscription(std::string word, std::string phonetic, std::string meaning,
-                                   std::string transcription) override;
+                                   std::string transcription, bool guessed = false) override;
     void ShowMessage(std::string text) override;
     // The example goes on a second line: the box grows by that line (its width and the word's
     // line stay) until the next word or message takes the example away.

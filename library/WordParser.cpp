@@ -131,8 +131,19 @@ CWordParser::CWordParser() = default;
 CWordParser::~CWordParser() = default;
 
 void CWordParser::ConvertPhoneticInPlace(std::span<char> text) {
-    for (char& c : text) {
-        c = kPhoneticTable[static_cast<unsigned char>(c)];
+    // Character by character: a UTF-8 library's IPA is held as GB18030, whose four-byte
+    // characters carry digits in their second and fourth bytes (ə is 81 30 AC 35); mapped as
+    // letters they would turn the transcription into other characters. GBK's two-byte
+    // characters never have a digit or an apostrophe as their second byte.
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x81 || byte == 0xFF || i + 1 >= text.size()) {
+            text[i] = kPhoneticTable[byte];
+            ++i;
+        } else {
+            const auto second = static_cast<unsigned char>(text[i + 1]);
+            i += second >= 0x30 && second <= 0x39 ? 4 : 2;
+        }
     }
 }
 

@@ -319,17 +319,19 @@ bool CPlaybackEngine::PlayOneWord(const WordEntry& entry, std::uint32_t position
                                  m_options.Font.Get(),         lookUp};
         // Looked up here, on the worker, so that the word is not kept waiting on the window's
         // thread; an item's own transcription needs none.
-        std::string transcription;
+        // The meaning's part of speech chooses how the word is said (record n. against v.).
+        Transcription transcription;
         const ITranscriber* transcriber = m_transcriber.load();
         if (lookUp && transcriber != nullptr && entry.phonetic.empty()) {
-            transcription = transcriber->Transcribe(entry.word);
+            transcription = transcriber->TranscribeItem(entry.word, entry.meaning);
         }
         OnUiThread([&] {
             m_showBox.SetStyle(style);
             m_showBox.ShowWordWithTranscription(std::string(entry.word),
                                                 std::string(entry.phonetic),
                                                 std::string(entry.meaning),
-                                                std::move(transcription));
+                                                std::move(transcription.ipa),
+                                                transcription.guessed);
         });
     }
     stepEnded(!spell && !read && !meaning && !example);

@@ -48,6 +48,17 @@ struct WordCard {
     std::string word;           // GBK
     std::string phonetic;       // the libraries' own transcription, phonetic-font letters
     std::string transcription;  // looked up, IPA in UTF-8; shown where `phonetic` is empty
+    bool transcriptionGuessed = false;  // made up by letter-to-sound rules
+    // Looked up once the meanings are known, in place of `transcription`: the first meaning's,
+    // and another part of speech's where the word is said otherwise. Each with the mark it is
+    // for ("v.").
+    struct PartTranscription {
+        std::string mark;
+        std::string ipa;
+        bool guessed = false;
+        friend bool operator==(const PartTranscription&, const PartTranscription&) = default;
+    };
+    std::vector<PartTranscription> transcriptions;
     std::vector<LibraryMeaning> meanings;
     std::vector<std::string> gradedLists;  // those of kGradedLists that hold the word, in order
     WordState state;

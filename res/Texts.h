@@ -196,6 +196,8 @@ inline constexpr const char* kCardDefinitions = "英文释义 (WordNet):";
 // The speak button of an example without translation.
 inline constexpr const char* kCardSpeakExampleAlone = "朗读例句 (%1)";
 inline constexpr const char* kCardSpeakExample = "朗读例句和译文 (%1)";
+// The tooltip of a transcription made up by letter-to-sound rules for a word no dictionary knows.
+inline constexpr const char* kCardGuessedTranscription = "推测的读音";
 inline constexpr const char* kCardUnmarked = "未标记";
 inline constexpr const char* kCardReviewsFormat = "复习 %1 次";
 inline constexpr const char* kCardDueNow = "现在就该复习";

@@ -88,6 +88,56 @@ bool IsOnset(std::span<const Phone> consonants) {
 
 bool EndsWith(std::string_view text, std::string_view ending);
 
+bool IsVowelLetter(char c) {
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y';
+}
+
+// "arr", "ar" before a or o, "ar" before i and a consonant: the short a of marry, paradise,
+// charity; not the long one of vary, parent, various.
+bool SpeltAWithR(std::string_view spelling) {
+    for (std::size_t at = spelling.find("ar"); at != std::string_view::npos;
+         at = spelling.find("ar", at + 1)) {
+        const char next = at + 2 < spelling.size() ? spelling[at + 2] : '\0';
+        const char after = at + 3 < spelling.size() ? spelling[at + 3] : '\0';
+        // -arily is the ɛr of -ary (ˌmɪləˈtɛrəlɪ).
+        const bool arily = spelling.substr(at).starts_with("arily");
+        if (next == 'r' || next == 'a' || next == 'o' ||
+            (next == 'i' && after != '\0' && !IsVowelLetter(after) && !arily)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Which vowel from the end is ɪ in a word with one of KK's ɪ endings; 0 for none.
+int WeakIEnding(std::string_view spelling) {
+    struct Ending {
+        std::string_view letters;
+        int vowel;
+    };
+    static constexpr std::array<Ending, 34> kEndings{{
+        {"ist", 1},  {"ists", 1}, {"ism", 2},   {"isms", 2},  {"ness", 1}, {"nesses", 2},
+        {"less", 1}, {"ish", 1},  {"et", 1},    {"ets", 1},   {"it", 1},   {"its", 1},
+        {"itly", 2}, {"id", 1},   {"ids", 1},   {"idly", 2},  {"ice", 1},  {"ices", 2},
+        {"est", 1},  {"ests", 1}, {"ess", 1},   {"ic", 1},    {"ics", 1},  {"age", 1},
+        {"ages", 2}, {"ted", 1},  {"ded", 1},   {"ses", 1},   {"zes", 1},  {"shes", 1},
+        {"ches", 1}, {"xes", 1},  {"ges", 1},   {"ine", 1},
+    }};
+    if (spelling.size() < 4) {
+        return 0;
+    }
+    for (const Ending& ending : kEndings) {
+        if (EndsWith(spelling, ending.letters)) {
+            return ending.vowel;
+        }
+    }
+    // origin, cabin, captain; not certain or mountain, which KK writes with n̩.
+    if (EndsWith(spelling, "in") && !EndsWith(spelling, "ain") && !EndsWith(spelling, "ein")) {
+        return 1;
+    }
+    return 0;
+}
+
 std::vector<Phone> ParseAll(std::span<const std::string> phones, std::string_view spelling = {}) {
     std::vector<Phone> parsed;
     parsed.reserve(phones.size() + 4);
@@ -123,6 +173,64 @@ std::vector<Phone> ParseAll(std::span<const std::string> phones, std::string_vie
         const std::string_view vowel = parsed[i].base;
         if (vowel == "uh" || (rEnding && lastVowel && (vowel == "ay" || vowel == "aw"))) {
             parsed[i + 1] = Phone{"r", -1};
+        }
+    }
+    // KK writes ɪ, not ə, in the unstressed syllable of many endings (ˈpɛsəmɪst, ˈhɑnɪst,
+    // ˈɡʊdnɪs, ˈɔfɪs, ɪkˈsplɪsɪt, ˈbæskɪt, ˈɔrədʒɪn, ˈhɛrətɪdʒ): the vowel counted from the end.
+    if (const int fromEnd = WeakIEnding(spelling); fromEnd > 0) {
+        int seen = 0;
+        for (std::size_t i = parsed.size(); i-- > 0;) {
+            if (parsed[i].stress < 0) {
+                continue;
+            }
+            if (++seen == fromEnd) {
+                if ((parsed[i].base == "ax" || parsed[i].base == "ah") && parsed[i].stress == 0) {
+                    parsed[i].base = "ih";
+                }
+                break;
+            }
+        }
+    }
+    // The lexicon's verbs in -ate keep their e unstressed (g r ae1 jh ax0 w ey0 t), where KK
+    // marks it secondary (ˈɡrædʒʊˌet).
+    if (EndsWith(spelling, "ate") || EndsWith(spelling, "ates") || EndsWith(spelling, "ated")) {
+        for (std::size_t i = parsed.size(); i-- > 0;) {
+            if (parsed[i].stress >= 0) {
+                if (parsed[i].base == "ey" && parsed[i].stress == 0 && i > 0) {
+                    parsed[i].stress = 2;
+                }
+                break;
+            }
+        }
+    }
+    // The lexicon puts a t between n and ʃ where -tial, -tion, -sion, -cial are spelt
+    // (ɪkˈspæntʃən); KK prints none (ɪkˈspænʃən, ˌɛkspoˈnɛnʃəl). -nture keeps its tʃ.
+    const bool nShSpelt = spelling.find("ntia") != std::string_view::npos ||
+                          spelling.find("ntio") != std::string_view::npos ||
+                          spelling.find("nsio") != std::string_view::npos ||
+                          spelling.find("ncia") != std::string_view::npos;
+    if (nShSpelt) {
+        for (std::size_t i = 1; i < parsed.size(); ++i) {
+            if (parsed[i].base == "ch" && parsed[i - 1].base == "n") {
+                parsed[i].base = "sh";
+            }
+        }
+    }
+    // KK writes the vowel of near and hero ɪ before r (nɪr, tɪr, ˈhɪro), where the lexicon has
+    // i for some words (tear t iy1 r).
+    for (std::size_t i = 0; i + 1 < parsed.size(); ++i) {
+        if (parsed[i].base == "iy" && parsed[i + 1].base == "r") {
+            parsed[i].base = "ih";
+        }
+    }
+    // The lexicon says marry as merry; KK keeps æ where the spelling has a before r and a vowel
+    // (ˈmærɪ, ˈtʃærətɪ, ˈpærəˌlɛl) and ɛ where a long a is spelt (vary, parent, area, -arian).
+    if (SpeltAWithR(spelling)) {
+        for (std::size_t i = 0; i + 2 < parsed.size(); ++i) {
+            if (parsed[i].base == "eh" && parsed[i].stress >= 1 && parsed[i + 1].base == "r" &&
+                parsed[i + 2].stress >= 0) {
+                parsed[i].base = "ae";
+            }
         }
     }
     // An unstressed r-coloured vowel before another vowel is ə with its r beginning the next
@@ -162,6 +270,20 @@ std::vector<std::size_t> SyllableStarts(const std::vector<Phone>& phones) {
                !IsOnset(std::span<const Phone>(phones.data() + start, end - start))) {
             ++start;
         }
+        // KK keeps s with a short full vowel before it where a nasal, l, w or f follows and the
+        // next syllable is stressed: dɪsˈmɪs, mɪsˈlid (not before a stop: mɪˈstek; not after ə:
+        // əˈslip).
+        const std::string_view before = phones[vowels[v - 1]].base;
+        const bool shortBefore = before == "ih" || before == "eh" || before == "ae" ||
+                                 before == "aa" || before == "uh" ||
+                                 (before == "ah" && phones[vowels[v - 1]].stress > 0);
+        if (start + 1 < end && phones[start].base == "s" && shortBefore &&
+            phones[end].stress > 0) {
+            const std::string_view next = phones[start + 1].base;
+            if (next == "m" || next == "n" || next == "l" || next == "w" || next == "f") {
+                ++start;
+            }
+        }
         starts.push_back(start);
     }
     return starts;
@@ -189,6 +311,13 @@ bool LastStressIsPrimary(std::string_view spelling) {
     };
     static constexpr std::array<std::string_view, 5> kLatePrefixes{"under", "over", "inter",
                                                                    "counter", "super"};
+    // -ident and -ment keep the first (ˈprɛzədənt, ˈdɑkjəmənt); other -ent the last
+    // (ˌrɛprɪˈzɛnt).
+    for (std::string_view early : {"ident", "idents", "ment", "ments"}) {
+        if (EndsWith(spelling, early)) {
+            return false;
+        }
+    }
     for (std::string_view ending : kLateEndings) {
         if (EndsWith(spelling, ending)) {
             return true;
@@ -272,6 +401,11 @@ std::string ArpabetToIpa(std::span<const std::string> phones, std::string_view s
                     }
                 }
             }
+        }
+        // Reduced vowels only: the first syllable takes it, as a word of two syllables or more
+        // always has one.
+        if (strongest.empty()) {
+            strongest.push_back(0);
         }
         if (!strongest.empty()) {
             const bool late = top == 1 && strongest.size() > 1 &&

@@ -214,9 +214,10 @@ public:
         m_log.Add("show " + word + "|" + phonetic + "|" + meaning);
     }
     void ShowWordWithTranscription(std::string word, std::string phonetic, std::string meaning,
-                                   std::string transcription) override {
+                                   std::string transcription, bool guessed = false) override {
         m_log.Add("show " + word + "|" + phonetic + "|" + meaning +
-                  (transcription.empty() ? "" : " [" + transcription + "]"));
+                  (transcription.empty() ? "" : " [" + transcription + "]") +
+                  (guessed ? " (guessed)" : ""));
     }
     void ShowMessage(std::string text) override {
         lastMessage = text;

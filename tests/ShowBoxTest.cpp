@@ -12,11 +12,13 @@
 #include <climits>
 #include <functional>
 #include <set>
+#include <span>
 
 #include "FontConversion.h"
 #include "GbkCodec.h"
 #include "ShowBoxLayout.h"
 #include "ShowBoxPainter.h"
+#include "WordParser.h"
 #include "WordShowBox.h"
 
 namespace verbamatic {
@@ -560,6 +562,88 @@ TEST(FontConversion, RecordAndToolkitFontAgree) {
         EXPECT_EQ(FontFromLogFont(record).pixelSize(), pixels) << height;
     }
     EXPECT_EQ(ColorFromRef(0xAA0000), QColor(0, 0, 0xAA));
+}
+
+}  // namespace
+}  // namespace verbamatic
+
+namespace verbamatic {
+namespace {
+
+// A library's own [T], as the parser gives it, is shown as IPA: the old notation's digits (font
+// letters after the parser) as the IPA they stand for, IPA from a UTF-8 word book as written.
+TEST(ShowBoxPaint, ALibrarysOwnTranscriptionIsShownAsIpa) {
+    struct Case {
+        std::string line;  // a library line, GBK (GB18030 for IPA that GBK lacks)
+        const char* shown;
+    };
+    const auto utf8Line = [](const char* text) { return *Utf8ToGb18030(text); };
+    const std::vector<Case> cases = {
+        {"[W]abandon[T]2'b1nd2n[M]v.", "əˈbɑndən"},
+        {"[W]think[T]4i8k[M]v.", "θiŋk"},
+        {"[W]this[T]5is[M]pron.", "ðis"},
+        {"[W]shoe[T]6u:[M]n.", "ʃuː"},
+        {"[W]measure[T]'me72[M]n.", "ˈmeʒə"},
+        {"[W]cup[T]k3p[M]n.", "kʌp"},
+        {"[W]hot[T]h0t[M]adj.", "hɔt"},
+        {"[W]cat[T]k9t[M]n.", "kæt"},
+        // IPA that GBK lacks, from a UTF-8 library: held as GB18030, whose four-byte characters
+        // carry digits the old notation's conversion must not touch
+        {utf8Line("[W]cat[T]kæt[M]n."), "kæt"},
+        {utf8Line("[W]abandon[T]əˈbændən[M]v."), "əˈbændən"},
+        {utf8Line("[W]thought[T]θɔːt[M]n."), "θɔːt"},
+        {utf8Line("[W]sing[T]sɪŋ[M]v. 唱"), "sɪŋ"},
+    };
+    const ShowBoxStyle style = TestStyle(2);
+    for (const Case& c : cases) {
+        std::string line = c.line;
+        const auto entry = CWordParser::ParseLine(std::span<char>(line.data(), line.size()));
+        ASSERT_TRUE(entry.has_value()) << c.line;
+        ShowBoxContent content{true, "", std::string(entry->word), std::string(entry->phonetic),
+                               std::string(entry->meaning)};
+        content.transcription = "ignored";  // the item's own wins
+        EXPECT_EQ(TranscriptionShown(content, style).text, QString::fromUtf8(c.shown)) << c.line;
+        EXPECT_FALSE(TranscriptionShown(content, style).guessed);
+    }
+    // Drawn as the looked-up IPA is, face and layout alike.
+    ShowBoxContent own{true, "", "abandon", "E`bBndEn", "v."};
+    ShowBoxContent lookedUp{true, "", "abandon", "", "v."};
+    lookedUp.transcription = "əˈbɑndən";
+    EXPECT_EQ(Render(own, style), Render(lookedUp, style));
+}
+
+// A guess is drawn in a lighter tone of the text colour; everything else stays where it was.
+TEST(ShowBoxPaint, AGuessedTranscriptionIsDrawnLighter) {
+    const ShowBoxStyle style = TestStyle(2);
+    ShowBoxContent sure{true, "", "blockchain", "", "n."};
+    sure.transcription = "ˈblɑkˌtʃen";
+    ShowBoxContent guessed = sure;
+    guessed.transcriptionGuessed = true;
+    const QColor text = ColorFromRef(style.textColor);
+    const QColor light = GuessColor(style);
+    EXPECT_NE(light, text);
+    const auto count = [](const QImage& image, QRgb colour) {
+        int pixels = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                pixels += image.pixel(x, y) == colour ? 1 : 0;
+            }
+        }
+        return pixels;
+    };
+    const QImage sureImage = Render(sure, style);
+    const QImage guessedImage = Render(guessed, style);
+    EXPECT_EQ(count(sureImage, light.rgb()), 0);
+    EXPECT_GT(count(guessedImage, light.rgb()), 10);
+    EXPECT_LT(count(guessedImage, text.rgb()), count(sureImage, text.rgb()))
+        << "the word and the meaning keep the text colour, the transcription does not";
+    EXPECT_EQ(InkColumns(sureImage, style), InkColumns(guessedImage, style));
+    if (qEnvironmentVariableIsSet("VERBAMATIC_SCREENSHOTS")) {
+        guessedImage.save(qEnvironmentVariable("VERBAMATIC_SCREENSHOTS") + "/guessed.png");
+        sureImage.save(qEnvironmentVariable("VERBAMATIC_SCREENSHOTS") + "/sure.png");
+        Render(ShowBoxContent{true, "", "abandon", "E`bBndEn", *Utf8ToGbk("v. 放弃")}, style)
+            .save(qEnvironmentVariable("VERBAMATIC_SCREENSHOTS") + "/old-notation.png");
+    }
 }
 
 }  // namespace

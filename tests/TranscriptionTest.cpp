@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "ArpabetToIpa.h"
+#include "CardTranscriptions.h"
 #include "CmuTranscriber.h"
 #include "GbkCodec.h"
+#include "PartOfSpeech.h"
 
 namespace verbamatic {
 namespace {
@@ -79,6 +85,26 @@ TEST(ArpabetToIpa, StressMarksBeforeTheSyllableSplitByMaximalOnset) {
         {"ao1 r g ax0 n ay1 z", "organize", "ˈɔrɡəˌnaɪz"},
         {"ah1 n f eh1 r", "unfair", "ˌʌnˈfɛr"},
         {"y uw1 n ax0 f ao1 r m", "uniform", "ˈjunəˌfɔrm"},
+        // KK details: s kept before m n l w f after a short vowel (not before a stop, not after
+        // ə); ær where a is spelt; ɪ before r; ɪ in KK's ɪ endings; a primary stress always
+        {"d ih0 s m ih1 s", "dismiss", "dɪsˈmɪs"},
+        {"m ih0 s l iy1 d", "mislead", "mɪsˈlid"},
+        {"m ih0 s t ey1 k", "mistake", "mɪˈstek"},
+        {"ax0 s l iy1 p", "asleep", "əˈslip"},
+        {"m eh1 r iy0", "marry", "ˈmærɪ"},
+        {"m eh1 r iy0", "merry", "ˈmɛrɪ"},
+        {"v eh1 r iy0", "vary", "ˈvɛrɪ"},
+        {"n eh2 s ax0 s eh1 r ax0 l iy0", "necessarily", "ˌnɛsəˈsɛrəlɪ"},
+        {"ch eh1 r ih0 t iy0", "charity", "ˈtʃærɪtɪ"},
+        {"t iy1 r", "tear", "tɪr"},
+        {"p eh1 s ax0 m ax0 s t", "pessimist", "ˈpɛsəmɪst"},
+        {"g uh1 d n ax0 s", "goodness", "ˈɡʊdnɪs"},
+        {"p r eh1 z ax0 d eh1 n t", "president", "ˈprɛzəˌdɛnt"},
+        {"r eh1 p r ih0 z eh1 n t", "represent", "ˌrɛprɪˈzɛnt"},
+        {"t ax0 d ax0", "toda", "ˈtədə"},
+        {"g r ae1 jh ax0 w ey0 t", "graduate", "ˈɡrædʒʊˌet"},  // a verb's -ate
+        {"ih0 k s p ae1 n ch ax0 n", "expansion", "ɪkˈspænʃən"},  // no t of the lexicon's
+        {"v eh1 n ch er0", "venture", "ˈvɛntʃɚ"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ArpabetToIpa(Split(c.phones), c.spelling), c.ipa) << c.phones;
@@ -98,15 +124,15 @@ TEST(CmuTranscriber, LooksUpLowerCaseWordsPhrasesAndUnknownWords) {
         {"abandon", "əˈbændən"},
         {"Abandon", "əˈbændən"},  // looked up in lower case, as the lexicon holds it
         {"ABANDON", "əˈbændən"},
-        {"look after", "lʊk ˈæftɚ"},
-        {"well-known", "wɛl-non"},
-        {"don't", "dɑnt"},
+        {"look after", "ˈlʊk ˈæftɚ"},
+        {"well-known", "ˈwɛl ˈnon"},
+        {"don't", "dont"},
         {"DVD", "ˌdiˌviˈdi"},  // no vowel to say: letter by letter
         {"to", "tə"},          // the lexicon's vowels without a stress digit are vowels too
         {"in", "ɪn"},
         {"hmm", "hm"},         // a sound drawn out, not letters
         {"zbrplokt", "*"},  // not in the lexicon: letter-to-sound
-        {"123", ""},
+        {"123", "ˈwʌn ˈhʌndrəd ˈtwɛntɪ ˈθri"},
         {"...!?", ""},
         {"", ""},
         {*Utf8ToGbk("放弃"), ""},
@@ -153,6 +179,233 @@ TEST(CmuTranscriber, ThreadsLookingUpTogetherGetWhatOneGetsAlone) {
         for (std::size_t i = 0; i < result.size(); ++i) {
             EXPECT_EQ(result[i], alone[i % words.size()]);
         }
+    }
+}
+
+}  // namespace
+}  // namespace verbamatic
+
+namespace verbamatic {
+namespace {
+
+std::string Gbk(const char* utf8) {
+    return Utf8ToGbk(utf8).value_or("");
+}
+
+TEST(PartOfSpeech, TheMeaningsFirstMarkCounts) {
+    const std::vector<std::pair<const char*, PartOfSpeech>> cases = {
+        {"n. 小船；轮船 v. 划船", PartOfSpeech::Noun},
+        {"v. 收集", PartOfSpeech::Verb},
+        {"vt. 邀请", PartOfSpeech::Verb},
+        {"vi. 撒谎", PartOfSpeech::Verb},
+        {" adj. 清洁的 v. 使干净", PartOfSpeech::Adjective},
+        {"a. 活的", PartOfSpeech::Adjective},
+        {"ADV. 完全地", PartOfSpeech::Adverb},
+        {"n&v. 记录", PartOfSpeech::Noun},
+        {"v&n. 记录", PartOfSpeech::Verb},
+        {"prep. 在...之上", PartOfSpeech::Other},
+        {"aux. 做", PartOfSpeech::Verb},
+        {"(pl.) 孩子们", PartOfSpeech::Noun},
+        {"苹果", PartOfSpeech::None},
+        {"", PartOfSpeech::None},
+        {"be fond of ...", PartOfSpeech::None},  // no word of a phrase is a mark
+        {"etc. 等等 n. 物", PartOfSpeech::Noun},
+        {"canal n. 运河", PartOfSpeech::Noun},   // "n" inside a word is no mark
+    };
+    for (const auto& [meaning, part] : cases) {
+        EXPECT_EQ(FirstPartOfSpeech(Gbk(meaning)), part) << meaning;
+    }
+    EXPECT_EQ(MeaningParts(Gbk("n. 小船；轮船 v. 划船")),
+              (std::vector<std::string>{Gbk("n. 小船；轮船 "), Gbk("v. 划船")}));
+    EXPECT_EQ(MeaningParts(Gbk("n&v. 记录")), (std::vector<std::string>{Gbk("n&v. 记录")}));
+}
+
+struct ItemCase {
+    const char* word;
+    const char* meaning;  // UTF-8, made GBK for the call
+    const char* ipa;
+};
+
+void ExpectItems(const CCmuTranscriber& transcriber, const std::vector<ItemCase>& cases) {
+    for (const ItemCase& c : cases) {
+        EXPECT_EQ(transcriber.TranscribeItem(c.word, Gbk(c.meaning)).ipa, c.ipa)
+            << c.word << " " << c.meaning;
+    }
+}
+
+TEST(CmuTranscriber, TheFirstPartOfSpeechChoosesTheLexiconsEntry) {
+    ExpectItems(CCmuTranscriber(), {
+        {"collect", "v. 收集", "kəˈlɛkt"},
+        {"collect", "adj. 由受话人付费的", "ˈkʌlɛkt"},
+        {"invite", "vt. 邀请", "ɪnˈvaɪt"},
+        {"invite", "n. 邀请", "ˈɪnvaɪt"},
+        {"refuse", "v. 拒绝", "rəˈfjuz"},
+        {"record", "vt. 记录", "rəˈkɔrd"},
+        {"record", "n. 记录", "ˈrɛkɚd"},
+        {"present", "v. 赠送", "priˈzɛnt"},
+        {"present", "adj. 出席的", "ˈprɛzənt"},
+        {"object", "vi. 反对", "əbˈdʒɛkt"},
+        {"project", "v. 投射", "prəˈdʒɛkt"},
+        {"close", "adj. 近的", "klos"},
+        {"close", "v. 关闭", "kloz"},
+        {"use", "n. 用途", "jus"},
+        {"use", "v. 使用", "juz"},
+        {"house", "vt. 给...房子住", "haʊz"},
+        {"collect", "", "ˈkʌlɛkt"},       // no mark: the lexicon's first entry
+        {"collect", "prep. 奇怪", "ˈkʌlɛkt"},  // a mark the lexicon keeps nothing under
+    });
+}
+
+TEST(CmuTranscriber, HeteronymsTheLexiconHoldsOnceComeFromTheTable) {
+    ExpectItems(CCmuTranscriber(), {
+        {"lead", "n. 铅", "lɛd"},
+        {"lead", "n. 领导；铅", "lid"},
+        {"lead", "v. 带领", "lid"},
+        {"read", "v. 读", "rid"},
+        {"read", "adj. 博学的", "rɛd"},
+        {"wound", "n. 伤口", "wund"},
+        {"wound", "v. 缠绕（wind的过去式）", "waʊnd"},
+        {"bow", "n. 弓", "bo"},
+        {"bow", "v. 鞠躬", "baʊ"},
+        {"row", "n. 排", "ro"},
+        {"row", "n. 争吵", "raʊ"},
+        {"tear", "v. 撕", "tɛr"},
+        {"tear", "n. 撕裂处", "tɛr"},
+        {"live", "adj. 活的", "laɪv"},
+        {"live", "v. 居住", "lɪv"},
+        {"wind", "n. 风", "wɪnd"},
+        {"wind", "v. 缠绕", "waɪnd"},
+        {"minute", "adj. 微小的", "maɪˈnut"},
+        {"does", "v. 做", "dʌz"},
+        {"Lead", "n. 铅", "lɛd"},  // as written at the start of a line
+    });
+}
+
+TEST(CmuTranscriber, FormsTheLexiconMisses) {
+    ExpectItems(CCmuTranscriber(), {
+        // contractions
+        {"don't", "", "dont"},
+        {"won't", "", "wont"},
+        {"I'm", "", "aɪm"},
+        {"they're", "", "ðɛr"},
+        {"didn't", "", "ˈdɪdn̩t"},
+        // abbreviations in capitals, letter by letter, the last letter stressed
+        {"CEO", "n. 首席执行官", "ˌsiˌiˈo"},
+        {"DNA", "", "ˌdiˌɛnˈe"},
+        {"IQ", "", "ˌaɪˈkju"},
+        {"HTML", "", "ˌetʃˌtiˌɛmˈɛl"},
+        {"NASA", "", "ˈnæsə"},          // read as a word
+        {"ABANDON", "v. 放弃", "əˈbændən"},  // a word written large
+        // digits as words
+        {"3D", "", "ˌθriˈdi"},
+        {"MP3", "", "ˌɛmˌpiˈθri"},
+        {"21st", "", "ˈtwɛntɪ ˈfɝst"},
+        {"7", "", "ˈsɛvən"},
+        // phrases and hyphenated words, word by word, each with its stress
+        {"well-known", "adj. 著名的", "ˈwɛl ˈnon"},
+        {"look after sb.", "照顾", "ˈlʊk ˈæftɚ"},
+        {"a lot of", "", "ə ˈlɑt ʌv"},
+        {"ice-cream", "", "ˈaɪs ˈkrim"},
+        // British spellings said as the American ones
+        {"colour", "n. 颜色", "ˈkʌlɚ"},
+        {"centre", "n. 中心", "ˈsɛntɚ"},
+        {"litre", "n. 升", "ˈlitɚ"},
+        {"realise", "v. 实现", "ˈriˌlaɪz"},
+        {"travelled", "", "ˈtrævəld"},
+        {"tyre", "", "taɪr"},
+        {"programme", "", "ˈproˌɡræm"},
+        {"neighbourhood", "", "ˈnebɚˌhʊd"},
+        {"four", "", "fɔr"},      // not a British "for"
+        {"filled", "", "fɪld"},   // not a British "filed"
+    });
+}
+
+// A dictionary of a few words in WordNet's layout.
+class SmallDictionary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("verbamatic-wordnet-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_folder);
+        std::ofstream(m_folder / "index.noun") << "  1 licence line\nexperiment n 1 1\n"
+                                                  "carry_over n 1\nhope n 1\n";
+        std::ofstream(m_folder / "index.verb") << "stop v 1\ncarry v 1\n";
+        std::ofstream(m_folder / "verb.exc") << "went go\n";
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    std::filesystem::path m_folder;
+};
+
+TEST_F(SmallDictionary, KnowsLemmasIrregularAndRegularForms) {
+    const CDictionaryWords words(m_folder);
+    EXPECT_TRUE(words.IsAvailable());
+    for (const char* known : {"experiment", "experiments", "hope", "hoped", "hoping", "stop",
+                              "stopped", "stopping", "carries", "carried", "went"}) {
+        EXPECT_TRUE(words.Knows(known)) << known;
+    }
+    for (const char* unknown : {"blockchain", "carry_over", "carry over", "ed", "s", ""}) {
+        EXPECT_FALSE(words.Knows(unknown)) << unknown;
+    }
+    EXPECT_FALSE(CDictionaryWords(m_folder / "missing").IsAvailable());
+}
+
+TEST_F(SmallDictionary, OnlyWordsNoDictionaryKnowsAreGuesses) {
+    const CDictionaryWords words(m_folder);
+    const CCmuTranscriber transcriber(words);
+    struct Case {
+        const char* word;
+        bool guessed;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"collect", false},        // in flite's lexicon
+             {"experiment", false},     // left out of it, but a dictionary word
+             {"experimented", false},   // and its forms
+             {"blockchain", true},      // made up by the rules
+             {"look blockchain", true},  // a phrase with a guess in it
+             {"CEO", false},            // spelt out
+             {"don't", false},
+             {"dvd", false},
+         }) {
+        const Transcription made = transcriber.TranscribeItem(c.word, {});
+        EXPECT_FALSE(made.ipa.empty()) << c.word;
+        EXPECT_EQ(made.guessed, c.guessed) << c.word << " " << made.ipa;
+    }
+    // Without a dictionary nothing can be told for a guess.
+    const CDictionaryWords none(m_folder / "missing");
+    EXPECT_FALSE(CCmuTranscriber(none).TranscribeItem("blockchain", {}).guessed);
+}
+
+}  // namespace
+}  // namespace verbamatic
+
+namespace verbamatic {
+namespace {
+
+TEST(CardTranscriptions, TheFirstMeaningsAndAnotherPartOfSpeechSaidOtherwise) {
+    const CCmuTranscriber transcriber;
+    struct Case {
+        const char* word;
+        std::vector<const char*> meanings;  // UTF-8
+        std::vector<std::pair<std::string, std::string>> shown;  // mark, IPA
+    };
+    const std::vector<Case> cases = {
+        {"record", {"n. 记录 v. 录音"}, {{"n.", "ˈrɛkɚd"}, {"v.", "rəˈkɔrd"}}},
+        {"record", {"vt. 记录", "n. 唱片"}, {{"vt.", "rəˈkɔrd"}, {"n.", "ˈrɛkɚd"}}},
+        {"lead", {"n. 铅", "n. 领导", "v. 带领"}, {{"n.", "lɛd"}, {"v.", "lid"}}},
+        {"apple", {"n. 苹果", "adj. 苹果的"}, {{"n.", "ˈæpəl"}}},
+        {"apple", {}, {{"", "ˈæpəl"}}},
+        {"apple", {"苹果"}, {{"", "ˈæpəl"}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> meanings;
+        for (const char* meaning : c.meanings) {
+            meanings.push_back(Gbk(meaning));
+        }
+        std::vector<std::pair<std::string, std::string>> shown;
+        for (const PartTranscription& part : CardTranscriptions(transcriber, c.word, meanings)) {
+            shown.emplace_back(part.mark, part.sounds.ipa);
+        }
+        EXPECT_EQ(shown, c.shown) << c.word;
     }
 }
 

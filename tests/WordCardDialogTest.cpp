@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "CmuTranscriber.h"
 #include "GbkCodec.h"
 #include "PlaybackFakes.h"
 #include "TempDir.h"
@@ -188,6 +189,91 @@ TEST(WordCardDialog, ShowsWordNetDefinitionsAndUntranslatedPhrases) {
     dialog.WaitUntilQuiet();
     EXPECT_EQ(log.Events(),
               (std::vector<std::string>{"example the cut left a small scar on her knee"}));
+}
+
+}  // namespace
+}  // namespace verbamatic
+
+namespace verbamatic {
+namespace {
+
+class TranscribingHost : public FakeCardHost {
+public:
+    const ITranscriber* Transcriber() const override { return &transcriber; }
+    CCmuTranscriber transcriber;
+};
+
+// A guess, made up for a word no dictionary knows.
+class GuessingTranscriber : public ITranscriber {
+public:
+    std::string Transcribe(std::string_view) const override { return "ˈblɑkˌtʃen"; }
+    Transcription TranscribeItem(std::string_view word, std::string_view) const override {
+        return {Transcribe(word), true};
+    }
+};
+
+// The card shows the transcription of the meaning it lists first, and a second one where the
+// word's parts of speech are said otherwise; a library's own [T] as IPA; a guess lighter, saying
+// so when pointed at.
+TEST(WordCardDialog, TranscriptionsFollowTheMeaningsAndShowGuessesAsGuesses) {
+    struct Case {
+        const char* library;  // lines of 四级.lib, written as UTF-8 (a few GBK bytes may pass
+                              // for UTF-8)
+        const char* word;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"[W]record[M]n. 记录 v. 录音\r\n", "record", "n. [ˈrɛkɚd]  v. [rəˈkɔrd]"},
+        {"[W]record[M]vt. 记录\r\n[W]record[M]n. 唱片\r\n", "record", "vt. [rəˈkɔrd]  n. [ˈrɛkɚd]"},
+        {"[W]lead[M]n. 铅\r\n", "lead", "[lɛd]"},
+        {"[W]apple[M]n. 苹果 adj. 苹果的\r\n", "apple", "[ˈæpəl]"},  // said alike: one
+        {"[W]abandon[T]2'b9nd2n[M]v. 放弃\r\n", "abandon", "[əˈbændən]"},
+    };
+    for (const Case& c : cases) {
+        TempDir lib;
+        lib.Write("四级.lib", c.library);
+        EventLog log;
+        FakePlaybackSpeaker speaker(log);
+        TranscribingHost host;
+        WordCard card;
+        card.word = c.word;
+        card.transcription = "?";
+        CWordCardDialog dialog(card, lib.path(), nullptr, host, speaker);
+        QSignalSpy arrived(&dialog, &CWordCardDialog::MeaningsArrived);
+        // Reading the dictionary of known words the first time takes a moment on a busy machine.
+        ASSERT_TRUE(arrived.count() > 0 || arrived.wait(30000));
+        QLabel* label = Child<QLabel>(dialog, "transcription");
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.shown)) << c.library;
+        EXPECT_TRUE(label->toolTip().isEmpty()) << c.library;
+    }
+
+    TempDir lib;
+    lib.Write("mine.lib", "[W]blockchain[M]n.\r\n");
+    EventLog log;
+    FakePlaybackSpeaker speaker(log);
+    FakeCardHost sureHost;
+    WordCard card;
+    card.word = "blockchain";
+    card.transcription = "ˈblɑkˌtʃen";
+    CWordCardDialog sure(card, lib.path(), nullptr, sureHost, speaker);
+    card.transcriptionGuessed = true;
+    CWordCardDialog guessed(card, lib.path(), nullptr, sureHost, speaker);
+    QLabel* sureLabel = Child<QLabel>(sure, "transcription");
+    QLabel* guessedLabel = Child<QLabel>(guessed, "transcription");
+    EXPECT_EQ(guessedLabel->toolTip(), QStringLiteral("推测的读音"));
+    EXPECT_TRUE(sureLabel->toolTip().isEmpty());
+    EXPECT_NE(guessedLabel->palette().color(QPalette::WindowText),
+              sureLabel->palette().color(QPalette::WindowText));
+    // Once the meanings are in, a guessing transcriber's answer keeps the tone.
+    struct GuessingHost : FakeCardHost {
+        const ITranscriber* Transcriber() const override { return &transcriber; }
+        GuessingTranscriber transcriber;
+    } guessingHost;
+    card.transcriptionGuessed = false;
+    CWordCardDialog looked(card, lib.path(), nullptr, guessingHost, speaker);
+    QSignalSpy arrived(&looked, &CWordCardDialog::MeaningsArrived);
+    ASSERT_TRUE(arrived.count() > 0 || arrived.wait(30000));
+    EXPECT_EQ(Child<QLabel>(looked, "transcription")->toolTip(), QStringLiteral("推测的读音"));
 }
 
 }  // namespace

@@ -98,12 +98,32 @@ check "a library of known words plays none" bash -c "! grep -q '正在播放' '$
 check "--all plays the known word" grep -q "正在播放: 1 / 1" "$work/known-all.out"
 
 # verbamatic-list shows items as the box does: an item without a transcription gets the one
-# looked up in the pronouncing dictionary while the trainer's setting says so, the file's own
-# wins.
-printf '[W]abandon[M]v.\n[W]look after[M]v.\n[W]cat[T]k\x42t[M]n.\n[W]42[M]num.\n' >"$work/ipa.lib"
+# looked up in the pronouncing dictionary while the trainer's setting says so, by the meaning's
+# part of speech; the file's own wins, as IPA: the old notation's digits as the letters they stand
+# for, IPA as written. A table: library line, then the line listed.
+ipa_cases=(
+  '[W]abandon[M]v.'                 $'abandon [əˈbændən]\tv.'
+  '[W]look after[M]v.'              $'look after [ˈlʊk ˈæftɚ]\tv.'
+  '[W]record[M]n. 记录'             $'record [ˈrɛkɚd]\tn. 记录'
+  '[W]record[M]vt. 记录'            $'record [rəˈkɔrd]\tvt. 记录'
+  '[W]lead[M]n. 铅'                 $'lead [lɛd]\tn. 铅'
+  '[W]lead[M]v. 带领'               $'lead [lid]\tv. 带领'
+  '[W]cat[T]k9t[M]n.'               $'cat [kæt]\tn.'
+  "[W]abandon[T]2'b9nd2n[M]v."      $'abandon [əˈbændən]\tv.'
+  '[W]thought[T]W0:t[M]n.'          $'thought [θɔːt]\tn.'
+  '[W]thought[T]θɔːt[M]n.'          $'thought [θɔːt]\tn.'
+  '[W]3D[M]adj.'                    $'3D [ˌθriˈdi]\tadj.'
+)
+: >"$work/ipa.lib"
+: >"$work/ipa.expected"
+for ((i = 0; i < ${#ipa_cases[@]}; i += 2)); do
+  printf '%s\n' "${ipa_cases[i]}" >>"$work/ipa.lib"
+  printf '%d\t%s\n' $((i / 2 + 1)) "${ipa_cases[i + 1]}" >>"$work/ipa.expected"
+done
 "$lister" "$work/ipa.lib" >"$work/ipa.out" 2>"$work/ipa.err"
-check "verbamatic-list shows looked-up transcriptions, the file's own first" \
-  bash -c "printf '1\tabandon [əˈbændən]\tv.\n2\tlook after [lʊk ˈæftɚ]\tv.\n3\tcat [kBt]\tn.\n4\t42\tnum.\n' | cmp -s - '$work/ipa.out'"
+check "verbamatic-list shows transcriptions as IPA, looked up by part of speech, the file's own first" \
+  cmp -s "$work/ipa.expected" "$work/ipa.out"
+diff "$work/ipa.expected" "$work/ipa.out" >&2 || true
 mkdir -p "$work/config/Quillmoss"
 printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Quillmoss\\Verbamatic]\r\n"ShowTranscription"=dword:00000000\r\n' \
   >"$work/config/Quillmoss/Verbamatic.reg"

@@ -8,6 +8,7 @@
 #include "CmuTranscriber.h"
 #include "GbkCodec.h"
 #include "Options.h"
+#include "PhoneticText.h"
 #include "SystemErrorText.h"
 #include "WordParser.h"
 
@@ -49,10 +50,13 @@ int main(int argc, char** argv) {
     for (std::uint32_t position = parser.GetPosition(); auto entry = parser.Next();
          position = parser.GetPosition()) {
         line = std::to_string(position) + "\t" + GbkToUtf8(entry->word);
+        // The library's own transcription as IPA, the old notation's font letters included; a
+        // looked-up one follows the meaning's part of speech (record n. against v.).
         if (!entry->phonetic.empty()) {
-            line += " [" + GbkToUtf8(entry->phonetic) + "]";
+            line += " [" + verbamatic::PhoneticForReading(entry->phonetic) + "]";
         } else if (lookUp) {
-            if (const std::string ipa = transcriber.Transcribe(entry->word); !ipa.empty()) {
+            if (const std::string ipa = transcriber.TranscribeItem(entry->word, entry->meaning).ipa;
+                !ipa.empty()) {
                 line += " [" + ipa + "]";
             }
         }

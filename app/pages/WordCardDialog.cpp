@@ -16,7 +16,9 @@
 #include <optional>
 
 #include "GbkCodec.h"
+#include "CardTranscriptions.h"
 #include "LocalDays.h"
+#include "PhoneticText.h"
 #include "ShowBoxPainter.h"
 #include "Texts.h"
 #include "WordShowBox.h"
@@ -65,6 +67,24 @@ void FindOffTheWindowThread(CWordCardDialog* card, Find find, Show show) {
             },
             Qt::QueuedConnection);
     });
+}
+
+// The card's transcriptions by the meanings the libraries give (on a thread of the pool).
+std::vector<WordCard::PartTranscription> TranscriptionsFor(const ITranscriber* transcriber,
+                                                           const std::string& word,
+                                                           const std::vector<LibraryMeaning>& found) {
+    std::vector<WordCard::PartTranscription> made;
+    if (transcriber == nullptr) {
+        return made;
+    }
+    std::vector<std::string> meanings;
+    for (const LibraryMeaning& meaning : found) {
+        meanings.push_back(meaning.meaning);
+    }
+    for (PartTranscription& part : CardTranscriptions(*transcriber, word, meanings)) {
+        made.push_back({std::move(part.mark), std::move(part.sounds.ipa), part.sounds.guessed});
+    }
+    return made;
 }
 
 }  // namespace
@@ -166,11 +186,15 @@ CWordCardDialog::CWordCardDialog(WordCard card, std::filesystem::path libraryFol
     // first use: threads of the pool do both, each answer shown as it comes.
     FindOffTheWindowThread(
         this,
-        [folder = std::move(libraryFolder), word = m_card.word] {
-            return FindInLibraries(folder, word);
+        [folder = std::move(libraryFolder), word = m_card.word,
+         transcriber = m_host.Transcriber()] {
+            std::vector<LibraryMeaning> meanings = FindInLibraries(folder, word);
+            return std::pair(TranscriptionsFor(transcriber, word, meanings), std::move(meanings));
         },
-        [](CWordCardDialog& shown, std::vector<LibraryMeaning> found) {
-            shown.ShowMeanings(std::move(found));
+        [](CWordCardDialog& shown,
+           std::pair<std::vector<WordCard::PartTranscription>, std::vector<LibraryMeaning>> found) {
+            shown.m_card.transcriptions = std::move(found.first);
+            shown.ShowMeanings(std::move(found.second));
         });
     if (examples != nullptr) {
         FindOffTheWindowThread(
@@ -190,20 +214,50 @@ CWordCardDialog::CWordCardDialog(WordCard card, std::filesystem::path libraryFol
 CWordCardDialog::~CWordCardDialog() = default;
 
 void CWordCardDialog::ShowTranscription() {
-    // The libraries' own transcription wins over a looked-up one, as on the show box.
+    // The libraries' own transcription wins over a looked-up one, as on the show box; all are
+    // IPA, the old notation's font letters too.
+    QString text;
+    bool guessed = false;
     if (!m_card.phonetic.empty()) {
-        m_transcription->setText(QStringLiteral("[%1]").arg(Shown(m_card.phonetic)));
-        QFont phonetic = m_transcription->font();
-        phonetic.setFamilies({QString::fromLatin1(kPhoneticFace)});
-        m_transcription->setFont(phonetic);
+        text = QStringLiteral("[%1]").arg(
+            QString::fromStdString(PhoneticForReading(m_card.phonetic)).trimmed());
+        text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    } else if (!m_card.transcriptions.empty()) {
+        // The first meaning's, and another part of speech's where it is said otherwise.
+        QStringList parts;
+        for (const WordCard::PartTranscription& part : m_card.transcriptions) {
+            QString shown = QStringLiteral("[%1]").arg(QString::fromStdString(part.ipa));
+            if (m_card.transcriptions.size() > 1 && !part.mark.empty()) {
+                shown = QString::fromStdString(part.mark) + QLatin1Char(' ') + shown;
+            }
+            parts << shown;
+            guessed = guessed || part.guessed;
+        }
+        text = parts.join(QStringLiteral("  "));
     } else if (!m_card.transcription.empty()) {
-        m_transcription->setText(
-            QStringLiteral("[%1]").arg(QString::fromStdString(m_card.transcription)));
-        QFont ipa = m_transcription->font();
-        ipa.setFamilies({QString::fromLatin1(kIpaFace)});
-        ipa.setPixelSize(18);
-        m_transcription->setFont(ipa);
+        text = QStringLiteral("[%1]").arg(QString::fromStdString(m_card.transcription));
+        guessed = m_card.transcriptionGuessed;
     }
+    if (text.isEmpty()) {
+        return;
+    }
+    m_transcription->setTextFormat(Qt::PlainText);
+    m_transcription->setText(text);
+    QFont ipa = m_transcription->font();
+    ipa.setFamilies({QString::fromLatin1(kIpaFace)});
+    ipa.setPixelSize(18);
+    m_transcription->setFont(ipa);
+    // A guess is drawn lighter, halfway to the background, and says so when pointed at.
+    QPalette palette = this->palette();
+    if (guessed) {
+        const QColor text = palette.color(QPalette::WindowText);
+        const QColor back = palette.color(QPalette::Window);
+        palette.setColor(QPalette::WindowText,
+                         QColor((text.red() + back.red()) / 2, (text.green() + back.green()) / 2,
+                                (text.blue() + back.blue()) / 2));
+    }
+    m_transcription->setPalette(palette);
+    m_transcription->setToolTip(guessed ? Utf8(texts::kCardGuessedTranscription) : QString());
 }
 
 void CWordCardDialog::ShowMeanings(std::vector<LibraryMeaning> meanings) {

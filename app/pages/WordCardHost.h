@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "LearnerRecord.h"
+#include "Transcriber.h"
 #include "WordCard.h"
 
 namespace verbamatic {
@@ -16,6 +17,9 @@ public:
     virtual bool MarkWord(const MarkedWord& word) = 0;
     // The word's state in the record, read afresh.
     virtual WordState StateOf(std::string_view word) const = 0;
+    // Looks up transcriptions by the meanings' parts of speech; none: the card keeps the one it
+    // was given. Called on threads of the pool.
+    virtual const ITranscriber* Transcriber() const { return nullptr; }
 };
 
 }  // namespace verbamatic
