@@ -1,6 +1,7 @@
 #include "WordListImporter.h"
 
 #include <algorithm>
+#include <set>
 
 #include "AnkiPackage.h"
 #include "DelimitedRecords.h"
@@ -238,7 +239,9 @@ void ReadAnkiText(CTextReader& text, CWordCollector& collector) {
     char separator = 0;
     bool html = true;
     std::string columns;
-    std::vector<int> metaColumns;  // 0-based columns that hold no field: tags, deck, note type
+    // 0-based columns that hold no field: tags, deck, note type. A set: a file may name thousands,
+    // and every column of every record is looked up.
+    std::set<int> metaColumns;
     std::string line;
     bool dataStarted = false;
     CDelimitedRecords records(text, '\t');
@@ -266,7 +269,9 @@ void ReadAnkiText(CTextReader& text, CWordCollector& collector) {
             columns = value;
         } else if (key.ends_with(" column")) {
             try {
-                metaColumns.push_back(std::stoi(value) - 1);
+                if (const int column = std::stoi(value); column > 0) {
+                    metaColumns.insert(column - 1);
+                }
             } catch (const std::exception&) {
             }
         }
@@ -280,7 +285,7 @@ void ReadAnkiText(CTextReader& text, CWordCollector& collector) {
     const auto fieldColumns = [&metaColumns](std::size_t count) {
         std::vector<int> result;
         for (int column = 0; column < static_cast<int>(count); ++column) {
-            if (std::find(metaColumns.begin(), metaColumns.end(), column) == metaColumns.end()) {
+            if (!metaColumns.contains(column)) {
                 result.push_back(column);
             }
         }
@@ -447,6 +452,12 @@ WordListImport ImportWordList(const std::filesystem::path& file, CGradedMeanings
         for (const ImportedWord& word : result.words) {
             result.counts.withoutMeaning += word.meaning.empty() ? 1 : 0;
         }
+    }
+    // A cancel that came while the last piece was read or the graded lists were: nothing read
+    // is kept, whatever the outcome.
+    if (control.cancel != nullptr && control.cancel->load(std::memory_order_relaxed)) {
+        result = {};
+        result.outcome = WordListImport::Outcome::Cancelled;
     }
     return result;
 }
