@@ -4,37 +4,81 @@
 
 #include "AtomicFile.h"
 #include "GbkCodec.h"
+#include "LibraryEncoding.h"
 #include "LibraryFolder.h"
 
 namespace verbamatic {
 
 namespace {
 
-std::string LibraryText(const std::string& utf8) {
-    // One item is one line: a line break (or any other control character) inside a field would
-    // split the item in two when the file is read back, so it is written as a space.
-    std::string text = utf8;
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
-            c = ' ';
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsGbkLead(unsigned char byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
+
+// Appends `field` as one field of a line; true when it holds a four-byte GB18030 character.
+bool AppendField(std::string& out, std::string_view field, ItemText text, BracketInField brackets) {
+    bool fourBytes = false;
+    for (std::size_t at = 0; at < field.size();) {
+        const auto byte = static_cast<unsigned char>(field[at]);
+        if (text == ItemText::Gbk && IsGbkLead(byte) && at + 1 < field.size()) {
+            // A GBK character's second byte may be 0x5B, which is no "[" (the parser passes over
+            // it alike); a control byte is never one, and stays a character of its own.
+            const auto second = static_cast<unsigned char>(field[at + 1]);
+            if (second >= 0x30 && second != 0x7F) {
+                fourBytes = fourBytes || second <= 0x39;
+                out.append(field.substr(at, 2));
+                at += 2;
+                continue;
+            }
         }
+        const bool space =
+            byte < 0x20 || byte == 0x7F || (byte == '[' && brackets == BracketInField::Space);
+        out += space ? ' ' : static_cast<char>(byte);
+        ++at;
     }
-    // Text from the editor is valid UTF-8; anything else is kept as it came.
-    return Utf8ToGb18030(text).value_or(text);
+    return fourBytes;
 }
 
 }  // namespace
 
-std::string LibraryFileText(const std::vector<EditorRow>& rows) {
-    std::string text;
-    for (const EditorRow& row : rows) {
-        text += "[W]";
-        text += LibraryText(row.word);
-        text += "[M]";
-        text += LibraryText(row.meaning);
-        text += "\r\n";
+std::string LibraryItemsText(const std::vector<LibraryItem>& items, ItemText text,
+                             BracketInField brackets) {
+    std::string lines;
+    bool fourBytes = false;
+    for (const LibraryItem& item : items) {
+        lines += "[W]";
+        fourBytes = AppendField(lines, item.word, text, brackets) || fourBytes;
+        if (!item.phonetic.empty()) {
+            lines += "[T]";
+            fourBytes = AppendField(lines, item.phonetic, text, brackets) || fourBytes;
+        }
+        lines += "[M]";
+        fourBytes = AppendField(lines, item.meaning, text, brackets) || fourBytes;
+        lines += "\r\n";
     }
-    return text;
+    if (text == ItemText::Gbk) {
+        if (!fourBytes && DetectLibraryEncoding(lines) == LibraryEncoding::Gbk) {
+            return lines;
+        }
+        return std::string(kByteOrderMark) + GbkToUtf8(lines);
+    }
+    if (auto gbk = Utf8ToGbk(lines); gbk && DetectLibraryEncoding(*gbk) == LibraryEncoding::Gbk) {
+        return std::move(*gbk);
+    }
+    // Bytes that are no UTF-8 (the editor never gives any) are read back as U+FFFD behind the
+    // mark, and nothing else is lost.
+    return std::string(kByteOrderMark) + lines;
+}
+
+std::string LibraryFileText(const std::vector<EditorRow>& rows) {
+    std::vector<LibraryItem> items;
+    items.reserve(rows.size());
+    for (const EditorRow& row : rows) {
+        items.push_back({row.word, {}, row.meaning});
+    }
+    return LibraryItemsText(items, ItemText::Utf8, BracketInField::AsTyped);
 }
 
 SaveLibraryResult SaveLibraryFile(const std::filesystem::path& folder, const std::string& name,
