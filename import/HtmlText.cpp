@@ -37,9 +37,20 @@ std::string TagName(std::string_view tag) {
 }  // namespace
 
 std::size_t ReferenceEnd(std::string_view text, std::size_t at) {
-    // The search never looks further than the longest reference, so a run of "&" costs no more
-    // than the run itself.
-    return text.substr(0, std::min(text.size(), at + kMaxReferenceLength)).find(';', at + 1);
+    // The search never looks further than the longest reference, nor past a character that no
+    // reference holds, so a run of "&" costs no more than the run itself.
+    const std::size_t stop = std::min(text.size(), at + kMaxReferenceLength);
+    for (std::size_t end = at + 1; end < stop; ++end) {
+        const char c = text[end];
+        if (c == ';') {
+            return end;
+        }
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '#')) {
+            break;
+        }
+    }
+    return std::string_view::npos;
 }
 
 bool DecodeCharacterReference(std::string_view name, std::string& out) {
@@ -128,16 +139,25 @@ std::string HtmlToText(std::string_view html) {
             continue;
         }
         if (!skipUntil.empty()) {
-            ++at;
+            at = html.find('<', at);
+            if (at == std::string_view::npos) {
+                break;
+            }
             continue;
         }
-        if (c == '&') {
-            const std::size_t end = ReferenceEnd(html, at);
-            if (end != std::string_view::npos &&
-                DecodeCharacterReference(html.substr(at + 1, end - at - 1), out)) {
-                at = end + 1;
-                continue;
-            }
+        if (c != '&') {
+            // Plain text up to the next tag or reference, in one piece.
+            const std::size_t next = html.find_first_of("<&", at);
+            const std::size_t end = next == std::string_view::npos ? html.size() : next;
+            out.append(html.substr(at, end - at));
+            at = end;
+            continue;
+        }
+        const std::size_t end = ReferenceEnd(html, at);
+        if (end != std::string_view::npos &&
+            DecodeCharacterReference(html.substr(at + 1, end - at - 1), out)) {
+            at = end + 1;
+            continue;
         }
         out += c;
         ++at;

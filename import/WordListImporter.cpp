@@ -281,15 +281,21 @@ void ReadAnkiText(CTextReader& text, CWordCollector& collector) {
                     : pending.find(';') != std::string::npos ? ';'
                                                              : ',';
     }
-    // The note's fields are the columns that are not tags, deck, note type or guid.
-    const auto fieldColumns = [&metaColumns](std::size_t count) {
-        std::vector<int> result;
-        for (int column = 0; column < static_cast<int>(count); ++column) {
-            if (!metaColumns.contains(column)) {
-                result.push_back(column);
+    // The note's fields are the columns that are not tags, deck, note type or guid; worked out
+    // again only when a record's number of columns changes.
+    std::size_t knownCount = 0;
+    std::vector<int> knownColumns;
+    const auto fieldColumns = [&](std::size_t count) -> const std::vector<int>& {
+        if (count != knownCount || count == 0) {
+            knownCount = count;
+            knownColumns.clear();
+            for (int column = 0; column < static_cast<int>(count); ++column) {
+                if (!metaColumns.contains(column)) {
+                    knownColumns.push_back(column);
+                }
             }
         }
-        return result;
+        return knownColumns;
     };
     if (!columns.empty()) {
         if (const auto names = CDelimitedRecords::Split(columns, separator)) {
