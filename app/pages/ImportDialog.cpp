@@ -264,8 +264,7 @@ void CImportDialog::reject() {
         m_fileLabel->setText(Utf8(texts::kImportCancelling));
         m_cancel->setEnabled(false);
         m_closeWhenRead = true;
-        m_cancelReading->store(true);
-        m_reading.cancel();
+        m_cancelReading->store(true);  // the reading ends with its outcome Cancelled
         return;  // closes when the reading has stopped
     }
     QDialog::reject();
