@@ -17,9 +17,8 @@ bool IsGbkLead(unsigned char byte) {
     return byte >= 0x81 && byte <= 0xFE;
 }
 
-// Appends `field` as one field of a line; true when it holds a four-byte GB18030 character.
-bool AppendField(std::string& out, std::string_view field, ItemText text, BracketInField brackets) {
-    bool fourBytes = false;
+// Appends `field` as one field of a line.
+void AppendField(std::string& out, std::string_view field, ItemText text, BracketInField brackets) {
     for (std::size_t at = 0; at < field.size();) {
         const auto byte = static_cast<unsigned char>(field[at]);
         if (text == ItemText::Gbk && IsGbkLead(byte) && at + 1 < field.size()) {
@@ -27,7 +26,6 @@ bool AppendField(std::string& out, std::string_view field, ItemText text, Bracke
             // it alike); a control byte is never one, and stays a character of its own.
             const auto second = static_cast<unsigned char>(field[at + 1]);
             if (second >= 0x30 && second != 0x7F) {
-                fourBytes = fourBytes || second <= 0x39;
                 out.append(field.substr(at, 2));
                 at += 2;
                 continue;
@@ -38,7 +36,28 @@ bool AppendField(std::string& out, std::string_view field, ItemText text, Bracke
         out += space ? ' ' : static_cast<char>(byte);
         ++at;
     }
-    return fourBytes;
+}
+
+// Whether GB18030 `text` holds a character GBK lacks (four bytes, a digit second).
+bool HasFourByteCharacters(std::string_view text) {
+    for (std::size_t at = 0; at + 1 < text.size();) {
+        if (!IsGbkLead(static_cast<unsigned char>(text[at]))) {
+            ++at;
+            continue;
+        }
+        if (text[at + 1] >= '0' && text[at + 1] <= '9') {
+            return true;
+        }
+        at += 2;
+    }
+    return false;
+}
+
+// GBK is the libraries' own encoding; bytes that would be read back as UTF-8, or characters
+// that GBK readers lack, go as UTF-8 behind the mark.
+bool KeepsAsGbk(std::string_view gb18030) {
+    return !HasFourByteCharacters(gb18030) &&
+           DetectLibraryEncoding(gb18030) == LibraryEncoding::Gbk;
 }
 
 }  // namespace
@@ -46,25 +65,23 @@ bool AppendField(std::string& out, std::string_view field, ItemText text, Bracke
 std::string LibraryItemsText(const std::vector<LibraryItem>& items, ItemText text,
                              BracketInField brackets) {
     std::string lines;
-    bool fourBytes = false;
     for (const LibraryItem& item : items) {
         lines += "[W]";
-        fourBytes = AppendField(lines, item.word, text, brackets) || fourBytes;
+        AppendField(lines, item.word, text, brackets);
         if (!item.phonetic.empty()) {
             lines += "[T]";
-            fourBytes = AppendField(lines, item.phonetic, text, brackets) || fourBytes;
+            AppendField(lines, item.phonetic, text, brackets);
         }
         lines += "[M]";
-        fourBytes = AppendField(lines, item.meaning, text, brackets) || fourBytes;
+        AppendField(lines, item.meaning, text, brackets);
         lines += "\r\n";
     }
     if (text == ItemText::Gbk) {
-        if (!fourBytes && DetectLibraryEncoding(lines) == LibraryEncoding::Gbk) {
-            return lines;
-        }
-        return std::string(kByteOrderMark) + GbkToUtf8(lines);
+        return KeepsAsGbk(lines) ? lines : std::string(kByteOrderMark) + GbkToUtf8(lines);
     }
-    if (auto gbk = Utf8ToGbk(lines); gbk && DetectLibraryEncoding(*gbk) == LibraryEncoding::Gbk) {
+    // GB18030 rather than iconv's GBK, which writes "€" as the single byte 0x80 that no reader
+    // of GB18030 takes back.
+    if (auto gbk = Utf8ToGb18030(lines); gbk && KeepsAsGbk(*gbk)) {
         return std::move(*gbk);
     }
     // Bytes that are no UTF-8 (the editor never gives any) are read back as U+FFFD behind the

@@ -161,6 +161,7 @@ TEST_F(LibraryWriter, EveryLibraryReadsBackAsWritten) {
         {{{"swing", "v. 摇擺"}}, true},  // 擺's second GBK byte is the code of "["
         {{{"smile", "笑脸 😀"}}, false},  // GBK has no 😀
         {{{"run", ""}}, true},
+        {{{"euro", "€ 欧元"}}, true},  // iconv's GBK would write the byte 0x80, no GB18030
     };
     for (const Case& c : cases) {
         for (const ItemText text : {ItemText::Utf8, ItemText::Gbk}) {
