@@ -19,22 +19,22 @@ bool IsGbkLead(unsigned char byte) {
 
 // Appends `field` as one field of a line.
 void AppendField(std::string& out, std::string_view field, ItemText text, BracketInField brackets) {
-    for (std::size_t at = 0; at < field.size();) {
-        const auto byte = static_cast<unsigned char>(field[at]);
-        if (text == ItemText::Gbk && IsGbkLead(byte) && at + 1 < field.size()) {
+    const std::size_t end = out.size() + field.size();
+    out.append(field);
+    for (std::size_t at = end - field.size(); at < end; ++at) {
+        const auto byte = static_cast<unsigned char>(out[at]);
+        if (text == ItemText::Gbk && IsGbkLead(byte) && at + 1 < end) {
             // A GBK character's second byte may be 0x5B, which is no "[" (the parser passes over
             // it alike); a control byte is never one, and stays a character of its own.
-            const auto second = static_cast<unsigned char>(field[at + 1]);
+            const auto second = static_cast<unsigned char>(out[at + 1]);
             if (second >= 0x30 && second != 0x7F) {
-                out.append(field.substr(at, 2));
-                at += 2;
+                ++at;
                 continue;
             }
         }
-        const bool space =
-            byte < 0x20 || byte == 0x7F || (byte == '[' && brackets == BracketInField::Space);
-        out += space ? ' ' : static_cast<char>(byte);
-        ++at;
+        if (byte < 0x20 || byte == 0x7F || (byte == '[' && brackets == BracketInField::Space)) {
+            out[at] = ' ';
+        }
     }
 }
 
