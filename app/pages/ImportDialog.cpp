@@ -104,7 +104,7 @@ CImportDialog::CImportDialog(std::filesystem::path file, std::filesystem::path l
 
 CImportDialog::~CImportDialog() {
     // The reading goes on without us if it must: it holds everything it uses, and its result
-    // goes nowhere. It stops at its next piece.
+    // goes nowhere. It stops at once, at its flag.
     m_cancelReading->store(true);
     m_reading.cancel();
 }
