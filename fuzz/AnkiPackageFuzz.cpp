@@ -100,6 +100,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_tempDir = g_folder / "tmp";
     std::filesystem::create_directory(g_tempDir);
     ::setenv("TMPDIR", g_tempDir.c_str(), 1);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(g_folder, ignored);
+    });
     return 0;
 }
 
