@@ -97,20 +97,28 @@ struct StatementFinalizer {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
 
+bool Cancelled(const ImportControl& control) {
+    return control.cancel != nullptr && control.cancel->load(std::memory_order_relaxed);
+}
+
 // Counts what is unpacked and stops a bomb before it fills the disk.
 class CUnpackGuard {
 public:
     CUnpackGuard(const UnpackLimits& limits, std::uint64_t packageSize, const ImportControl& control)
         : m_limits(limits), m_packageSize(packageSize), m_control(control) {}
+    // A size the package itself declares: beyond the limits, it is refused before a byte is
+    // written (the count below would stop it only once the disk had taken that much).
+    void Declared(std::uint64_t size) const {
+        if (Beyond(size)) {
+            throw CImportError(kTooLarge);
+        }
+    }
     void Add(std::uint64_t bytes, std::uint64_t expected) {
         m_unpacked += bytes;
-        if (m_unpacked > m_limits.maxBytes ||
-            (m_unpacked > m_limits.ratioFrom && m_unpacked / m_limits.maxRatio > m_packageSize)) {
-            throw CImportError(
-                "这个 Anki 词库包解压后过大 (超过 1 GB 或者是原文件的 100 倍以上), 可能是恶意文件, "
-                "已停止读取.");
+        if (Beyond(m_unpacked)) {
+            throw CImportError(kTooLarge);
         }
-        if (m_control.cancel != nullptr && m_control.cancel->load(std::memory_order_relaxed)) {
+        if (Cancelled(m_control)) {
             throw CImportCancelled();
         }
         if (m_control.progress) {
@@ -119,6 +127,14 @@ public:
     }
 
 private:
+    static constexpr const char* kTooLarge =
+        "这个 Anki 词库包解压后过大 (超过 1 GB 或者是原文件的 100 倍以上), 可能是恶意文件, "
+        "已停止读取.";
+    bool Beyond(std::uint64_t size) const {
+        return size > m_limits.maxBytes ||
+               (size > m_limits.ratioFrom && size / m_limits.maxRatio > m_packageSize);
+    }
+
     const UnpackLimits& m_limits;
     std::uint64_t m_packageSize;
     const ImportControl& m_control;
@@ -134,6 +150,9 @@ void Unpack(zip_t* archive, zip_int64_t index, bool compressed, CPrivateTempFile
         throw CImportError(kDamaged + ".");
     }
     const std::uint64_t expected = (status.valid & ZIP_STAT_SIZE) != 0 ? status.size : 0;
+    if (!compressed) {
+        guard.Declared(expected);
+    }
     guard.Add(0, expected);
     std::unique_ptr<zip_file_t, ZipFileCloser> entry(
         zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
@@ -143,6 +162,7 @@ void Unpack(zip_t* archive, zip_int64_t index, bool compressed, CPrivateTempFile
     std::unique_ptr<ZSTD_DCtx, ZstdFreer> zstd(compressed ? ZSTD_createDCtx() : nullptr);
     std::vector<char> input(64 * 1024);
     std::vector<char> output(ZSTD_DStreamOutSize());
+    bool first = true;
     for (;;) {
         const zip_int64_t got = zip_fread(entry.get(), input.data(), input.size());
         if (got < 0) {
@@ -155,6 +175,15 @@ void Unpack(zip_t* archive, zip_int64_t index, bool compressed, CPrivateTempFile
             guard.Add(static_cast<std::uint64_t>(got), expected);
             target.Write(input.data(), static_cast<std::size_t>(got));
             continue;
+        }
+        if (first) {
+            // The zstd frame may declare its size too.
+            first = false;
+            const unsigned long long declared =
+                ZSTD_getFrameContentSize(input.data(), static_cast<std::size_t>(got));
+            if (declared != ZSTD_CONTENTSIZE_UNKNOWN && declared != ZSTD_CONTENTSIZE_ERROR) {
+                guard.Declared(declared);
+            }
         }
         ZSTD_inBuffer in{input.data(), static_cast<std::size_t>(got), 0};
         while (in.pos < in.size) {
@@ -258,35 +287,55 @@ std::string_view NoteField(std::string_view fields, int index) {
     return fields.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
 }
 
-void ReadNotes(sqlite3* db, CWordCollector& collector, const ImportControl& control) {
-    // The notes must be a plain table: a view or a virtual table could compute anything.
-    {
-        auto kind = Prepare(db, "SELECT type, sql FROM sqlite_schema WHERE name = 'notes'");
+// Whether the notes are a plain table, as SQLite itself has parsed the schema: a view, a virtual
+// table or another's shadow table could compute anything. (Searching the schema's text would
+// miss "create virtual table" written in lower case, and refuse a table with a generated column.)
+bool NotesArePlainTable(sqlite3* db) {
+    auto kind = Prepare(db,
+                        "SELECT s.type, l.type FROM sqlite_schema AS s JOIN pragma_table_list AS l"
+                        " ON l.name = s.name AND l.schema = 'main'"
+                        " WHERE s.name = 'notes' COLLATE NOCASE");
+    std::size_t found = 0;
+    for (;;) {
         const int step = sqlite3_step(kind.get());
-        const auto* type = step == SQLITE_ROW ? sqlite3_column_text(kind.get(), 0) : nullptr;
-        const auto* sql = step == SQLITE_ROW ? sqlite3_column_text(kind.get(), 1) : nullptr;
-        if (step != SQLITE_ROW || type == nullptr ||
-            std::string_view(reinterpret_cast<const char*>(type)) != "table" ||
-            (sql != nullptr &&
-             std::string_view(reinterpret_cast<const char*>(sql)).find("VIRTUAL") !=
-                 std::string_view::npos)) {
-            throw CImportError(kDamaged + ": 没有笔记表 (notes).");
+        if (step == SQLITE_DONE) {
+            return found == 1;
         }
+        if (step != SQLITE_ROW) {
+            return false;
+        }
+        for (const int column : {0, 1}) {
+            const auto* type = sqlite3_column_text(kind.get(), column);
+            if (type == nullptr ||
+                std::string_view(reinterpret_cast<const char*>(type)) != "table") {
+                return false;
+            }
+        }
+        ++found;
+    }
+}
+
+void ReadNotes(sqlite3* db, CWordCollector& collector, const ImportControl& control) {
+    if (!NotesArePlainTable(db)) {
+        throw CImportError(kDamaged + ": 没有笔记表 (notes).");
     }
     const CAnkiNoteTypes noteTypes(db);
+    // A cancel also ends a single step that runs long (a damaged or made-up collection).
+    sqlite3_progress_handler(
+        db, 1000,
+        [](void* cancel) { return Cancelled(*static_cast<const ImportControl*>(cancel)) ? 1 : 0; },
+        const_cast<ImportControl*>(&control));
     auto notes = Prepare(db, "SELECT mid, flds FROM notes");
-    std::uint64_t row = 0;
     for (;;) {
         const int step = sqlite3_step(notes.get());
         if (step == SQLITE_DONE) {
             break;
         }
+        if (Cancelled(control)) {
+            throw CImportCancelled();
+        }
         if (step != SQLITE_ROW) {
             throw CImportError(kDamaged + ": " + sqlite3_errmsg(db));
-        }
-        if (++row % 1024 == 0 && control.cancel != nullptr &&
-            control.cancel->load(std::memory_order_relaxed)) {
-            throw CImportCancelled();
         }
         const auto* text = sqlite3_column_text(notes.get(), 1);
         const std::string_view fields(text == nullptr ? "" : reinterpret_cast<const char*>(text),

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace verbamatic {
@@ -26,7 +27,8 @@ public:
     virtual std::uint64_t Size() const = 0;
 };
 
-// A regular file (a FIFO or a device under the name cannot hang or feed us for ever).
+// A regular file (a FIFO or a device under the name cannot hang or feed us for ever). A file
+// whose end comes before or after the size it had when it was opened throws CImportError.
 class CFileInput : public IByteInput {
 public:
     // Throws CImportError when the file cannot be opened for reading.
@@ -38,8 +40,11 @@ public:
     std::uint64_t Size() const override { return m_size; }
 
 private:
+    std::string ChangedText() const;
+
     int m_fd = -1;
     std::uint64_t m_size = 0;
+    std::uint64_t m_read = 0;
 };
 
 class CMemoryInput : public IByteInput {

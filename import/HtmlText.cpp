@@ -1,5 +1,6 @@
 #include "HtmlText.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "TextDecoder.h"
@@ -35,6 +36,23 @@ std::string TagName(std::string_view tag) {
 
 }  // namespace
 
+std::size_t ReferenceEnd(std::string_view text, std::size_t at) {
+    // The search never looks further than the longest reference, nor past a character that no
+    // reference holds, so a run of "&" costs no more than the run itself.
+    const std::size_t stop = std::min(text.size(), at + kMaxReferenceLength);
+    for (std::size_t end = at + 1; end < stop; ++end) {
+        const char c = text[end];
+        if (c == ';') {
+            return end;
+        }
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '#')) {
+            break;
+        }
+    }
+    return std::string_view::npos;
+}
+
 bool DecodeCharacterReference(std::string_view name, std::string& out) {
     if (name.size() > 1 && name[0] == '#') {
         const bool hex = name[1] == 'x' || name[1] == 'X';
@@ -69,16 +87,23 @@ bool DecodeCharacterReference(std::string_view name, std::string& out) {
 std::string WithoutSoundReferences(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    // Once a "[sound:" has no "]" after it, none later has either: searching again for each one
+    // would make a run of them take time by the square of its length.
+    bool closed = true;
     for (std::size_t at = 0; at < text.size();) {
-        if (text.substr(at).starts_with("[sound:")) {
-            const std::size_t end = text.find(']', at);
-            if (end != std::string_view::npos) {
-                at = end + 1;
-                out += ' ';
-                continue;
-            }
+        const std::size_t start = closed ? text.find("[sound:", at) : std::string_view::npos;
+        if (start == std::string_view::npos) {
+            out.append(text.substr(at));
+            break;
         }
-        out += text[at++];
+        const std::size_t end = text.find(']', start);
+        if (end == std::string_view::npos) {
+            closed = false;
+            continue;
+        }
+        out.append(text.substr(at, start - at));
+        out += ' ';
+        at = end + 1;
     }
     return out;
 }
@@ -114,16 +139,25 @@ std::string HtmlToText(std::string_view html) {
             continue;
         }
         if (!skipUntil.empty()) {
-            ++at;
+            at = html.find('<', at);
+            if (at == std::string_view::npos) {
+                break;
+            }
             continue;
         }
-        if (c == '&') {
-            const std::size_t end = html.find(';', at + 1);
-            if (end != std::string_view::npos && end - at <= 10 &&
-                DecodeCharacterReference(html.substr(at + 1, end - at - 1), out)) {
-                at = end + 1;
-                continue;
-            }
+        if (c != '&') {
+            // Plain text up to the next tag or reference, in one piece.
+            const std::size_t next = html.find_first_of("<&", at);
+            const std::size_t end = next == std::string_view::npos ? html.size() : next;
+            out.append(html.substr(at, end - at));
+            at = end;
+            continue;
+        }
+        const std::size_t end = ReferenceEnd(html, at);
+        if (end != std::string_view::npos &&
+            DecodeCharacterReference(html.substr(at + 1, end - at - 1), out)) {
+            at = end + 1;
+            continue;
         }
         out += c;
         ++at;

@@ -3,31 +3,18 @@
 #include <cerrno>
 
 #include "AtomicFile.h"
-#include "GbkCodec.h"
-#include "LibraryEncoding.h"
 #include "LibraryFolder.h"
+#include "LibraryWriter.h"
 
 namespace verbamatic {
 
 std::string ImportedLibraryText(const std::vector<ImportedWord>& words) {
-    std::string text;
+    std::vector<LibraryItem> items;
+    items.reserve(words.size());
     for (const ImportedWord& word : words) {
-        text += "[W]";
-        text += word.word;
-        if (!word.phonetic.empty()) {
-            text += "[T]";
-            text += word.phonetic;
-        }
-        text += "[M]";
-        text += word.meaning;
-        text += "\r\n";
+        items.push_back({word.word, word.phonetic, word.meaning});
     }
-    // GBK bytes that happen to be valid UTF-8 (a short list, a few characters) would be read
-    // back as UTF-8 and come out as other characters: those go as UTF-8, marked.
-    if (auto gbk = Utf8ToGbk(text); gbk && DetectLibraryEncoding(*gbk) == LibraryEncoding::Gbk) {
-        return std::move(*gbk);
-    }
-    return "\xEF\xBB\xBF" + text;
+    return LibraryItemsText(items, ItemText::Utf8, BracketInField::Space);
 }
 
 std::string ImportedLibraryFileName(const std::string& name) {

@@ -9,8 +9,9 @@
 namespace verbamatic {
 
 // The library file for `words`: "[W]word[T]transcription[M]meaning" CR LF per word ("[T]" only
-// where there is one). GBK when every character fits, else UTF-8 behind a byte-order mark, which
-// the trainer reads as well. GBK bytes that would pass for UTF-8 go as UTF-8 too.
+// where there is one), written by LibraryItemsText: GBK when every character fits, else UTF-8
+// behind a byte-order mark, which the trainer reads as well. GBK bytes that would pass for UTF-8
+// go as UTF-8 too.
 std::string ImportedLibraryText(const std::vector<ImportedWord>& words);
 
 enum class SaveImportResult {

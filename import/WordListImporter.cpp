@@ -1,6 +1,7 @@
 #include "WordListImporter.h"
 
 #include <algorithm>
+#include <set>
 
 #include "AnkiPackage.h"
 #include "DelimitedRecords.h"
@@ -297,7 +298,9 @@ void ReadAnkiText(CTextReader& text, CWordCollector& collector) {
     char separator = 0;
     bool html = true;
     std::string columns;
-    std::vector<int> metaColumns;  // 0-based columns that hold no field: tags, deck, note type
+    // 0-based columns that hold no field: tags, deck, note type. A set: a file may name thousands,
+    // and every column of every record is looked up.
+    std::set<int> metaColumns;
     std::string line;
     bool dataStarted = false;
     CDelimitedRecords records(text, '\t');
@@ -325,7 +328,9 @@ void ReadAnkiText(CTextReader& text, CWordCollector& collector) {
             columns = value;
         } else if (key.ends_with(" column")) {
             try {
-                metaColumns.push_back(std::stoi(value) - 1);
+                if (const int column = std::stoi(value); column > 0) {
+                    metaColumns.insert(column - 1);
+                }
             } catch (const std::exception&) {
             }
         }
@@ -335,15 +340,21 @@ void ReadAnkiText(CTextReader& text, CWordCollector& collector) {
                     : pending.find(';') != std::string::npos ? ';'
                                                              : ',';
     }
-    // The note's fields are the columns that are not tags, deck, note type or guid.
-    const auto fieldColumns = [&metaColumns](std::size_t count) {
-        std::vector<int> result;
-        for (int column = 0; column < static_cast<int>(count); ++column) {
-            if (std::find(metaColumns.begin(), metaColumns.end(), column) == metaColumns.end()) {
-                result.push_back(column);
+    // The note's fields are the columns that are not tags, deck, note type or guid; worked out
+    // again only when a record's number of columns changes.
+    std::size_t knownCount = 0;
+    std::vector<int> knownColumns;
+    const auto fieldColumns = [&](std::size_t count) -> const std::vector<int>& {
+        if (count != knownCount || count == 0) {
+            knownCount = count;
+            knownColumns.clear();
+            for (int column = 0; column < static_cast<int>(count); ++column) {
+                if (!metaColumns.contains(column)) {
+                    knownColumns.push_back(column);
+                }
             }
         }
-        return result;
+        return knownColumns;
     };
     if (!columns.empty()) {
         if (const auto names = CDelimitedRecords::Split(columns, separator)) {
@@ -514,6 +525,12 @@ WordListImport ImportWordList(const std::filesystem::path& file, CGradedMeanings
         for (const ImportedWord& word : result.words) {
             result.counts.withoutMeaning += word.meaning.empty() ? 1 : 0;
         }
+    }
+    // A cancel that came while the last piece was read or the graded lists were: nothing read
+    // is kept, whatever the outcome.
+    if (control.cancel != nullptr && control.cancel->load(std::memory_order_relaxed)) {
+        result = {};
+        result.outcome = WordListImport::Outcome::Cancelled;
     }
     return result;
 }

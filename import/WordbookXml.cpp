@@ -33,7 +33,7 @@ std::size_t FindStartTag(std::string_view text, std::string_view name, std::size
 void AppendCharacterData(std::string_view data, std::string& out) {
     for (std::size_t at = 0; at < data.size();) {
         if (data[at] == '&') {
-            const std::size_t end = data.find(';', at + 1);
+            const std::size_t end = ReferenceEnd(data, at);
             const std::string_view name =
                 end == std::string_view::npos ? std::string_view() : data.substr(at + 1, end - at - 1);
             if (name == "amp" || name == "lt" || name == "gt" || name == "quot" ||

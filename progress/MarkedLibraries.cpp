@@ -4,35 +4,17 @@
 #include <fstream>
 
 #include "AtomicFile.h"
+#include "LibraryWriter.h"
 
 namespace verbamatic {
 
-namespace {
-
-// One item is one line, and a field ends at the next bracket.
-void AppendField(std::string& text, const std::string& field) {
-    for (const char c : field) {
-        const auto byte = static_cast<unsigned char>(c);
-        text += byte < 0x20 || c == '\x7f' || c == '[' ? ' ' : c;
-    }
-}
-
-}  // namespace
-
 std::string MarkedLibraryText(const std::vector<MarkedWord>& words) {
-    std::string text;
+    std::vector<LibraryItem> items;
+    items.reserve(words.size());
     for (const MarkedWord& word : words) {
-        text += "[W]";
-        AppendField(text, word.word);
-        if (!word.phonetic.empty()) {
-            text += "[T]";
-            AppendField(text, word.phonetic);
-        }
-        text += "[M]";
-        AppendField(text, word.meaning);
-        text += "\r\n";
+        items.push_back({word.word, word.phonetic, word.meaning});
     }
-    return text;
+    return LibraryItemsText(items, ItemText::Gbk, BracketInField::Space);
 }
 
 bool WriteMarkedLibraries(const CLearnerRecord& record, const std::filesystem::path& folder) {

@@ -14,8 +14,9 @@ inline constexpr const char* kNewWordsLibrary = "生词本.lib";
 inline constexpr const char* kKnownWordsLibrary = "熟词本.lib";
 
 // A library's text for marked words: "[W]word[T]transcription[M]meaning" and CR LF, the GBK
-// (GB18030 where GBK lacks a character) bytes as they were shown. A transcription is kept as the
-// parser gave it, in the phonetic font's letters, which read back unchanged.
+// bytes as they were shown, or UTF-8 behind a byte-order mark where GBK bytes would not read back
+// the same (LibraryItemsText). A transcription is kept as the parser gave it, in the phonetic
+// font's letters, which read back unchanged.
 std::string MarkedLibraryText(const std::vector<MarkedWord>& words);
 
 // Writes both libraries into `folder` from the record, each replaced in one step. False when

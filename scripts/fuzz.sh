@@ -14,13 +14,13 @@ bash scripts/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVERBAMATIC_FUZZ=ON \
   -DVERBAMATIC_BUILD_TESTS=OFF -DVERBAMATIC_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-fuzz --parallel "$(nproc)" --target WordParserFuzz SettingsStoreFuzz \
-  MeaningRewriteFuzz WordListReaderFuzz
+  MeaningRewriteFuzz WordListReaderFuzz AnkiPackageFuzz
 
 # Seeds: pieces of real word libraries (the sample and the graded lists), their meanings alone,
 # and settings files.
 seeds=build-fuzz/seeds
 rm -rf "$seeds"
-mkdir -p "$seeds/library" "$seeds/meaning" "$seeds/settings" "$seeds/wordlist"
+mkdir -p "$seeds/library" "$seeds/meaning" "$seeds/settings" "$seeds/wordlist" "$seeds/anki"
 lists=(res/Lib/*.lib)
 wordlists=$(cmake -LA -N build-fuzz 2>/dev/null | sed -n 's/^VERBAMATIC_WORDLISTS_DIR:PATH=//p')
 if [ -d "$wordlists/levels" ]; then
@@ -47,6 +47,8 @@ fi
 # Word lists: one of each format, the first byte choosing the name (0 .txt, 1 .csv, 2 .tsv,
 # 3 .xml) and how the reads are chopped.
 cp fuzz/corpus/wordlist/* "$seeds/wordlist/"
+# Anki packages: small collections in each of the three formats, made here rather than kept.
+python3 scripts/anki_seeds.py "$seeds/anki"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run() {  # run TARGET SEEDS [MAX_LEN]
@@ -61,4 +63,5 @@ run WordParserFuzz "$seeds/library"
 run SettingsStoreFuzz "$seeds/settings" "$settings_max_len"
 run MeaningRewriteFuzz "$seeds/meaning"
 run WordListReaderFuzz "$seeds/wordlist"
+run AnkiPackageFuzz "$seeds/anki" 16384
 echo "fuzzing: no crash in ${seconds} s of each target"

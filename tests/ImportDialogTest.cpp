@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <zip.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -192,6 +195,49 @@ TEST_F(Importing, CancelWhileReadingWritesNothing) {
     dialog->reject();
     EXPECT_TRUE(ended.wait(10000));
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(Lib()));
+}
+
+// 取消 while an Anki package's notes are read stops the reading there (no progress is reported
+// meanwhile, so the cancel cannot wait for one), and nothing is written.
+TEST_F(Importing, CancelWhileAnAnkiPackagesNotesAreReadStopsThem) {
+    const std::filesystem::path collection = dir.path() / "collection.anki2";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(collection.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE notes (id INTEGER PRIMARY KEY, flds TEXT NOT NULL);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                           " WHERE i < 400000) INSERT INTO notes (flds) SELECT"
+                           " '<b>word' || (i % 1000) || '</b>' || char(31) || 'n. 意思 ' || i"
+                           " FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const std::filesystem::path package = dir.path() / "many.apkg";
+    int error = 0;
+    zip_t* archive = zip_open(package.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    // Stored as it is: packed, so many alike notes would look like a zip bomb.
+    ASSERT_GE(zip_file_add(archive, "collection.anki2",
+                           zip_source_file(archive, collection.c_str(), 0, -1), 0),
+              0);
+    ASSERT_EQ(zip_set_file_compression(archive, 0, ZIP_CM_STORE, 0), 0);
+    ASSERT_EQ(zip_close(archive), 0);
+
+    auto dialog = std::make_unique<CImportDialog>(package, Lib(), meanings, boxes);
+    QSignalSpy ended(dialog.get(), &CImportDialog::ReadingEnded);
+    dialog->show();
+    dialog->Start();
+    // The collection is unpacked when the bar is full; the notes are read after.
+    auto* bar = dialog->findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->value() == bar->maximum(); }, 20000));
+    dialog->reject();
+    EXPECT_TRUE(ended.wait(10000));
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(dialog->Import().outcome, WordListImport::Outcome::Cancelled)
+        << dialog->Import().error;
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(std::filesystem::is_empty(Lib()));
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "AnkiNotesExport.h"
@@ -13,11 +14,13 @@
 #include "FileSizeLimit.h"
 #include "GbkCodec.h"
 #include "GradedMeanings.h"
+#include "HtmlText.h"
 #include "ImportedLibraryWriter.h"
 #include "TempDir.h"
 #include "WordCollector.h"
 #include "WordListImporter.h"
 #include "WordParser.h"
+#include "WordbookXml.h"
 
 namespace verbamatic {
 namespace {
@@ -172,14 +175,25 @@ std::vector<FormatCase> FormatCases() {
          WordListFormat::PlainText,
          {{"book", "书本"}, {"xylophone", "木琴"}},
          4},
-        {"UTF-8 with byte-order mark and CR line ends", "bom.txt",
-         "\xEF\xBB\xBF" "apple\rbook 书本\r", WordListFormat::PlainText,
-         {{"apple", "n. 苹果"}, {"book", "书本"}}, 0},
-        {"UTF-16LE spreadsheet text with a header row", "sheet.txt",
-         Utf16("Word\tMeaning\r\napple\t\r\nbook\t书\U0002A6A5\r\n", true), WordListFormat::Tsv,
-         {{"apple", "n. 苹果"}, {"book", "书\U0002A6A5"}}, 1},
-        {"UTF-16BE", "be.txt", Utf16("book 书本\n", false), WordListFormat::PlainText,
-         {{"book", "书本"}}, 0},
+        {"UTF-8 with byte-order mark and CR line ends",
+         "bom.txt",
+         "\xEF\xBB\xBF"
+         "apple\rbook 书本\r",
+         WordListFormat::PlainText,
+         {{"apple", "n. 苹果"}, {"book", "书本"}},
+         0},
+        {"UTF-16LE spreadsheet text with a header row",
+         "sheet.txt",
+         Utf16("Word\tMeaning\r\napple\t\r\nbook\t书\U0002A6A5\r\n", true),
+         WordListFormat::Tsv,
+         {{"apple", "n. 苹果"}, {"book", "书\U0002A6A5"}},
+         1},
+        {"UTF-16BE",
+         "be.txt",
+         Utf16("book 书本\n", false),
+         WordListFormat::PlainText,
+         {{"book", "书本"}},
+         0},
         {"CSV: quoted commas, doubled quotes, a line break in a field",
          "list.csv",
          "English,Chinese\n\"red, apple\",\"红\"\"苹果\"\"\"\nbook,\"书\n本\"\n",
@@ -192,8 +206,12 @@ std::vector<FormatCase> FormatCases() {
          WordListFormat::Csv,
          {{"apple", "苹果"}, {"book", "书"}},
          0},
-        {"TSV with a meaning column named 释义 first", "list.tsv",
-         "释义\t单词\n苹果\tapple\n", WordListFormat::Tsv, {{"apple", "苹果"}}, 1},
+        {"TSV with a meaning column named 释义 first",
+         "list.tsv",
+         "释义\t单词\n苹果\tapple\n",
+         WordListFormat::Tsv,
+         {{"apple", "苹果"}},
+         1},
         {"Anki notes in plain text: HTML, entities, sound, <br>, tags column",
          "anki.txt",
          "#separator:tab\n#html:true\n#tags column:3\n"
@@ -202,9 +220,12 @@ std::vector<FormatCase> FormatCases() {
          WordListFormat::AnkiText,
          {{"apple", "n. 苹果 fruit & tree"}, {"book", "书, \"本\""}},
          3},
-        {"Anki notes with #columns naming Back before Front", "cols.txt",
+        {"Anki notes with #columns naming Back before Front",
+         "cols.txt",
          "#separator:semicolon\n#html:false\n#columns:Back;Front\n书;book\n",
-         WordListFormat::AnkiText, {{"book", "书"}}, 3},
+         WordListFormat::AnkiText,
+         {{"book", "书"}},
+         3},
         {"有道 word book XML",
          "book.xml",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<wordbook>\n"
@@ -215,6 +236,8 @@ std::vector<FormatCase> FormatCases() {
          WordListFormat::Wordbook,
          {{"apple", "n. 苹果 【植】 苹果树"}, {"R&D", "研究与开发"}, {"book", "n. 书"}},
          0},
+        {"a short list whose GBK would pass for UTF-8", "short.txt", "water 水\ncat n. 猫\n",
+         WordListFormat::PlainText, {{"water", "水"}, {"cat", "n. 猫"}}, 0},
         {"library lines", "old.lib", Gbk("[W]run[T]r1n[M]v.奔跑\r\n[W]book[M]\r\n"),
          WordListFormat::PlainText, {{"run", "v.奔跑"}, {"book", "n. 书"}}, 0},
         {"numbered lines: 1. 2、 3) (4) 【5】 and a bare number", "numbered.txt",
@@ -655,6 +678,59 @@ TEST_F(ImportUntrusted, AZipBombIsStoppedAtTheLimit) {
     small.maxBytes = 1u << 20;
     small.maxRatio = 1u << 30;
     EXPECT_THROW(ReadAnkiPackage(bomb, collector, {}, small), CImportError);
+    // Both packages say how large their collection is: refused before a byte is unpacked.
+    for (const auto& package : {bomb, zstdBomb}) {
+        SCOPED_TRACE(package.filename().string());
+        std::uint64_t unpacked = 0;
+        ImportControl control;
+        control.progress = [&unpacked](std::uint64_t done, std::uint64_t) {
+            unpacked = std::max(unpacked, done);
+        };
+        try {
+            ReadAnkiPackage(package, collector, control);
+            ADD_FAILURE() << "not refused";
+        } catch (const CImportError& error) {
+            EXPECT_NE(std::string(error.what()).find("过大"), std::string::npos);
+        }
+        EXPECT_EQ(unpacked, 0u);
+    }
+}
+
+// Whether the notes are a plain table is SQLite's answer, not a search of the schema's text.
+TEST_F(ImportUntrusted, OnlyAPlainNotesTableIsRead) {
+    struct Case {
+        const char* what;
+        std::string sql;
+        bool read;
+    };
+    const std::vector<Case> cases{
+        {"a virtual table, in lower case",
+         "alter table notes rename to real_notes; "
+         "create virtual table notes using fts5(flds);",
+         false},
+        {"a virtual table of a module nobody has",
+         "ALTER TABLE notes RENAME TO real_notes; PRAGMA writable_schema=ON; INSERT INTO "
+         "sqlite_schema VALUES('table','notes','notes',0,'create virtual table notes using "
+         "evil(flds)');",
+         false},
+        {"a table named in capitals",
+         "ALTER TABLE notes RENAME TO x; ALTER TABLE x RENAME TO NOTES;", true},
+        {"a plain table with a VIRTUAL generated column",
+         "ALTER TABLE notes ADD COLUMN loud TEXT GENERATED ALWAYS AS (upper(flds)) VIRTUAL;", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string collection = Collection(m_dir, {Note("apple", "苹果")}, c.sql);
+        const WordListImport import = ImportWordList(
+            Zip(m_dir.path() / "c.apkg", {{"collection.anki2", collection}}), nullptr);
+        if (c.read) {
+            ASSERT_EQ(import.outcome, WordListImport::Outcome::Read) << import.error;
+            EXPECT_EQ(import.words.size(), 1u);
+        } else {
+            EXPECT_EQ(import.outcome, WordListImport::Outcome::Failed);
+            EXPECT_NE(import.error.find("notes"), std::string::npos) << import.error;
+        }
+    }
 }
 
 TEST_F(ImportUntrusted, ACollectionsTriggersAndViewsRunNothing) {
@@ -674,6 +750,105 @@ TEST_F(ImportUntrusted, ACollectionsTriggersAndViewsRunNothing) {
                        nullptr);
     ASSERT_EQ(import.outcome, WordListImport::Outcome::Read) << import.error;
     EXPECT_EQ(import.words.size(), 1u);
+}
+
+// Runs of what starts a reference, a sound or a tag, each undone in linear time, read as text.
+TEST(ImportText, RunsOfUnfinishedMarkupStayText) {
+    struct Case {
+        const char* what;
+        std::string in;
+        std::string html;   // HtmlToText
+        std::string plain;  // WithoutSoundReferences
+    };
+    const std::vector<Case> cases{
+        {"ampersands", "&&&&amp;&", "&&&&&", "&&&&amp;&"},
+        {"a reference cut off", "&#x4E2D&#x4E2D;&hellip", "&#x4E2D中&hellip",
+         "&#x4E2D&#x4E2D;&hellip"},
+        {"a reference too long to be one", "&#x00000004E2D;", "&#x00000004E2D;", "&#x00000004E2D;"},
+        {"sounds never closed", "a[sound:b[sound:c", "a[sound:b[sound:c", "a[sound:b[sound:c"},
+        {"closed ones before, an open one after",
+         "a[sound:x.mp3]b[sound:y.mp3]c[sound:", "a b c[sound:", "a b c[sound:"},
+        {"a lone tag start", "x<y", "x<y", "x<y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(HtmlToText(c.in), c.html);
+        EXPECT_EQ(WithoutSoundReferences(c.in), c.plain);
+    }
+    EXPECT_EQ(XmlElementText("<item><trans>&&&amp;&#x4E2D;&&lt</trans></item>", "trans"),
+              "&&&中&&lt");
+}
+
+// An Anki text file whose headers name one column thousands of times, or a column far away.
+TEST(ImportText, AnkiHeadersNamingManyColumnsAreRead) {
+    TempDir dir;
+    std::string text = "#separator:tab\n#html:false\n";
+    for (int i = 0; i < 5000; ++i) {
+        text += "#tags column:3\n";
+    }
+    text += "#deck column:-2147483648\n#guid column:99999999999\napple\t苹果\ttag\nbook\t书\n";
+    const WordListImport import = ImportWordList(dir.Write("many.txt", text), nullptr);
+    ASSERT_EQ(import.outcome, WordListImport::Outcome::Read) << import.error;
+    ASSERT_EQ(import.words.size(), 2u);
+    EXPECT_EQ(import.words[0].meaning, "苹果");
+    EXPECT_EQ(import.words[1].word, "book");
+}
+
+// A file cut short, emptied or written on while it is read is refused, not taken in part.
+TEST(Import, AFileThatChangesWhileReadIsRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> change;
+    };
+    const std::vector<Case> cases{
+        {"cut short", [](const auto& file) { std::filesystem::resize_file(file, 300 * 1024); }},
+        {"emptied", [](const auto& file) { std::filesystem::resize_file(file, 0); }},
+        {"written on",
+         [](const auto& file) { std::ofstream(file, std::ios::app) << "more 更多\n"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::string big;
+        while (big.size() < 600 * 1024) {
+            big += "word" + std::to_string(big.size()) + "\t意思\n";
+        }
+        const std::filesystem::path file = dir.Write("list.txt", big);
+        ImportControl control;
+        bool changed = false;
+        control.progress = [&](std::uint64_t, std::uint64_t) {
+            if (!changed) {
+                changed = true;
+                c.change(file);
+            }
+        };
+        const WordListImport import = ImportWordList(file, nullptr, control);
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(import.outcome, WordListImport::Outcome::Failed);
+        EXPECT_NE(import.error.find("文件在读取时改变了"), std::string::npos) << import.error;
+        EXPECT_TRUE(import.words.empty());
+    }
+}
+
+// A cancel that comes while an Anki package's notes are read ends the reading there.
+TEST(ImportAnkiPackage, ACancelStopsTheNotes) {
+    TempDir dir;
+    std::vector<std::string> notes;
+    for (int i = 0; i < 100; ++i) {
+        notes.push_back(Note("word" + std::to_string(i), "意思"));
+    }
+    const std::filesystem::path package =
+        Zip(dir.path() / "notes.apkg", {{"collection.anki2", Collection(dir, notes)}});
+    std::atomic<bool> cancel{false};
+    ImportControl control;
+    control.cancel = &cancel;
+    // The last report of the unpacking: the notes are all that is left to read.
+    control.progress = [&](std::uint64_t done, std::uint64_t total) {
+        cancel = total > 0 && done == total;
+    };
+    const WordListImport import = ImportWordList(package, nullptr, control);
+    EXPECT_EQ(import.outcome, WordListImport::Outcome::Cancelled);
+    EXPECT_TRUE(import.words.empty());
 }
 
 TEST(Import, ACancelStopsTheReading) {

@@ -145,7 +145,52 @@ TEST_F(LibraryWriter, RowsBecomeLinesTopFirst) {
     EXPECT_EQ(ReadAll(lib / "words"), "[W]new[M]" + *Utf8ToGbk("新") + "\r\n") << "replaced";
 }
 
-// Characters GBK lacks are written in GB18030 and come back whole through the parser.
+// Short GBK libraries whose bytes happen to be valid UTF-8 ("水" is ˮ, "猫" è) read back as what
+// was written, whoever writes them: text typed or imported (UTF-8), or text the program holds
+// (GBK, as the words marked new or known). GBK that cannot pass for UTF-8 stays GBK.
+TEST_F(LibraryWriter, EveryLibraryReadsBackAsWritten) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> items;  // word, meaning (UTF-8)
+        bool gbk;  // written as GBK, else as UTF-8 behind the byte-order mark
+    };
+    const std::vector<Case> cases{
+        {{{"water", "水"}}, false},
+        {{{"cat", "n. 猫"}}, false},
+        {{{"water", "水"}, {"cat", "n. 猫"}}, false},
+        {{{"apple", "n. 苹果"}}, true},
+        {{{"swing", "v. 摇擺"}}, true},  // 擺's second GBK byte is the code of "["
+        {{{"smile", "笑脸 😀"}}, false},  // GBK has no 😀
+        {{{"run", ""}}, true},
+        {{{"euro", "€ 欧元"}}, true},  // iconv's GBK would write the byte 0x80, no GB18030
+    };
+    for (const Case& c : cases) {
+        for (const ItemText text : {ItemText::Utf8, ItemText::Gbk}) {
+            std::vector<LibraryItem> items;
+            for (const auto& [word, meaning] : c.items) {
+                items.push_back(
+                    {word, "", text == ItemText::Utf8 ? meaning : *Utf8ToGb18030(meaning)});
+            }
+            SCOPED_TRACE(c.items.front().first +
+                         (text == ItemText::Utf8 ? " from UTF-8" : " from GBK"));
+            const std::string bytes = LibraryItemsText(items, text, BracketInField::Space);
+            EXPECT_EQ(bytes.starts_with("\xEF\xBB\xBF"), !c.gbk);
+            TempDir::WriteTo(lib / "written", bytes);
+            CWordParser parser;
+            ASSERT_TRUE(parser.Load((lib / "written").string()));
+            ASSERT_EQ(parser.GetCount(), c.items.size());
+            for (const auto& [word, meaning] : c.items) {
+                const auto entry = parser.Next();
+                EXPECT_EQ(entry->word, word);
+                EXPECT_EQ(GbkToUtf8(entry->meaning), meaning);
+            }
+        }
+    }
+    // The editor's save goes the same way.
+    ASSERT_EQ(SaveLibraryFile(lib, "typed", {{"water", "水"}}), SaveLibraryResult::Saved);
+    EXPECT_EQ(ReadAll(lib / "typed"), "\xEF\xBB\xBF[W]water[M]水\r\n");
+}
+
+// Characters GBK lacks come back whole through the parser.
 TEST_F(LibraryWriter, CharactersBeyondGbkSurvive) {
     ASSERT_EQ(SaveLibraryFile(lib, "rare", {{"emoji", "笑脸 😀 𠀀"}, {"next", "下一个"}}),
               SaveLibraryResult::Saved);

@@ -44,6 +44,19 @@ check "an empty file fails (got $status)" test "$status" -eq 1
 check "it says the file is empty" grep -q '文件是空的' "$work/err"
 check "and writes nothing" test ! -e Lib/empty.lib
 
+# Ctrl+C while a large list is read: nothing written, and the exit status of an interrupt.
+yes 'book 书本' | head -c $((96 << 20)) >"$work/big.txt"
+"$importer" "$work/big.txt" >"$work/out" 2>"$work/err" &
+reading=$!
+sleep 0.5
+kill -INT "$reading"
+wait "$reading"
+status=$?
+check "Ctrl+C ends the import with status 130 (got $status)" test "$status" -eq 130
+check "it says nothing was written" grep -q '导入已取消, 没有写入词库' "$work/err"
+check "and writes nothing" test ! -e Lib/big.lib
+rm -f "$work/big.txt"
+
 # Without a Lib here, the desktop start's folder.
 mkdir -p "$work/data/Verbamatic/Lib" "$work/elsewhere"
 (cd "$work/elsewhere" && "$importer" "$work/other.txt" >"$work/out" 2>"$work/err")

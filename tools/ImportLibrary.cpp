@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -136,7 +137,9 @@ int main(int argc, char** argv) {
     ImportControl control;
     control.cancel = &g_cancel;
     const WordListImport import = ImportWordList(file, &meanings, control);
-    switch (import.outcome) {
+    // A signal that came as the reading ended still means "write nothing"; after this point the
+    // library is written in one step, which takes a moment.
+    switch (g_cancel.load() ? WordListImport::Outcome::Cancelled : import.outcome) {
         case WordListImport::Outcome::Cancelled:
             std::fprintf(stderr, "导入已取消, 没有写入词库.\n");
             return 130;

@@ -106,7 +106,8 @@ CImportDialog::CImportDialog(std::filesystem::path file, std::filesystem::path l
 
 CImportDialog::~CImportDialog() {
     // The reading goes on without us if it must: it holds everything it uses, and its result
-    // goes nowhere. It stops at its next piece.
+    // goes nowhere. It stops at once, at its flag.
+    m_cancelReading->store(true);
     m_reading.cancel();
 }
 
@@ -119,17 +120,15 @@ void CImportDialog::SetBusy(bool busy) {
 }
 
 void CImportDialog::Start() {
+    // The flag is the reading's own: 取消 reaches it at once, wherever the reading is (a progress
+    // report may be far off while an Anki package's notes are read).
     m_reading.setFuture(QtConcurrent::run(
         [](QPromise<WordListImport>& promise, std::filesystem::path file,
-           std::shared_ptr<CGradedMeanings> meanings) {
+           std::shared_ptr<CGradedMeanings> meanings, std::shared_ptr<std::atomic<bool>> cancel) {
             promise.setProgressRange(0, 1000);
-            std::atomic<bool> cancel{false};
             ImportControl control;
-            control.cancel = &cancel;
-            control.progress = [&promise, &cancel](std::uint64_t done, std::uint64_t total) {
-                if (promise.isCanceled()) {
-                    cancel = true;
-                }
+            control.cancel = cancel.get();
+            control.progress = [&promise](std::uint64_t done, std::uint64_t total) {
                 if (total > 0) {
                     promise.setProgressValue(static_cast<int>(std::min<std::uint64_t>(done, total) *
                                                               1000 / total));
@@ -137,7 +136,7 @@ void CImportDialog::Start() {
             };
             promise.addResult(ImportWordList(file, meanings.get(), control));
         },
-        m_file, m_meanings));
+        m_file, m_meanings, m_cancelReading));
 }
 
 void CImportDialog::OnRead() {
@@ -277,7 +276,7 @@ void CImportDialog::reject() {
         m_fileLabel->setText(Utf8(texts::kImportCancelling));
         m_cancel->setEnabled(false);
         m_closeWhenRead = true;
-        m_reading.cancel();
+        m_cancelReading->store(true);  // the reading ends with its outcome Cancelled
         return;  // closes when the reading has stopped
     }
     QDialog::reject();

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFutureWatcher>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -69,6 +70,8 @@ private:
     CImportPreviewModel m_preview;
     WordListImport m_import;
     QFutureWatcher<WordListImport> m_reading;
+    // Shared with the reading, which may outlive the dialog.
+    std::shared_ptr<std::atomic<bool>> m_cancelReading = std::make_shared<std::atomic<bool>>(false);
     struct SaveOutcome {
         SaveImportResult result;
         int error;
