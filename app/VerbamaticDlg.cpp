@@ -295,7 +295,7 @@ void CVerbamaticDlg::TellMark(const QString& text, ShowBoxContent::Sign sign) {
     // Seen wherever the learner looks: on the box, and on the page when the window is open.
     m_showBox->ShowNote(Utf8ToGbk(text.toStdString()).value_or(std::string()), sign);
     if (m_libraryPage != nullptr) {
-        m_libraryPage->SetStatus(text);
+        m_libraryPage->ShowNote(text);
     }
 }
 
@@ -406,6 +406,9 @@ void CVerbamaticDlg::LookUp(const std::string& word, const std::string& phonetic
                                                                  : this;
     CWordCardDialog dialog(std::move(card), LibraryFolder(std::filesystem::current_path(noFolder)),
                            &m_exampleBook, *this, m_playbackSpeaker, over);
+    if (m_showBox->isVisible()) {
+        dialog.KeepClearOf(m_showBox->frameGeometry());
+    }
     dialog.exec();
     if (resume && m_engine.IsPlaying() && m_engine.IsPaused()) {
         m_libraryPage->OnResume();
