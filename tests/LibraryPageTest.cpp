@@ -365,6 +365,24 @@ TEST_F(LibraryPage, ARightClickKeepsTheChosenLibrary) {
     EXPECT_EQ(playback.calls.back(), "play " + (Lib() / "b.lib").string());
 }
 
+// A notice (a mark made) stands beside the position of the library playing, which stays in sight
+// until the next word; with nothing playing it stands alone.
+TEST_F(LibraryPage, ANoticeKeepsThePositionInSight) {
+    auto page = Make();
+    auto* label = Child<QLabel>(*page, "m_info");
+    const QString note = QString::fromUtf8("已标记 认识: cat");
+    Select(*page, 2);
+    page->OnPlay();
+    page->OnPlaybackMessage(WM_PLAY_PROGRESS, 20, 5);
+    page->ShowNote(note);
+    EXPECT_EQ(label->text(), QString::fromUtf8("正在播放: 5 / 20    ") + note);
+    page->OnPlaybackMessage(WM_PLAY_PROGRESS, 20, 6);
+    EXPECT_EQ(label->text(), QString::fromUtf8("正在播放: 6 / 20"));
+    page->OnStop();
+    page->ShowNote(note);
+    EXPECT_EQ(label->text(), note);
+}
+
 TEST_F(LibraryPage, PlayWithoutASelectionOnlyAsks) {
     auto page = Make();
     page->OnPlay();
