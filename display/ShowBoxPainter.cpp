@@ -137,10 +137,14 @@ bool PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
         painter.fillRect(badge, SignColor(content.noteSign));
         painter.setPen(Qt::white);
         painter.setFont(boxFont);
+        // On the line the badge was sized to the text; a strip is as wide as the box, which a
+        // long word can pass.
         painter.drawText(badge.adjusted(kPadding / 2, 0, -kPadding / 2, 0),
                          (strip > 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter |
                              Qt::TextSingleLine,
-                         metrics.elidedText(shown, Qt::ElideRight, badge.width() - kPadding));
+                         strip > 0 ? metrics.elidedText(shown, Qt::ElideRight,
+                                                        badge.width() - kPadding)
+                                   : shown);
         painter.restore();
         return true;
     };

@@ -22,8 +22,12 @@ mkdir -p "$work/Lib" "$artefacts"
 printf '[W]abandon[M]vt. \xB7\xC5\xC6\xFA\r\n[W]ability[M]n. \xC4\xDC\xC1\xA6\r\n[W]able[M]adj. \xC4\xDC\r\n' \
   >"$work/Lib/四级.lib"
 cp "$work/Lib/四级.lib" "$work/Lib/考研.lib"
-printf '[W]Abandon[M]\xCE\xD2\xB5\xC4\xB7\xC5\xC6\xFA\r\n[W]ability[M]n.\r\n[W]able[M]adj.\r\n' \
-  >"$work/Lib/我的.lib"
+# Its later words' meanings fill the box's line: a mark's notice takes a strip below it.
+long='能力，能耐，才能；本领，技能，技巧；资格，权限；才智，天资，才干，力量'
+{
+  printf '[W]Abandon[M]\xCE\xD2\xB5\xC4\xB7\xC5\xC6\xFA\r\n'
+  printf '[W]ability[M]n. %s\r\n[W]able[M]adj. %s\r\n' "$long" "$long" | iconv -f UTF-8 -t GBK
+} >"$work/Lib/我的.lib"
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=disk
 export VERBAMATIC_CHINESE_SOUND_DEVICE="$work/chinese.raw"
 export VERBAMATIC_ENGLISH_SOUND_DEVICE="$work/english.raw"
@@ -56,10 +60,19 @@ sleep 1.5   # the libraries and the examples are read on threads; they follow
 import -window "$card" "$artefacts/card.png" 2>/dev/null || true
 import -window root "$artefacts/card_over_library.png" 2>/dev/null || true
 # The card stands beside the box: the word it was opened from stays in sight.
-frame_of() { xwininfo -id "$1" -frame | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-  /^ *Width/{w=$NF} /^ *Height/{h=$NF} END{print x, y, w, h}'; }
+root=$(xwininfo -root | awk '/Window id:/{print $4}')
+frame_of() {
+  local window=$1 parent
+  while parent=$(xwininfo -id "$window" -tree | awk '/Parent window id:/{print $4}') &&
+    [ -n "$parent" ] && [ "$parent" != "$root" ]; do
+    window=$parent
+  done
+  xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+    /^ *Width/{w=$NF} /^ *Height/{h=$NF} END{print x, y, w, h}'
+}
 read -r cx cy cw ch < <(frame_of "$card")
 read -r bx by bw bh < <(frame_of "$box")
+echo "card frame at $cx,$cy ${cw}x$ch, show box frame at $bx,$by ${bw}x$bh"
 if [ $((cx < bx + bw && bx < cx + cw && cy < by + bh && by < cy + ch)) = 1 ]; then
   fail "the card ($cx,$cy ${cw}x$ch) covers the show box ($bx,$by ${bw}x$bh)"
 fi

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QThreadPool>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -223,13 +224,25 @@ void CWordCardDialog::Place() {
     if (screen == nullptr) {
         return;
     }
-    // The frame's size where the window system gives one; a card not shown yet has none, and
-    // its title bar is reckoned in.
-    const QSize outer = isVisible() ? frameGeometry().size()
-                                    : size() + QSize(0, style()->pixelMetric(
-                                                            QStyle::PM_TitleBarHeight) + 8);
-    const QPoint place = PlaceBeside(m_clearOf, outer, screen->availableGeometry());
-    move(place);
+    // The window manager's frame, once known; until then a title bar's height is reckoned in,
+    // generously, so that the frame cannot reach over the box.
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                     frame.right() - client.right(), frame.bottom() - client.bottom());
+    if (!isVisible() || margins.isNull()) {
+        margins = QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 10, 0, 0);
+    }
+    const QPoint place =
+        PlaceBeside(m_clearOf, size().grownBy(margins), screen->availableGeometry());
+    // The inside's place is set, not the frame's: the frame's is not known before it is shown.
+    setGeometry(QRect(place + QPoint(margins.left(), margins.top()), size()));
+}
+
+void CWordCardDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Placed again once the window manager has framed it.
+    QTimer::singleShot(200, this, &CWordCardDialog::Place);
 }
 
 void CWordCardDialog::FitMeanings() {

@@ -54,6 +54,9 @@ signals:
     // The example sentences have been looked up and are on the card.
     void ExamplesArrived();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void ShowTranscription();
     void ShowMeanings(std::vector<LibraryMeaning> meanings);
