@@ -107,4 +107,4 @@ sleep 0.2
 import -window "$box" "$artefacts/card_box_marked.png" 2>/dev/null || true
 import -window root "$artefacts/card_marked_screen.png" 2>/dev/null || true
 leave
-echo "card: opened over a playing library, which held and then went on; an example said (English $english s, Chinese $chinese s)"
+echo "card: opened beside the box over a playing library, which held and then went on; a mark said beside the position; an example said (English $english s, Chinese $chinese s)"
