@@ -173,6 +173,9 @@ void CLearnerWindows::LookUp(const std::string& word, const std::string& phoneti
     QWidget* over = QApplication::activeModalWidget() != nullptr ? QApplication::activeModalWidget()
                                                                  : &m_window;
     CWordCardDialog dialog(std::move(card), LibFolder(), &m_examples, m_marks, m_voice, over);
+    if (m_showBox.isVisible()) {
+        dialog.KeepClearOf(m_showBox.frameGeometry());
+    }
     dialog.exec();
     if (resume && m_playback.IsPlaying() && m_playback.IsPaused()) {
         m_playback.Resume();

@@ -50,7 +50,7 @@ bool CMarkController::MarkWord(const MarkedWord& word) {
 void CMarkController::TellMark(const QString& text, ShowBoxContent::Sign sign) {
     // Seen wherever the learner looks: on the box, and on the page when the window is open.
     m_showBox.ShowNote(Utf8ToGbk(text.toStdString()).value_or(std::string()), sign);
-    emit Status(text);
+    emit Note(text);
 }
 
 bool CMarkController::UndoMark() {

@@ -51,6 +51,8 @@ public:
 signals:
     // For the library page's status line (UTF-8 texts).
     void Status(const QString& text);
+    // A mark made or undone: said beside what the status line holds (the position played).
+    void Note(const QString& text);
     // A word's mark changed: what shows the record's figures follows.
     void MarksChanged();
 

@@ -12,6 +12,10 @@ QString ProgramFileTitle() {
     return title.isEmpty() ? QStringLiteral("Verbamatic") : title;
 }
 
+QString ProgramName() {
+    return QStringLiteral("Verbamatic");
+}
+
 void CQtMessageBoxes::Show(QWidget* owner, const QString& text, const QString& caption, Icon icon) {
     const QMessageBox::Icon shown = icon == Icon::Warning       ? QMessageBox::Warning
                                     : icon == Icon::Information ? QMessageBox::Information

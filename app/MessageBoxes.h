@@ -19,6 +19,9 @@ public:
 
 // The caption of the pages' message boxes: the program's file name without its extension.
 QString ProgramFileTitle();
+// The program's own name, as its window caption spells it: the caption of the boxes that report
+// a finished export, which the learner reads as the program's word.
+QString ProgramName();
 
 class CQtMessageBoxes : public IMessageBoxes {
 public:

@@ -80,6 +80,11 @@ CVerbamaticDlg::CVerbamaticDlg(MainWindowParts parts, QWidget* parent)
     SetTrayMenu();
     connect(&m_records, &CRecordKeeper::Status, this, &CVerbamaticDlg::SetStatus);
     connect(&m_marks, &CMarkController::Status, this, &CVerbamaticDlg::SetStatus);
+    connect(&m_marks, &CMarkController::Note, this, [this](const QString& text) {
+        if (m_libraryPage != nullptr) {
+            m_libraryPage->ShowNote(text);
+        }
+    });
     connect(&m_learnerWindows, &CLearnerWindows::DictationOpen, &m_media,
             &CMediaPlayerBridge::SetDictating);
     connect(&m_media, &CMediaPlayerBridge::RaiseRequested, this, &CVerbamaticDlg::ShowFromTray);

@@ -1,5 +1,7 @@
-// The library page's two figures, off screen:
+// The library page's figures, off screen:
 //  - RefreshLibraryList over a Lib folder of 10,000 files (listing, sizes, the name sort);
+//  - choosing a 50 MB library never played: how long the window is held, and when its size in
+//    words is on the line;
 //  - from the Play click to the first word in the show box, for a 50 MB library, through the real
 //    main window, playback and show box (the speech engines are instant stand-ins: the figure is
 //    loading and handing over, not speaking).
@@ -7,6 +9,7 @@
 //   QT_QPA_PLATFORM=offscreen library_page_bench [files] [megabytes]
 
 #include <QApplication>
+#include <QLabel>
 #include <QTreeView>
 #include <algorithm>
 #include <chrono>
@@ -100,6 +103,19 @@ int main(int argc, char** argv) {
         best = std::min(best, Milliseconds(start));
     }
     std::printf("RefreshLibraryList, %d files: best of 5 %.1f ms\n", files + 1, best);
+
+    {
+        auto* label = page.findChild<QLabel*>(QStringLiteral("m_info"));
+        const auto start = Clock::now();
+        Select(page, "big.lib");
+        const double held = Milliseconds(start);
+        while (!label->text().startsWith(QString::fromUtf8("共 "))) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        std::printf("Choosing a %d MB library never played: the window held %.1f ms; \"%s\" "
+                    "shown after %.0f ms\n",
+                    megabytes, held, label->text().toUtf8().constData(), Milliseconds(start));
+    }
 
     best = 1e9;
     for (int run = 0; run < 3; ++run) {

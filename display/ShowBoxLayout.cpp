@@ -40,6 +40,17 @@ ShowBoxLines SplitForExample(const TextArea& area, int exampleHeight) {
     return lines;
 }
 
+std::optional<NotePlace> PlaceNote(int textEnd, int signLeft, int gap,
+                                   const std::vector<int>& widths) {
+    const std::int64_t room = std::int64_t{signLeft} - textEnd - gap;
+    for (std::size_t form = 0; form < widths.size(); ++form) {
+        if (widths[form] > 0 && widths[form] <= room) {
+            return NotePlace{form, signLeft - widths[form], widths[form]};
+        }
+    }
+    return std::nullopt;
+}
+
 ScreenArea ShowBoxFirstPlace(const ScreenArea& available, int width, int height) {
     return {available.left + (available.width - width) / 2, available.top + available.height / 10,
             width, height};

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace verbamatic {
 
@@ -42,6 +43,19 @@ struct ShowBoxLines {
     friend bool operator==(const ShowBoxLines&, const ShowBoxLines&) = default;
 };
 ShowBoxLines SplitForExample(const TextArea& area, int exampleHeight);
+
+// Where a mark's note goes on the word's line: at the right end of the room between the end of
+// the item's text (`textEnd`, plus `gap` pixels of air) and the corner sign (from `signLeft`),
+// covering neither; the first of `widths` (the whole note, then shorter forms of it) that fits.
+// None when none does: the box then says it on a strip of its own.
+struct NotePlace {
+    std::size_t form = 0;  // index into the widths
+    int left = 0;
+    int width = 0;
+    friend bool operator==(const NotePlace&, const NotePlace&) = default;
+};
+std::optional<NotePlace> PlaceNote(int textEnd, int signLeft, int gap,
+                                   const std::vector<int>& widths);
 
 // Where the box first appears: centred across the screen's free area, a tenth of its height from
 // its top, clear of a main window in the middle of the screen.

@@ -22,14 +22,17 @@ QString FromGbk(const std::string& text) {
     return shown;
 }
 
-// Draws one piece from x to the right edge of `area` (the text rectangle, clipped already).
-void DrawPiece(QPainter& painter, const QRect& area, int x, const QString& text) {
+// Draws one piece from x to the right edge of `area` (the text rectangle, clipped already);
+// gives where the drawn text ends, `x` for nothing drawn.
+int DrawPiece(QPainter& painter, const QRect& area, int x, const QString& text) {
     constexpr int kFarLeft = -(1 << 20);  // a piece starting this far out cannot reach the box
     if (x > area.right() || x < kFarLeft) {
-        return;
+        return x;
     }
+    QRect drawn;
     painter.drawText(QRect(QPoint(x, area.top()), QPoint(area.right(), area.bottom())),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text, &drawn);
+    return text.isEmpty() ? x : std::min(drawn.right() + 1, area.right() + 1);
 }
 
 QColor SignColor(ShowBoxContent::Sign sign) {
@@ -135,7 +138,11 @@ QString ExampleLineText(const QFontMetrics& metrics, const QString& english, con
            metrics.elidedText(chinese, Qt::ElideRight, chineseRoom);
 }
 
-void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
+int NoteStripHeight(const QFont& font, QPaintDevice* device) {
+    return QFontMetrics(font, device).height() + 4;
+}
+
+bool PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
                   const ShowBoxStyle& style) {
     const int width = size.width();
     const int height = size.height();
@@ -145,30 +152,81 @@ void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
     painter.fillRect(QRect(0, 0, width, height), ColorFromRef(style.borderColor));
     if (2 * border >= width || 2 * border >= height) {
         painter.restore();
-        return;  // all border: no room for the background, nor for any text
+        return true;  // all border: no room for the background, nor for any text
     }
     const int band = static_cast<int>(border);
     const QRect inside(band, band, width - 2 * band, height - 2 * band);
     painter.fillRect(inside, ColorFromRef(style.backgroundColor));
+    // The strip a note has below the item, when the item's line leaves it no room: the item is
+    // laid out above it as in a box without it.
+    const int strip = content.note.empty() ? 0 : std::clamp(content.noteStrip, 0, inside.height());
+    const QRect itemsInside = inside.adjusted(0, 0, 0, -strip);
+    const QFont boxFont = FontFromLogFont(style.font);
+    int textEnd = inside.left();
+    QRect noteLine = itemsInside;  // the item's own line, not an example's below it
+    // The note over all else, at the end; true when it found its room.
+    const auto paintNote = [&]() -> bool {
+        if (content.note.empty()) {
+            return true;
+        }
+        const QString note = FromGbk(content.note);
+        const QFontMetrics metrics(boxFont, painter.device());
+        constexpr int kPadding = 12;
+        QRect badge;
+        QString shown = note;
+        if (strip > 0) {
+            badge = QRect(inside.left(), inside.bottom() + 1 - strip, inside.width(), strip);
+        } else {
+            // The whole note, else what is said before its colon ("已标记 认识"): the word it
+            // names is the one on the box.
+            const qsizetype colon = note.indexOf(QLatin1Char(':'));
+            const QString brief = colon > 0 ? note.left(colon) : QString();
+            std::vector<int> widths{metrics.horizontalAdvance(note) + kPadding};
+            if (!brief.isEmpty()) {
+                widths.push_back(metrics.horizontalAdvance(brief) + kPadding);
+            }
+            const int signLeft = inside.right() + 1 - SignSide(noteLine.height());
+            const auto place = PlaceNote(textEnd, signLeft, 4, widths);
+            if (!place) {
+                return false;
+            }
+            shown = place->form == 0 ? note : brief;
+            badge = QRect(place->left, noteLine.top(), place->width, noteLine.height());
+        }
+        painter.save();
+        painter.setClipRect(inside);
+        painter.fillRect(badge, SignColor(content.noteSign));
+        painter.setPen(Qt::white);
+        painter.setFont(boxFont);
+        // On the line the badge was sized to the text; a strip is as wide as the box, which a
+        // long word can pass.
+        painter.drawText(badge.adjusted(kPadding / 2, 0, -kPadding / 2, 0),
+                         (strip > 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter |
+                             Qt::TextSingleLine,
+                         strip > 0 ? metrics.elidedText(shown, Qt::ElideRight,
+                                                        badge.width() - kPadding)
+                                   : shown);
+        painter.restore();
+        return true;
+    };
 
     // Text stays inside the border, whatever width was asked for; no room, no text.
-    const TextArea area = ShowBoxTextArea(width, height, style.borderWidth);
+    const TextArea area = ShowBoxTextArea(width, height - strip, style.borderWidth);
     QRect textRect =
-        QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1)) & inside;
+        QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1)) & itemsInside;
     if (textRect.isEmpty() || area.right <= area.left || area.bottom <= area.top) {
         painter.restore();
-        return;
+        return paintNote();
     }
     painter.setClipRect(textRect);
     painter.setPen(ColorFromRef(style.textColor));
     painter.setBackgroundMode(Qt::TransparentMode);
-    const QFont boxFont = FontFromLogFont(style.font);
     painter.setFont(boxFont);
 
     if (!content.wordMode) {
-        DrawPiece(painter, textRect, area.left, FromGbk(content.message));
+        textEnd = DrawPiece(painter, textRect, area.left, FromGbk(content.message));
         painter.restore();
-        return;
+        return paintNote();
     }
     // The transcription is IPA, drawn in a face that has its letters: the item's own (the old
     // notation's font letters shown as the IPA they stand for) or, where it has none, a
@@ -191,11 +249,13 @@ void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
 
     // The word's line keeps the place it has without an example; the example goes below it,
     // cut short with an ellipsis where it would leave the box.
-    QRect wordLine = inside;  // where a mark's note and sign go
+    QRect wordLine = itemsInside;  // where a mark's note and sign go
     if (content.HasExample()) {
         const ShowBoxLines lines =
             SplitForExample(area, ExampleLineHeight(boxFont, painter.device()));
-        wordLine.setBottom(std::max(inside.top(), std::min(inside.bottom(), lines.word.bottom - 1)));
+        wordLine.setBottom(
+            std::max(inside.top(), std::min(itemsInside.bottom(), lines.word.bottom - 1)));
+        noteLine = wordLine;
         const QRect exampleRect =
             QRect(QPoint(area.left, lines.example.top), QPoint(area.right - 1, area.bottom - 1)) &
             textRect;
@@ -227,39 +287,26 @@ void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
     const WordLayout layout =
         LayOutWord(area.left, boxAverage, phoneticAverage, content.word.size(), phoneticLength,
                    content.meaning.size());
+    const auto drawn = [&textEnd](int end) { textEnd = std::max(textEnd, end); };
     if (layout.word) {
-        DrawPiece(painter, textRect, *layout.word, FromGbk(content.word));
+        drawn(DrawPiece(painter, textRect, *layout.word, FromGbk(content.word)));
     }
     if (layout.phonetic) {
-        DrawPiece(painter, textRect, *layout.openBracket, QStringLiteral("["));
+        drawn(DrawPiece(painter, textRect, *layout.openBracket, QStringLiteral("[")));
         painter.setFont(phoneticFont);
         if (guessed) {
             painter.setPen(GuessColor(style));
         }
-        DrawPiece(painter, textRect, *layout.phonetic, phonetic);
+        drawn(DrawPiece(painter, textRect, *layout.phonetic, phonetic));
         painter.setPen(ColorFromRef(style.textColor));
         painter.setFont(boxFont);
-        DrawPiece(painter, textRect, *layout.closeBracket, QStringLiteral("]"));
+        drawn(DrawPiece(painter, textRect, *layout.closeBracket, QStringLiteral("]")));
     }
     if (layout.meaning) {
-        DrawPiece(painter, textRect, *layout.meaning, FromGbk(content.meaning));
+        drawn(DrawPiece(painter, textRect, *layout.meaning, FromGbk(content.meaning)));
     }
     painter.restore();
-    if (!content.note.empty()) {
-        // White on the sign's colour, over the right end of the line.
-        const QString note = FromGbk(content.note);
-        const QFontMetrics metrics(boxFont, painter.device());
-        const int noteWidth = metrics.horizontalAdvance(note) + 12;
-        QRect badge(wordLine.right() - noteWidth + 1, wordLine.top(), noteWidth, wordLine.height());
-        badge &= wordLine;
-        painter.save();
-        painter.setClipRect(inside);
-        painter.fillRect(badge, SignColor(content.noteSign));
-        painter.setPen(Qt::white);
-        painter.setFont(boxFont);
-        painter.drawText(badge, Qt::AlignCenter | Qt::TextSingleLine, note);
-        painter.restore();
-    }
+    const bool noteShown = paintNote();
     if (content.sign != ShowBoxContent::Sign::None) {
         // A triangle in the inside's top right corner: green for known, orange for new.
         const int side = SignSide(wordLine.height());
@@ -272,6 +319,7 @@ void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
         painter.drawPolygon(triangle);
         painter.restore();
     }
+    return noteShown;
 }
 
 int SignSide(int insideHeight) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QSize>
 #include <string>
+#include <vector>
 
 #include "ShowBoxView.h"
 
@@ -29,10 +30,13 @@ struct ShowBoxContent {
     std::string exampleEnglish{};
     std::string exampleChinese{};
     bool HasExample() const { return wordMode && !(exampleEnglish.empty() && exampleChinese.empty()); }
-    // A mark just made or undone, said for a moment at the right end of the box (GBK), in the
-    // colour of its sign (grey for none).
+    // A mark just made or undone, said for a moment (GBK) in the colour of its sign (grey for
+    // none), where it covers no text of the item and not the corner sign.
     std::string note{};
     Sign noteSign = Sign::None;
+    // Pixels at the bottom of the box that it grew by to say the note on a strip of its own, as
+    // the item's line leaves it no room; 0: the note goes on the item's line.
+    int noteStrip = 0;
 };
 
 // The transcription between the brackets, as IPA: the item's own (the old notation's letters
@@ -68,9 +72,13 @@ QString ElideAroundWord(const QFontMetrics& metrics, const QString& text, int wi
 // be seen at a glance, within the box.
 int SignSide(int insideHeight);
 
+// The height of the strip a note takes when the item's line has no room for it.
+int NoteStripHeight(const QFont& font, QPaintDevice* device);
+
 // Paints the whole box: a border of the border width in the border colour (at least one pixel),
-// the background inside it, and the text as laid out by ShowBoxTextArea and LayOutWord.
-void PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
+// the background inside it, and the text as laid out by ShowBoxTextArea and LayOutWord. False
+// when a note is to be said and the item's line has no room for it, nor a strip (noteStrip).
+bool PaintShowBox(QPainter& painter, QSize size, const ShowBoxContent& content,
                   const ShowBoxStyle& style);
 
 }  // namespace verbamatic

@@ -1,5 +1,7 @@
 #include "WordShowBox.h"
 
+#include <QImage>
+
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -57,6 +59,7 @@ CWordShowBox::CWordShowBox(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Fra
     m_noteTimer.setSingleShot(true);
     connect(&m_noteTimer, &QTimer::timeout, this, [this] {
         m_content.note.clear();
+        DropNoteStrip();
         update();
     });
     shownWordShortcut(kLookUpKey, &CWordShowBox::LookUpRequested);
@@ -102,6 +105,7 @@ void CWordShowBox::ShowWordWithTranscription(std::string word, std::string phone
     m_content.meaning = std::move(meaning);
     m_content.wordMode = true;
     m_content.sign = ShowBoxContent::Sign::None;
+    FitNote();
     repaint();
 }
 
@@ -110,6 +114,7 @@ void CWordShowBox::ShowMessage(std::string text) {
     m_content.message = std::move(text);
     m_content.wordMode = false;
     m_content.sign = ShowBoxContent::Sign::None;
+    FitNote();
     repaint();
 }
 
@@ -123,6 +128,7 @@ void CWordShowBox::ShowExample(std::string english, std::string chinese) {
         m_exampleGrowth = ExampleLineHeight(FontFromLogFont(m_style.font), this);
         resize(width(), height() + m_exampleGrowth);
     }
+    FitNote();
     repaint();
 }
 
@@ -141,7 +147,34 @@ void CWordShowBox::ShowNote(std::string note, ShowBoxContent::Sign sign,
     m_content.note = std::move(note);
     m_content.noteSign = sign;
     m_noteTimer.start(duration);
+    FitNote();
     update();
+}
+
+void CWordShowBox::FitNote() {
+    if (m_content.note.empty() || m_noteGrowth != 0) {
+        return;
+    }
+    // Painted aside at the box's size and resolution: what the screen would show.
+    QImage trial(size(), QImage::Format_RGB32);
+    trial.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+    trial.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    QPainter painter(&trial);
+    if (PaintShowBox(painter, size(), m_content, m_style)) {
+        return;
+    }
+    // The item's line is full: the note takes a strip below it rather than cover its meaning.
+    m_noteGrowth = NoteStripHeight(FontFromLogFont(m_style.font), this);
+    m_content.noteStrip = m_noteGrowth;
+    resize(width(), height() + m_noteGrowth);
+}
+
+void CWordShowBox::DropNoteStrip() {
+    m_content.noteStrip = 0;
+    if (m_noteGrowth != 0) {
+        resize(width(), std::max(minimumHeight(), height() - m_noteGrowth));
+        m_noteGrowth = 0;
+    }
 }
 
 void CWordShowBox::SetSign(ShowBoxContent::Sign sign) {

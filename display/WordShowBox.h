@@ -57,8 +57,10 @@ public:
     void SetTopMost(bool topMost);
     // The sign of the learner's mark on the word shown; cleared by the next word or message.
     void SetSign(ShowBoxContent::Sign sign);
-    // Says `note` (GBK) at the right end of the box, in the colour of `sign`, for `duration`,
-    // whatever is shown meanwhile: a mark made or undone.
+    // Says `note` (GBK) in the colour of `sign` for `duration`, whatever is shown meanwhile: a
+    // mark made or undone. It goes where it covers no text of the item and not the corner sign:
+    // at the right end of the item's line, shortened to what precedes its colon if need be,
+    // else on a strip the box grows by until the note goes.
     void ShowNote(std::string note, ShowBoxContent::Sign sign,
                   std::chrono::milliseconds duration = std::chrono::milliseconds(2500));
     // Whether the box's menu offers to undo the last mark.
@@ -102,6 +104,10 @@ private:
     void ShowAt(const QRect& geometry);
     // Gives back the height the example's line added, if any.
     void DropExample();
+    // A note the item's line has no room for gets a strip of its own below the item while it
+    // shows; the strip goes with the note.
+    void FitNote();
+    void DropNoteStrip();
 
     QPointer<QWidget> m_owner;
     QTimer m_noteTimer;
@@ -113,6 +119,7 @@ private:
     ShowBoxStyle m_style;
     ShowBoxContent m_content;
     int m_exampleGrowth = 0;  // pixels the box grew for the example's line
+    int m_noteGrowth = 0;     // pixels the box grew for the note's strip
     // Manual move or resize where the window manager cannot do it for us.
     enum class Drag { None, Move, Resize } m_drag = Drag::None;
     Qt::Edges m_dragEdges;

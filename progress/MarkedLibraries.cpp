@@ -17,11 +17,26 @@ std::string MarkedLibraryText(const std::vector<MarkedWord>& words) {
     return LibraryItemsText(items, ItemText::Gbk, BracketInField::Space);
 }
 
+namespace {
+
+// A library with no word would list as a 0-byte row the learner can only play to an empty end:
+// it is written while it holds words and goes when the last one leaves.
+bool WriteOrRemove(const std::filesystem::path& file, const std::vector<MarkedWord>& words) {
+    if (!words.empty()) {
+        return WriteFileAtomically(file, MarkedLibraryText(words));
+    }
+    std::error_code error;
+    std::filesystem::remove(file, error);
+    return !error;
+}
+
+}  // namespace
+
 bool WriteMarkedLibraries(const CLearnerRecord& record, const std::filesystem::path& folder) {
-    const bool newWords = WriteFileAtomically(folder / kNewWordsLibrary,
-                                              MarkedLibraryText(record.WordsMarked(WordMark::New)));
-    const bool knownWords = WriteFileAtomically(
-        folder / kKnownWordsLibrary, MarkedLibraryText(record.WordsMarked(WordMark::Known)));
+    const bool newWords =
+        WriteOrRemove(folder / kNewWordsLibrary, record.WordsMarked(WordMark::New));
+    const bool knownWords =
+        WriteOrRemove(folder / kKnownWordsLibrary, record.WordsMarked(WordMark::Known));
     return newWords && knownWords;
 }
 

@@ -19,8 +19,8 @@ inline constexpr const char* kKnownWordsLibrary = "熟词本.lib";
 // font's letters, which read back unchanged.
 std::string MarkedLibraryText(const std::vector<MarkedWord>& words);
 
-// Writes both libraries into `folder` from the record, each replaced in one step. False when
-// either could not be written; the record stays the truth, and the next mark writes them again.
+// Writes both libraries into `folder` from the record, each replaced in one step; one that holds
+// no word is not written, and removed if it is there. False when either could not be written; the record stays the truth, and the next mark writes them again.
 bool WriteMarkedLibraries(const CLearnerRecord& record, const std::filesystem::path& folder);
 
 // Whether both libraries in `folder` hold as many words as the record has marked so, which a kill

@@ -19,7 +19,48 @@ std::size_t GradedRank(std::string_view library) {
     return static_cast<std::size_t>(found - kGradedLists.begin());
 }
 
+// A meaning as it reads: control characters left out, spaces run together, none at the ends.
+std::string ReadingOf(std::string_view meaning) {
+    std::string text;
+    bool space = false;
+    for (const char c : meaning) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            continue;
+        }
+        if (c == ' ') {
+            space = !text.empty();
+            continue;
+        }
+        if (space) {
+            text += ' ';
+            space = false;
+        }
+        text += c;
+    }
+    return text;
+}
+
 }  // namespace
+
+std::vector<CardMeaning> DistinctMeanings(const std::vector<LibraryMeaning>& meanings) {
+    std::vector<CardMeaning> distinct;
+    std::vector<std::string> readings;
+    for (const LibraryMeaning& meaning : meanings) {
+        const std::string reading = ReadingOf(meaning.meaning);
+        const auto found = std::find(readings.begin(), readings.end(), reading);
+        if (found == readings.end()) {
+            readings.push_back(reading);
+            distinct.push_back({{meaning.library}, meaning.meaning});
+            continue;
+        }
+        auto& libraries = distinct[static_cast<std::size_t>(found - readings.begin())].libraries;
+        if (std::find(libraries.begin(), libraries.end(), meaning.library) == libraries.end()) {
+            libraries.push_back(meaning.library);
+        }
+    }
+    return distinct;
+}
 
 std::vector<LibraryMeaning> FindInLibraries(const std::filesystem::path& folder,
                                             std::string_view word) {
@@ -80,6 +121,7 @@ void TakeMeanings(WordCard& card, std::vector<LibraryMeaning> meanings) {
             card.phonetic = meaning.phonetic;
         }
     }
+    card.distinctMeanings = DistinctMeanings(meanings);
     card.meanings = std::move(meanings);
 }
 

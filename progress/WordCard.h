@@ -32,6 +32,13 @@ struct LibraryMeaning {
     friend bool operator==(const LibraryMeaning&, const LibraryMeaning&) = default;
 };
 
+// One meaning as the card lists it: its text once, with every library that gives it.
+struct CardMeaning {
+    std::vector<std::string> libraries;  // in the card's order, each once
+    std::string meaning;                 // GBK, as the first library gives it
+    friend bool operator==(const CardMeaning&, const CardMeaning&) = default;
+};
+
 // The learner's state of a word, from the record.
 struct WordState {
     bool recordAvailable = false;
@@ -60,6 +67,7 @@ struct WordCard {
     };
     std::vector<PartTranscription> transcriptions;
     std::vector<LibraryMeaning> meanings;
+    std::vector<CardMeaning> distinctMeanings;  // `meanings`, each text once
     std::vector<std::string> gradedLists;  // those of kGradedLists that hold the word, in order
     WordState state;
     std::vector<ExampleSentence> examples;  // the best first, GBK
@@ -73,7 +81,11 @@ struct WordCard {
 std::vector<LibraryMeaning> FindInLibraries(const std::filesystem::path& folder,
                                             std::string_view word);
 
-// Fills the card's lists from what the libraries give: the graded lists among them, and the
+// Each meaning once, in the order of its first library, with the libraries that give it. Texts
+// that differ only in spacing or control characters are one meaning.
+std::vector<CardMeaning> DistinctMeanings(const std::vector<LibraryMeaning>& meanings);
+
+// Fills the card's lists from what the libraries give: the distinct meanings, the graded lists among them, and the
 // first transcription a library has, where the card has none.
 void TakeMeanings(WordCard& card, std::vector<LibraryMeaning> meanings);
 

@@ -63,6 +63,8 @@ inline constexpr const char* kMarkUndoneFormat = "已撤销: %1";
 inline constexpr const char* kMarkedLibrariesNotWritten = "无法写入词库 生词本.lib 或 熟词本.lib";
 // %1 the position, %2 the library's count.
 inline constexpr const char* kLastPositionFormat = "上次学到第 %1 个, 共 %2 个";
+// A library chosen that Play starts from its first word: %1 its count.
+inline constexpr const char* kLibraryWordCountFormat = "共 %1 个单词";
 inline constexpr const char* kExportMenu = "导出为音频...";
 inline constexpr const char* kExportTitle = "导出为音频";
 inline constexpr const char* kExportCancel = "取消";

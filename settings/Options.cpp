@@ -43,6 +43,7 @@ constexpr std::array<std::pair<const char*, SettingWord COptions::*>, 27> kStore
 }};
 
 constexpr const char* kFontValue = "Font";
+constexpr const char* kExportFolderValue = "ExportFolder";
 
 std::string FullKeyPath() {
     return std::string(COptions::kRootKey) + "\\" + COptions::kKeyPath;
@@ -92,6 +93,9 @@ bool COptions::Load() {
             m_storedEnglishVoice = m_storedEnglishVoice || field == &COptions::ActorEN;
         }
     }
+    if (const auto folder = key->Query(kExportFolderValue)) {
+        ExportFolder = TextOfString(*folder).value_or(ExportFolder);
+    }
     const auto font = key->Query(kFontValue);
     if (font && font->data.size() == LogFontA::kSize) {
         std::array<std::uint8_t, LogFontA::kSize> bytes{};
@@ -108,6 +112,9 @@ bool COptions::Save() {
     }
     for (const auto& [name, field] : kStoredWords) {
         key->SetDword(name, static_cast<std::uint32_t>((this->*field).load()));
+    }
+    if (!ExportFolder.empty()) {
+        key->Set(kExportFolderValue, StringValue(ExportFolder));
     }
     const auto bytes = Font.Get().ToBytes();
     key->Set(kFontValue, RegistryValue{kRegBinary, {bytes.begin(), bytes.end()}});

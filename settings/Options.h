@@ -81,6 +81,8 @@ public:
     SettingWord ProgressWindowWidth{0};
     SettingWord ProgressWindowHeight{0};
     SettingWord ProgressChartDays{30};
+    // The folder a library was last exported to (UTF-8); empty until the first export.
+    std::string ExportFolder;
     CSettingsFont Font;
     CChainedList<const char> EnglishVoiceNames;
 

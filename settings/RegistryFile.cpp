@@ -349,6 +349,29 @@ std::string Folded(std::string_view text) {
 
 }  // namespace
 
+RegistryValue StringValue(std::string_view text) {
+    RegistryValue value{kRegSz, {}};
+    AppendUtf16Le(value.data, text);
+    value.data.push_back(0);
+    value.data.push_back(0);
+    return value;
+}
+
+std::optional<std::string> TextOfString(const RegistryValue& value) {
+    if (value.type != kRegSz || value.data.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    std::vector<char16_t> units;
+    for (std::size_t i = 0; i + 1 < value.data.size(); i += 2) {
+        const char16_t unit = static_cast<char16_t>(value.data[i] | (value.data[i + 1] << 8));
+        if (unit == 0) {
+            break;
+        }
+        units.push_back(unit);
+    }
+    return Utf16ToUtf8(units);
+}
+
 CRegistryDocument CRegistryDocument::Parse(std::string_view bytes) {
     CRegistryDocument document;
     std::string converted;

@@ -26,6 +26,11 @@ struct RegistryValue {
     friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
 };
 
+// A REG_SZ holding UTF-8 `text` (malformed bytes become U+FFFD), and the text of a REG_SZ up to
+// its terminator; nullopt for a value of another type or of an odd length.
+RegistryValue StringValue(std::string_view text);
+std::optional<std::string> TextOfString(const RegistryValue& value);
+
 // A typed value store kept as text in the Windows registry export format
 // ("Windows Registry Editor Version 5.00", [key] sections, "name"=dword:/hex:/hex(N):/"text").
 // Reading is lenient: whatever does not parse is dropped, so a damaged file yields what can be

@@ -7,8 +7,10 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <set>
 #include <thread>
 
+#include "AtomicFile.h"
 #include "FillingDisk.h"
 #include "GbkCodec.h"
 #include "LearnerRecord.h"
@@ -431,6 +433,48 @@ TEST_F(LearnerRecord, MarkedLibrariesReadBackAsShown) {
     ASSERT_TRUE(record->SetMark({"late", "", "m", WordMark::Known, 0}, 5));
     EXPECT_FALSE(MarkedLibrariesMatch(*record, lib));
     ASSERT_TRUE(WriteMarkedLibraries(*record, lib));
+    EXPECT_TRUE(MarkedLibrariesMatch(*record, lib));
+}
+
+// A marked library exists only while it holds words: the first mark of one kind makes no empty
+// library of the other, and the last word leaving takes its library with it.
+TEST_F(LearnerRecord, MarkedLibrariesOnlyWhileTheyHoldWords) {
+    auto record = OpenRecord();
+    ASSERT_TRUE(record);
+    const auto lib = dir.path() / "Lib";
+    std::filesystem::create_directory(lib);
+    const auto listed = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(lib)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    };
+    using Names = std::set<std::string>;
+    ASSERT_TRUE(WriteMarkedLibraries(*record, lib));
+    EXPECT_EQ(listed(), Names{});
+    EXPECT_TRUE(MarkedLibrariesMatch(*record, lib));
+
+    ASSERT_TRUE(record->SetMark({"apple", "", "n. apple", WordMark::Known, 0}, 1));
+    ASSERT_TRUE(WriteMarkedLibraries(*record, lib));
+    EXPECT_EQ(listed(), Names{kKnownWordsLibrary});
+
+    ASSERT_TRUE(record->SetMark({"abandon", "", "vt. give up", WordMark::New, 0}, 2));
+    ASSERT_TRUE(WriteMarkedLibraries(*record, lib));
+    EXPECT_EQ(listed(), (Names{kKnownWordsLibrary, kNewWordsLibrary}));
+
+    ASSERT_TRUE(record->ClearMark("apple"));
+    ASSERT_TRUE(WriteMarkedLibraries(*record, lib));
+    EXPECT_EQ(listed(), Names{kNewWordsLibrary});
+    EXPECT_TRUE(MarkedLibrariesMatch(*record, lib));
+
+    // An empty one left by an older write goes too, and so does one whose words were all
+    // unmarked while the program was away.
+    ASSERT_TRUE(WriteFileAtomically(lib / kKnownWordsLibrary, ""));
+    ASSERT_TRUE(record->ClearMark("abandon"));
+    EXPECT_FALSE(MarkedLibrariesMatch(*record, lib));
+    ASSERT_TRUE(WriteMarkedLibraries(*record, lib));
+    EXPECT_EQ(listed(), Names{});
     EXPECT_TRUE(MarkedLibrariesMatch(*record, lib));
 }
 

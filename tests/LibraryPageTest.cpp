@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
+#include <memory>
 #include <map>
 
 #include <QApplication>
@@ -246,6 +248,139 @@ TEST_F(LibraryPage, ThePositionIsToldOnlyWherePlayWillUseIt) {
     page->hide();
     page->show();
     EXPECT_EQ(label->text(), ready);
+}
+
+// A library that Play starts from its first word shows its size in words once it is counted, off
+// the window thread; an empty one says so; a count is kept until the file changes, and never
+// covers the position of a library playing.
+TEST_F(LibraryPage, AChosenLibraryShowsItsSizeInWords) {
+    std::string big;
+    for (int i = 0; i < 5629; ++i) {
+        big += "[W]w" + std::to_string(i) + "[M]n. x\r\n";
+    }
+    TempDir::WriteTo(Lib() / "d.lib", big);
+    playback.positions["b.lib"] = {2159, 7497};
+    auto page = Make();
+    auto* label = Child<QLabel>(*page, "m_info");
+    ASSERT_EQ(Names(*page), (std::vector<std::string>{"d.lib", "c.lib", "b.lib", "a.lib"}));
+    const auto shows = [&](const char* text) {
+        return QTest::qWaitFor([&] { return label->text() == QString::fromUtf8(text); }, 5000);
+    };
+    Select(*page, 0);
+    EXPECT_TRUE(shows("共 5629 个单词")) << label->text().toStdString();
+    Select(*page, 1);
+    EXPECT_TRUE(shows("词库 c.lib 中没有单词")) << label->text().toStdString();
+    Select(*page, 2);
+    EXPECT_EQ(label->text(), QString::fromUtf8("上次学到第 2159 个, 共 7497 个"));
+    Select(*page, 0);
+    EXPECT_EQ(label->text(), QString::fromUtf8("共 5629 个单词")) << "counted once";
+
+    // Saved again, as a save does (a new file renamed over the old): the list is read again and
+    // the library counted again.
+    const auto saveAs = [&](const char* name, const std::string& text) {
+        TempDir::WriteTo(work / "saved", text);
+        std::filesystem::rename(work / "saved", Lib() / name);
+    };
+    saveAs("d.lib", "[W]x\r\n[W]y\r\n[W]z\r\n");
+    EXPECT_TRUE(shows("共 3 个单词")) << label->text().toStdString();
+
+    // A count that ends while the library plays leaves the playing position on the line.
+    saveAs("a.lib", big);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->Model().Row(3).size == big.size(); }, 5000));
+    Select(*page, 3);
+    page->OnPlay();
+    page->OnPlaybackMessage(WM_PLAY_LOADED, 5629, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->Model().CountedWords(3).has_value(); }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(label->text(), QString::fromUtf8("正在播放: 1 / 5629"));
+}
+
+// A right click opens the menu of the row under the mouse, marked while the menu is open, without
+// choosing it: Play and the line keep the learner's library, and the row's items act on the row.
+TEST_F(LibraryPage, ARightClickKeepsTheChosenLibrary) {
+    playback.positions["b.lib"] = {2159, 7497};
+    auto page = Make();
+    auto* list = Child<QTreeView>(*page, "m_list");
+    auto* label = Child<QLabel>(*page, "m_info");
+    Select(*page, 1);  // b.lib
+    const QString resumes = QString::fromUtf8("上次学到第 2159 个, 共 7497 个");
+    ASSERT_EQ(label->text(), resumes);
+    const QPoint onA = list->visualRect(list->model()->index(2, 1)).center();  // a.lib
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, onA);
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, onA);
+    EXPECT_EQ(list->currentIndex().row(), 1);
+
+    struct Seen {
+        QStringList items;
+        int markedRow = -1;
+        bool markedShown = false;
+    };
+    const auto chooseWhenOpen = [&](Seen* seen, int item) {
+        auto choose = std::make_shared<std::function<void()>>();
+        *choose = [&page, seen, item, choose] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) {
+                QTimer::singleShot(20, *choose);
+                return;
+            }
+            for (QAction* action : menu->actions()) {
+                seen->items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+            }
+            seen->markedRow = page->Model().MenuRow();
+            seen->markedShown =
+                page->Model().index(seen->markedRow, 1).data(Qt::BackgroundRole).isValid();
+            menu->setActiveAction(menu->actions().at(item));
+            QTest::keyClick(menu, Qt::Key_Return);
+        };
+        QTimer::singleShot(20, *choose);
+    };
+    Seen seen;
+    chooseWhenOpen(&seen, 0);
+    emit list->customContextMenuRequested(onA);
+    EXPECT_EQ(seen.items, (QStringList{QString::fromUtf8("听写..."),
+                                       QString::fromUtf8("导出为音频..."), QStringLiteral("-"),
+                                       QString::fromUtf8("导出到 Anki..."), QStringLiteral("-"),
+                                       QString::fromUtf8("导入(&I)...")}));
+    EXPECT_EQ(seen.markedRow, 2);
+    EXPECT_TRUE(seen.markedShown);
+    EXPECT_EQ(playback.calls, std::vector<std::string>{"dictate a.lib"});
+    EXPECT_EQ(page->Model().MenuRow(), -1);
+    EXPECT_FALSE(page->Model().index(2, 1).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    EXPECT_EQ(label->text(), resumes);
+
+    // 导入 from a row's menu imports into no row: the choice stays.
+    bool asked = false;
+    page->SetImportFileChooser([&](QWidget*) {
+        asked = true;
+        return QString();
+    });
+    Seen importing;
+    chooseWhenOpen(&importing, 5);
+    emit list->customContextMenuRequested(onA);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    EXPECT_EQ(label->text(), resumes);
+    page->OnPlay();
+    EXPECT_EQ(playback.calls.back(), "play " + (Lib() / "b.lib").string());
+}
+
+// A notice (a mark made) stands beside the position of the library playing, which stays in sight
+// until the next word; with nothing playing it stands alone.
+TEST_F(LibraryPage, ANoticeKeepsThePositionInSight) {
+    auto page = Make();
+    auto* label = Child<QLabel>(*page, "m_info");
+    const QString note = QString::fromUtf8("已标记 认识: cat");
+    Select(*page, 2);
+    page->OnPlay();
+    page->OnPlaybackMessage(WM_PLAY_PROGRESS, 20, 5);
+    page->ShowNote(note);
+    EXPECT_EQ(label->text(), QString::fromUtf8("正在播放: 5 / 20    ") + note);
+    page->OnPlaybackMessage(WM_PLAY_PROGRESS, 20, 6);
+    EXPECT_EQ(label->text(), QString::fromUtf8("正在播放: 6 / 20"));
+    page->OnStop();
+    page->ShowNote(note);
+    EXPECT_EQ(label->text(), note);
 }
 
 TEST_F(LibraryPage, PlayWithoutASelectionOnlyAsks) {
@@ -503,6 +638,30 @@ TEST_F(LibraryPage, ExportFromTheListsContextMenu) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()),
                             std::filesystem::directory_iterator()),
               2);  // b.opus and b.vtt, no temporary file
+}
+
+// An export's save dialog opens in the working folder, then in the folder of the last export,
+// which the settings keep; its outcome box carries the program's name.
+TEST_F(LibraryPage, ExportsOpenWhereTheLastOneWent) {
+    TempDir out;
+    auto page = Make();
+    QStringList suggested;
+    page->SetExportFileChooser([&](QWidget*, const QString& name) {
+        suggested.append(name);
+        return QString::fromStdString((out.path() / "b.aac").string());  // fails at once
+    });
+    page->SetAnkiFileChooser([&](QWidget*, const QString& name) {
+        suggested.append(name);
+        return QString();
+    });
+    page->OnExport(1);
+    page->OnExportToAnki(1);
+    ASSERT_EQ(suggested.size(), 2);
+    EXPECT_EQ(suggested[0], QString::fromStdString((work / "b.mp3").string()));
+    EXPECT_EQ(suggested[1], QString::fromStdString((out.path() / "b.txt").string()));
+    EXPECT_EQ(playback.options.ExportFolder, out.path().string());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Verbamatic"));
 }
 
 // Cancel in the progress dialog ends the export; nothing is written, nothing is reported.

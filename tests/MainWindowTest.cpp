@@ -618,7 +618,7 @@ TEST_F(MainWindow, MarksGoIntoTheRecordAndItsLibraries) {
         EXPECT_EQ(box.Content().sign, ShowBoxContent::Sign::None);
         EXPECT_EQ(status->text(), QString::fromUtf8("已撤销: Apple"));
         EXPECT_EQ(box.Content().note, *Utf8ToGbk("已撤销: Apple"));
-        EXPECT_EQ(test::ReadAll(lib / "熟词本.lib"), "");
+        EXPECT_FALSE(std::filesystem::exists(lib / "熟词本.lib")) << "emptied: removed";
         EXPECT_FALSE(window->Marks().UndoMark()) << "one step back";
         EXPECT_TRUE(window->Marks().MarkShownWord(WordMark::Known));
         window->OnCancel();

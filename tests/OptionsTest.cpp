@@ -159,6 +159,25 @@ TEST(Options, SaveThenLoadReproducesEveryValue) {
     EXPECT_FALSE(document.Find(kKey, "LibraryPath"));
 }
 
+// The folder of the last export is text in the store, Chinese and spaces included; none is
+// written before the first export, and a value of another type is not taken.
+TEST(Options, ExportFolderIsKeptAsText) {
+    TempDir dir;
+    const auto file = dir.path() / "Verbamatic.reg";
+    {
+        COptions options(file);
+        ASSERT_TRUE(options.Save());
+        EXPECT_FALSE(CRegistryDocument::Parse(ReadAll(file)).Find(kKey, "ExportFolder"));
+        options.ExportFolder = "/home/学生/英语 音频";
+        ASSERT_TRUE(options.Save());
+    }
+    EXPECT_EQ(COptions(file).ExportFolder, "/home/学生/英语 音频");
+    EXPECT_NE(ReadAll(file).find("\"ExportFolder\"=\"/home/学生/英语 音频\""), std::string::npos);
+
+    const auto other = dir.Write("Other.reg", Store("\"ExportFolder\"=dword:00000001\n"));
+    EXPECT_EQ(COptions(other).ExportFolder, "");
+}
+
 TEST(Options, LoadSetsTheRunTimePausesAgain) {
     TempDir dir;
     COptions options(dir.path() / "Verbamatic.reg");

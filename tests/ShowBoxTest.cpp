@@ -396,8 +396,115 @@ TEST(ShowBoxPaint, MarksAreLargeEnoughToSee) {
     noted.noteSign = ShowBoxContent::Sign::Known;
     const QImage withNote = Render(noted, style);
     EXPECT_GE(count(withNote, green), 22 * 50);
-    EXPECT_EQ(withNote.pixel(430, 13), green) << "at the right end";
+    EXPECT_EQ(withNote.pixel(410, 13), green) << "at the right end";
+    EXPECT_NE(withNote.pixel(430, 3), green) << "clear of the corner sign's place";
     EXPECT_NE(withNote.pixel(20, 13), green) << "the word is still seen";
+}
+
+// A note goes at the right end of the room between the item's text and the corner sign, the
+// whole note or else its shorter form; none when neither fits.
+TEST(ShowBoxLayout, ANoteTakesOnlyTheRoomTheItemLeaves) {
+    struct Case {
+        const char* what;
+        int textEnd, signLeft;
+        std::vector<int> widths;
+        std::optional<NotePlace> place;
+    };
+    const std::vector<Case> cases = {
+        {"room for all", 100, 418, {150, 80}, NotePlace{0, 268, 150}},
+        {"exactly", 264, 418, {150, 80}, NotePlace{0, 268, 150}},
+        {"the short form", 265, 418, {150, 80}, NotePlace{1, 338, 80}},
+        {"none", 340, 418, {150, 80}, std::nullopt},
+        {"text past the sign", 430, 418, {150, 80}, std::nullopt},
+        {"no forms", 0, 418, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlaceNote(c.textEnd, c.signLeft, 4, c.widths), c.place) << c.what;
+    }
+}
+
+// The mark's note hides no text of the item: what it paints over was background. On a line the
+// item fills, it is not painted there; a strip below the item (the box grown by it) takes it.
+TEST(ShowBoxPaint, TheNoteCoversNoTextOfTheItem) {
+    const ShowBoxStyle style = TestStyle(1);
+    const QRgb fill = ColorFromRef(style.backgroundColor).rgb();
+    const QRgb green = qRgb(0x2E, 0xA0, 0x43);
+    const std::string longMeaning = *Utf8ToGbk(
+        "n. 意图，目的，打算，意向；故意，蓄意；概念，意义；愈合，治愈；用意，企图，计划");
+    struct Case {
+        const char* what;
+        std::string meaning;
+        bool onTheLine;
+    };
+    const std::vector<Case> cases = {
+        {"a short meaning", *Utf8ToGbk("n. 猫"), true},
+        {"a meaning to the end of the line", longMeaning, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowBoxContent item{true, "", "intention", "", c.meaning};
+        item.sign = ShowBoxContent::Sign::Known;
+        const QImage plain = Render(item, style);
+        ShowBoxContent noted = item;
+        noted.note = *Utf8ToGbk("已标记 认识: intention");
+        noted.noteSign = ShowBoxContent::Sign::Known;
+        QImage withNote(plain.size(), QImage::Format_RGB32);
+        withNote.fill(Qt::white);
+        QPainter painter(&withNote);
+        EXPECT_EQ(PaintShowBox(painter, withNote.size(), noted, style), c.onTheLine);
+        painter.end();
+        int covered = 0;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x) {
+                if (withNote.pixel(x, y) != plain.pixel(x, y)) {
+                    ++covered;
+                    ASSERT_EQ(plain.pixel(x, y), fill) << "item text under the note at " << x
+                                                       << "," << y;
+                }
+            }
+        }
+        EXPECT_EQ(covered > 0, c.onTheLine);
+        EXPECT_EQ(plain.pixel(431, 2), green) << "the corner sign stays";
+        EXPECT_EQ(withNote.pixel(431, 2), green);
+
+        // Grown by a strip for the note: the item's line is drawn as before, the note below it.
+        const int strip = 21;
+        noted.noteStrip = strip;
+        const QImage grown = Render(noted, style, {434, 26 + strip});
+        for (int y = 0; y < 25; ++y) {
+            for (int x = 0; x < 434; ++x) {
+                ASSERT_EQ(grown.pixel(x, y), plain.pixel(x, y)) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(grown.pixel(5, 26 + strip / 2), green) << "the strip in the sign's colour";
+    }
+}
+
+// A note the item's line has no room for grows the box by a strip until it goes; one that fits
+// on the line leaves the box as it is.
+TEST(ShowBoxWindow, ANoteOnAFullLineGrowsTheBoxForItsMoment) {
+    CWordShowBox box;
+    box.SetStyle(TestStyle(1));
+    box.show();
+    const QSize before = box.size();
+    box.ShowWord("cat", "", "n. cat");
+    box.ShowNote(*Utf8ToGbk("已标记 认识: cat"), ShowBoxContent::Sign::Known,
+                 std::chrono::milliseconds(100));
+    EXPECT_EQ(box.size(), before);
+    EXPECT_EQ(box.Content().noteStrip, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.Content().note.empty(); }, 2000));
+
+    box.ShowWord("intention", "", std::string(200, 'x'));
+    box.ShowNote(*Utf8ToGbk("已标记 认识: intention"), ShowBoxContent::Sign::Known,
+                 std::chrono::milliseconds(100));
+    EXPECT_EQ(box.width(), before.width());
+    EXPECT_GT(box.height(), before.height());
+    EXPECT_EQ(box.height() - before.height(), box.Content().noteStrip);
+    box.ShowWord("next", "", std::string(200, 'y'));
+    EXPECT_GT(box.height(), before.height()) << "through the words shown meanwhile";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.Content().note.empty(); }, 2000));
+    EXPECT_EQ(box.size(), before);
+    EXPECT_EQ(box.Content().noteStrip, 0);
 }
 
 // A note stays for its moment, through the words shown meanwhile, and then goes.

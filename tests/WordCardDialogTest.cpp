@@ -147,6 +147,64 @@ TEST(WordCardDialog, ShowsExamplesAndSaysEachWithItsTranslation) {
     EXPECT_NE(Child<QGroupBox>(without, "examples")->findChild<QLabel*>(), nullptr);
 }
 
+// A meaning several libraries give is listed once, after all of them; the card is as high as
+// what it shows, with no empty block between the meanings and the graded lists.
+TEST(WordCardDialog, EachMeaningOnceAndTheCardAsHighAsItsContent) {
+    TempDir lib;
+    lib.Write("四级.lib", G("[W]intention[M]n. 意图，目的\r\n"));
+    lib.Write("考研.lib", G("[W]intention[M]n. 意图，目的\r\n[W]intention[M]n. 意向\r\n"));
+    lib.Write("我的.lib", G("[W]intention[M]n. 意图，目的\r\n"));
+    EventLog log;
+    FakePlaybackSpeaker speaker(log);
+    FakeCardHost host;
+    WordCard card;
+    card.word = "intention";
+    card.state = host.state;
+    CWordCardDialog dialog(card, lib.path(), nullptr, host, speaker);
+    QSignalSpy arrived(&dialog, &CWordCardDialog::MeaningsArrived);
+    dialog.show();
+    ASSERT_TRUE(arrived.count() > 0 || arrived.wait(5000));
+    QTest::qWait(50);
+    auto* meanings = Child<QLabel>(dialog, "meanings");
+    const QString text = meanings->text();
+    EXPECT_EQ(text.count(QStringLiteral("意图")), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("四级 · 考研 · 我的"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<b>考研</b>&nbsp;&nbsp;n. 意向")))
+        << text.toStdString();
+
+    auto* graded = Child<QLabel>(dialog, "graded");
+    const int meaningsBottom = meanings->mapTo(&dialog, QPoint(0, meanings->height())).y();
+    const int gradedTop = graded->mapTo(&dialog, QPoint(0, 0)).y();
+    EXPECT_LT(gradedTop - meaningsBottom, meanings->fontMetrics().height())
+        << "no empty block under the meanings";
+    EXPECT_GE(meanings->height(), meanings->heightForWidth(meanings->width()))
+        << "every meaning in sight";
+}
+
+// The card opens beside the show box, not over it: under it where the screen has room, else
+// above, else to a side; on the screen in any case.
+TEST(WordCardDialog, OpensBesideTheShowBox) {
+    const QRect screen(0, 0, 1024, 768);
+    const QSize card(460, 300);
+    struct Case {
+        const char* what;
+        QRect box;
+        QPoint place;
+    };
+    const std::vector<Case> cases = {
+        {"a box near the top: under it", {295, 76, 434, 26}, {295, 110}},
+        {"a box near the bottom: above it", {100, 700, 434, 26}, {100, 392}},
+        {"a box at the right edge: under it, on the screen", {800, 76, 434, 26}, {564, 110}},
+        {"a box as high as the screen: beside it", {0, 0, 434, 700}, {442, 0}},
+    };
+    for (const Case& c : cases) {
+        const QPoint place = CWordCardDialog::PlaceBeside(c.box, card, screen);
+        EXPECT_EQ(place, c.place) << c.what;
+        EXPECT_FALSE(QRect(place, card).intersects(c.box)) << c.what;
+        EXPECT_TRUE(screen.contains(QRect(place, card))) << c.what;
+    }
+}
+
 // For the upper lists: WordNet's English definitions of the part of speech the first meaning
 // names, and its phrases after the pairs, each without a translation and said alone.
 TEST(WordCardDialog, ShowsWordNetDefinitionsAndUntranslatedPhrases) {

@@ -47,6 +47,38 @@ TEST(WordCard, MeaningsFromEveryLibraryGradedListsFirst) {
     EXPECT_TRUE(FindInLibraries(lib.path() / "missing", "apple").empty());
 }
 
+// The same meaning from several libraries is listed once, with every library that gives it, in
+// the card's order; spacing and control characters make no other meaning.
+TEST(WordCard, EachMeaningOnceWithItsLibraries) {
+    struct Case {
+        const char* what;
+        std::vector<LibraryMeaning> found;
+        std::vector<CardMeaning> listed;
+    };
+    const std::vector<Case> cases{
+        {"none", {}, {}},
+        {"one library",
+         {{"四级", "", G("n. 意图，目的")}},
+         {{{"四级"}, G("n. 意图，目的")}}},
+        {"two lists, one meaning, another beside",
+         {{"四级", "", G("n. 意图，目的")},
+          {"考研", "", G("n. 意图，目的")},
+          {"考研", "", G("n. 意向")},
+          {"我的", "", G("  n.  意图，目的\x01")}},
+         {{{"四级", "考研", "我的"}, G("n. 意图，目的")}, {{"考研"}, G("n. 意向")}}},
+        {"one library twice with it",
+         {{"四级", "", G("adj. 慷慨的")}, {"四级", "", G("adj. 慷慨的 ")}},
+         {{{"四级"}, G("adj. 慷慨的")}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DistinctMeanings(c.found), c.listed) << c.what;
+    }
+    WordCard card;
+    TakeMeanings(card, cases[2].found);
+    EXPECT_EQ(card.distinctMeanings, cases[2].listed);
+    EXPECT_EQ(card.meanings.size(), 4u) << "the first meaning is still what a mark keeps";
+}
+
 TEST(WordCard, TheLearnersStateFromTheRecord) {
     EXPECT_EQ(ReadWordState(nullptr, "apple"), WordState{});
 

@@ -1,6 +1,9 @@
 #include "LibraryListModel.h"
 
+#include <QColor>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -23,7 +26,47 @@ QString LibraryDisplayName(const std::string& fileName) {
 void CLibraryListModel::SetRows(std::vector<LibraryRow> rows) {
     beginResetModel();
     m_rows = std::move(rows);
+    m_menuRow = -1;
     endResetModel();
+}
+
+int CLibraryListModel::RowOf(const std::string& name) const {
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row].name == name) {
+            return static_cast<int>(row);
+        }
+    }
+    return -1;
+}
+
+void CLibraryListModel::SetWordCount(const std::string& name, WordCount count) {
+    m_wordCounts[name] = count;
+}
+
+std::optional<CLibraryListModel::WordCount> CLibraryListModel::CountedWords(int row) const {
+    if (row < 0 || row >= rowCount()) {
+        return std::nullopt;
+    }
+    const LibraryRow& library = m_rows[static_cast<std::size_t>(row)];
+    const auto found = m_wordCounts.find(library.name);
+    if (found == m_wordCounts.end() || found->second.size != library.size) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+void CLibraryListModel::SetMenuRow(int row) {
+    const int before = m_menuRow;
+    m_menuRow = row >= 0 && row < rowCount() ? row : -1;
+    if (before == m_menuRow) {
+        return;
+    }
+    for (const int changed : {before, m_menuRow}) {
+        if (changed >= 0) {
+            emit dataChanged(index(changed, 0), index(changed, columnCount() - 1),
+                             {Qt::BackgroundRole});
+        }
+    }
 }
 
 void CLibraryListModel::SortRows(int column, bool reverse) {
@@ -49,6 +92,9 @@ void CLibraryListModel::SortRows(int column, bool reverse) {
         sorted.push_back(std::move(m_rows[key.second]));
     }
     m_rows = std::move(sorted);
+    if (m_menuRow >= 0) {
+        m_menuRow = newRowOf[static_cast<std::size_t>(m_menuRow)];
+    }
     // The selection and the current row follow their library, not the row number.
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
@@ -90,6 +136,12 @@ QVariant CLibraryListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole) {
         return QVariant::fromValue(Qt::AlignVCenter |
                                    (index.column() == 2 ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    if (role == Qt::BackgroundRole && index.row() == m_menuRow) {
+        // Lighter than the selection's colour, so the chosen library still stands out.
+        QColor marked = QGuiApplication::palette().color(QPalette::Highlight);
+        marked.setAlpha(80);
+        return marked;
     }
     return {};
 }

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "LibraryFolder.h"
@@ -24,6 +28,24 @@ public:
     const LibraryRow& Row(int index) const { return m_rows.at(static_cast<std::size_t>(index)); }
     const std::vector<LibraryRow>& Rows() const { return m_rows; }
 
+    // The row found by its file name, or -1.
+    int RowOf(const std::string& name) const;
+
+    // How many words a library holds, counted off the window thread: kept with the size the file
+    // had, so that a library changed since is counted again.
+    struct WordCount {
+        std::uint64_t size = 0;
+        std::optional<std::uint32_t> words;  // none: the file could not be read as a library
+    };
+    void SetWordCount(const std::string& name, WordCount count);
+    // The count of the library on `row` while its size is the one counted; none when it is still
+    // to be counted.
+    std::optional<WordCount> CountedWords(int row) const;
+
+    // The row a context menu is open for, shown marked without becoming the chosen one; -1: none.
+    void SetMenuRow(int row);
+    int MenuRow() const { return m_menuRow; }
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -31,6 +53,8 @@ public:
 
 private:
     std::vector<LibraryRow> m_rows;
+    std::map<std::string, WordCount> m_wordCounts;
+    int m_menuRow = -1;
 };
 
 }  // namespace verbamatic

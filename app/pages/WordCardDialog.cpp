@@ -8,11 +8,14 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QThreadPool>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 #include "GbkCodec.h"
@@ -127,8 +130,8 @@ CWordCardDialog::CWordCardDialog(WordCard card, std::filesystem::path libraryFol
     scroll->setWidget(m_meanings);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMinimumHeight(120);
-    layout->addWidget(scroll, 1);
+    m_meaningsScroll = scroll;
+    layout->addWidget(scroll);
 
     m_graded = new QLabel(this);
     m_graded->setObjectName(QStringLiteral("graded"));
@@ -177,7 +180,8 @@ CWordCardDialog::CWordCardDialog(WordCard card, std::filesystem::path libraryFol
     connect(m_known, &QPushButton::clicked, this, [this] { Mark(WordMark::Known); });
     connect(m_new, &QPushButton::clicked, this, [this] { Mark(WordMark::New); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    resize(460, examples != nullptr ? 560 : 360);
+    resize(kCardWidth, 0);
+    FitToContent();
 
     ShowTranscription();
     ShowState();
@@ -212,6 +216,85 @@ CWordCardDialog::CWordCardDialog(WordCard card, std::filesystem::path libraryFol
 }
 
 CWordCardDialog::~CWordCardDialog() = default;
+
+QPoint CWordCardDialog::PlaceBeside(const QRect& box, const QSize& card, const QRect& screen) {
+    constexpr int kGap = 8;
+    const auto clampX = [&](int x) {
+        return std::max(screen.left(), std::min(x, screen.right() + 1 - card.width()));
+    };
+    const auto clampY = [&](int y) {
+        return std::max(screen.top(), std::min(y, screen.bottom() + 1 - card.height()));
+    };
+    // Under the box, above it, right of it, left of it: the first that the screen holds whole.
+    const QPoint candidates[] = {
+        {clampX(box.left()), box.bottom() + 1 + kGap},
+        {clampX(box.left()), box.top() - kGap - card.height()},
+        {box.right() + 1 + kGap, clampY(box.top())},
+        {box.left() - kGap - card.width(), clampY(box.top())},
+    };
+    for (const QPoint& place : candidates) {
+        if (screen.contains(QRect(place, card))) {
+            return place;
+        }
+    }
+    // A screen too small for both: the card stays on it, over the box if it must.
+    return {clampX(box.left()), clampY(box.bottom() + 1 + kGap)};
+}
+
+void CWordCardDialog::KeepClearOf(const QRect& box) {
+    m_clearOf = box;
+    Place();
+}
+
+void CWordCardDialog::Place() {
+    if (m_clearOf.isNull()) {
+        return;
+    }
+    const QScreen* screen = QGuiApplication::screenAt(m_clearOf.center());
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen == nullptr) {
+        return;
+    }
+    // The window manager's frame, once known; until then a title bar's height is reckoned in,
+    // generously, so that the frame cannot reach over the box.
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                     frame.right() - client.right(), frame.bottom() - client.bottom());
+    if (!isVisible() || margins.isNull()) {
+        margins = QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 10, 0, 0);
+    }
+    const QPoint place =
+        PlaceBeside(m_clearOf, size().grownBy(margins), screen->availableGeometry());
+    // The inside's place is set, not the frame's: the frame's is not known before it is shown.
+    setGeometry(QRect(place + QPoint(margins.left(), margins.top()), size()));
+}
+
+void CWordCardDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Placed again once the window manager has framed it.
+    QTimer::singleShot(200, this, &CWordCardDialog::Place);
+}
+
+void CWordCardDialog::FitMeanings() {
+    // As high as the meanings are, up to a screenful's share; beyond that the list scrolls.
+    const QMargins margins = layout()->contentsMargins();
+    const int textWidth = std::max(200, width() - margins.left() - margins.right());
+    const int lines = m_meanings->heightForWidth(textWidth);
+    m_meaningsScroll->setFixedHeight(
+        std::clamp(lines > 0 ? lines : m_meanings->sizeHint().height(),
+                   m_meanings->fontMetrics().height(), kMaxMeaningsHeight));
+}
+
+void CWordCardDialog::FitToContent() {
+    FitMeanings();
+    layout()->activate();
+    const int height = hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height();
+    resize(width(), std::max(height, minimumSizeHint().height()));
+    Place();
+}
 
 void CWordCardDialog::ShowTranscription() {
     // The libraries' own transcription wins over a looked-up one, as on the show box; all are
@@ -264,9 +347,13 @@ void CWordCardDialog::ShowMeanings(std::vector<LibraryMeaning> meanings) {
     TakeMeanings(m_card, std::move(meanings));
     ShowTranscription();
     QStringList lines;
-    for (const LibraryMeaning& meaning : m_card.meanings) {
+    for (const CardMeaning& meaning : m_card.distinctMeanings) {
+        QStringList libraries;
+        for (const std::string& library : meaning.libraries) {
+            libraries << QString::fromStdString(library).toHtmlEscaped();
+        }
         lines << QStringLiteral("<b>%1</b>&nbsp;&nbsp;%2")
-                     .arg(QString::fromStdString(meaning.library).toHtmlEscaped(),
+                     .arg(libraries.join(QStringLiteral(" · ")),
                           Shown(meaning.meaning).toHtmlEscaped());
     }
     m_meanings->setText(lines.isEmpty() ? Utf8(texts::kCardNoMeaning)
@@ -279,6 +366,7 @@ void CWordCardDialog::ShowMeanings(std::vector<LibraryMeaning> meanings) {
                           ? Utf8(texts::kCardInNoGradedList)
                           : Utf8(texts::kCardGradedLists).arg(graded.join(QStringLiteral(" · "))));
     m_meaningsShown = true;
+    FitToContent();
     emit MeaningsArrived();
     if (m_book != nullptr) {
         FindOffTheWindowThread(
@@ -346,6 +434,7 @@ void CWordCardDialog::ShowExamples(std::vector<ExampleSentence> examples) {
     }
     m_examples->show();
     m_examplesShown = true;
+    FitToContent();
     emit ExamplesArrived();
 }
 

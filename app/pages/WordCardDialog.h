@@ -11,6 +11,7 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace verbamatic {
@@ -32,6 +33,12 @@ public:
     ~CWordCardDialog() override;
 
     const WordCard& Card() const { return m_card; }
+    // Keeps the card beside `box` (a window's frame on the screen), as it grows with what it
+    // shows, so that the word it was opened from stays in sight.
+    void KeepClearOf(const QRect& box);
+    // Where a card of `card`'s size goes to stay clear of `box` on `screen`: under it, else above,
+    // else to its right, else to its left; on the screen whatever the case.
+    static QPoint PlaceBeside(const QRect& box, const QSize& card, const QRect& screen);
     bool MeaningsShown() const { return m_meaningsShown; }
     bool ExamplesShown() const { return m_examplesShown; }
     bool DefinitionsShown() const { return m_definitionsShown; }
@@ -50,12 +57,22 @@ signals:
     // WordNet's definitions have been looked up (after the meanings) and are on the card.
     void DefinitionsArrived();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void ShowTranscription();
     void ShowMeanings(std::vector<LibraryMeaning> meanings);
     void ShowExamples(std::vector<ExampleSentence> examples);
     void ShowDefinitions(std::vector<std::string> definitions);
     void ShowState();
+    void FitMeanings();
+    // The card as high as what it shows, no empty block under the meanings.
+    void FitToContent();
+    void Place();
+
+    static constexpr int kCardWidth = 460;
+    static constexpr int kMaxMeaningsHeight = 320;
 
     WordCard m_card;
     IWordCardHost& m_host;
@@ -66,6 +83,8 @@ private:
     CExampleBook* m_book = nullptr;
     QLabel* m_transcription = nullptr;
     QLabel* m_meanings = nullptr;
+    QScrollArea* m_meaningsScroll = nullptr;
+    QRect m_clearOf;
     QLabel* m_graded = nullptr;
     QLabel* m_definitions = nullptr;
     QGroupBox* m_examples = nullptr;

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
@@ -18,6 +19,7 @@
 #include "ImportDialog.h"
 #include "SystemErrorText.h"
 #include "Texts.h"
+#include "WordParser.h"
 #include "ui_WordLibraryDialog.h"
 
 namespace verbamatic {
@@ -160,15 +162,19 @@ CWordLibraryDialog::CWordLibraryDialog(IPlaybackControl& playback, IMessageBoxes
                                 Utf8(texts::kAnkiExportDoneFormat)
                                     .arg(outcome.notes)
                                     .arg(outcome.output),
-                                ProgramFileTitle(), IMessageBoxes::Icon::Information);
+                                ProgramName(), IMessageBoxes::Icon::Information);
         } else {
             m_messageBoxes.Show(this,
                                 Utf8(texts::kAnkiExportFailed) +
                                     QString::fromStdString(outcome.error),
-                                ProgramFileTitle(), IMessageBoxes::Icon::Warning);
+                                ProgramName(), IMessageBoxes::Icon::Warning);
         }
     });
     m_ui->m_list->installEventFilter(this);
+    // A right click opens the menu of the row under the mouse without choosing it.
+    m_ui->m_list->viewport()->installEventFilter(this);
+    connect(&m_wordCounter, &QFutureWatcher<CountedLibrary>::finished, this,
+            &CWordLibraryDialog::OnWordsCounted);
     // Libraries copied in or deleted by other programs show up without a restart. Changes come
     // in bursts (a copy, a save's temporary file and rename): one refresh after they settle.
     m_refreshTimer.setSingleShot(true);
@@ -203,6 +209,19 @@ CWordLibraryDialog::~CWordLibraryDialog() = default;
 std::filesystem::path CWordLibraryDialog::Folder() const {
     std::error_code error;
     return LibraryFolder(std::filesystem::current_path(error));
+}
+
+QString CWordLibraryDialog::ExportFolder() const {
+    const std::string& kept = m_playback.GetOptions().ExportFolder;
+    if (!kept.empty()) {
+        return QString::fromStdString(kept);
+    }
+    std::error_code error;
+    return ShownPath(std::filesystem::current_path(error));
+}
+
+void CWordLibraryDialog::KeepExportFolder(const QString& chosenFile) {
+    m_playback.GetOptions().ExportFolder = QFileInfo(chosenFile).absolutePath().toStdString();
 }
 
 void CWordLibraryDialog::RefreshLibraryList() {
@@ -265,9 +284,17 @@ void CWordLibraryDialog::SetPlayingButtons(bool playing) {
 void CWordLibraryDialog::ShowPosition(std::uint32_t count, std::uint32_t position) {
     m_ui->m_slider->setRange(count > 0 ? 1 : 0, static_cast<int>(count));
     m_ui->m_slider->setValue(static_cast<int>(position));
-    SetStatus(Utf8(texts::kPlayingFormat)
-                  .replace(QStringLiteral("%d / %d"),
-                           QStringLiteral("%1 / %2").arg(position).arg(count)));
+    m_positionText = Utf8(texts::kPlayingFormat)
+                         .replace(QStringLiteral("%d / %d"),
+                                  QStringLiteral("%1 / %2").arg(position).arg(count));
+    SetStatus(m_positionText);
+}
+
+void CWordLibraryDialog::ShowNote(const QString& note) {
+    const bool playing = !m_ui->buttonPlay->isEnabled();
+    SetStatus(playing && !m_positionText.isEmpty()
+                  ? m_positionText + QStringLiteral("    ") + note
+                  : note);
 }
 
 void CWordLibraryDialog::OnPlaybackMessage(PlaybackMessage message, std::uint32_t wParam,
@@ -320,9 +347,49 @@ void CWordLibraryDialog::OnLibrarySelected(int row) {
     if (last && last->position < last->count) {
         SetStatus(Utf8(texts::kLastPositionFormat).arg(last->position).arg(last->count));
         m_showsLastPosition = true;
-    } else if (m_showsLastPosition) {
+        return;
+    }
+    // Play starts at its first word: the line tells how many there are.
+    if (const auto counted = m_model.CountedWords(row); counted && counted->words) {
+        const std::uint32_t words = *counted->words;
+        SetStatus(words == 0 ? Utf8(texts::kLibraryEmptyFormat)
+                                   .arg(LibraryDisplayName(m_model.Row(row).name))
+                             : Utf8(texts::kLibraryWordCountFormat).arg(words));
+        m_showsLastPosition = true;
+        return;
+    }
+    if (m_showsLastPosition) {
         // The line spoke of the library chosen before.
         SetStatus(Utf8(texts::kLibraryReady));
+    }
+    if (!m_model.CountedWords(row)) {
+        CountWords(row);
+    }
+}
+
+void CWordLibraryDialog::CountWords(int row) {
+    if (m_wordCounter.isRunning()) {
+        return;  // OnWordsCounted looks at the choice again
+    }
+    const LibraryRow& library = m_model.Row(row);
+    // A large library takes a while to read: the window goes on meanwhile.
+    m_wordCounter.setFuture(QtConcurrent::run(
+        [path = Folder() / library.name, name = library.name, size = library.size] {
+            CountedLibrary counted{name, {size, std::nullopt}};
+            CWordParser parser;
+            if (parser.Load(path.string())) {
+                counted.count.words = parser.GetCount();
+            }
+            return counted;
+        }));
+}
+
+void CWordLibraryDialog::OnWordsCounted() {
+    const CountedLibrary counted = m_wordCounter.result();
+    m_model.SetWordCount(counted.name, counted.count);
+    // Unless the line has turned to something else meanwhile (Play, an import's outcome).
+    if (m_showsLastPosition || m_ui->m_info->text() == Utf8(texts::kLibraryReady)) {
+        OnLibrarySelected(SelectedRow());
     }
 }
 
@@ -371,6 +438,7 @@ void CWordLibraryDialog::OnPlay() {
     }
     SetPlayingButtons(true);
     m_playback.SetNotifyWindow(this);
+    m_positionText.clear();
     // The whole path, however long the working directory is.
     m_playingName = m_model.Row(row).name;
     m_playingEmptyLibrary = false;
@@ -416,6 +484,15 @@ void CWordLibraryDialog::ShowListMenu(const QPoint& where) {
 }
 
 bool CWordLibraryDialog::eventFilter(QObject* watched, QEvent* event) {
+    // The view would make the row under a right click the current one, and so the library Play
+    // plays: the press goes no further, the menu still opens for that row.
+    if (watched == m_ui->m_list->viewport() &&
+        (event->type() == QEvent::MouseButtonPress ||
+         event->type() == QEvent::MouseButtonDblClick ||
+         event->type() == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        return true;
+    }
     // The menu key and Shift+F10 open the chosen library's menu, under its row, as a right click
     // does under the mouse: 听写... and the exports are reachable without one.
     if (watched == m_ui->m_list) {
@@ -444,10 +521,15 @@ void CWordLibraryDialog::ShowListMenuFor(const QModelIndex& index, const QPoint&
     QAction* dictateAction = nullptr;
     QAction* exportAction = nullptr;
     QAction* ankiAction = nullptr;
+    // The menu's row is marked, not chosen: Play and the line keep the learner's library. The
+    // list may be read again while the menu is open: the row's items find it by its name.
+    const std::string name = index.isValid() ? m_model.Row(index.row()).name : std::string();
     if (index.isValid()) {
-        m_ui->m_list->setCurrentIndex(index);
+        m_model.SetMenuRow(index.row());
         dictateAction = menu.addAction(Utf8(texts::kDictationMenu));
         exportAction = menu.addAction(Utf8(texts::kExportMenu));
+        // Two exports side by side are easily taken one for the other.
+        menu.addSeparator();
         ankiAction = menu.addAction(Utf8(texts::kAnkiExportMenu));
         ankiAction->setEnabled(!m_ankiExport.isRunning());
         menu.addSeparator();
@@ -455,17 +537,24 @@ void CWordLibraryDialog::ShowListMenuFor(const QModelIndex& index, const QPoint&
     QAction* importAction = menu.addAction(Utf8(texts::kImportMenu));
     importAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     QAction* chosen = menu.exec(globalWhere);
+    m_model.SetMenuRow(-1);
     if (chosen == nullptr) {
         return;
     }
     if (chosen == importAction) {
         OnImport();
-    } else if (chosen == exportAction) {
-        OnExport(index.row());
+        return;
+    }
+    const int row = m_model.RowOf(name);
+    if (row < 0) {
+        return;  // gone while the menu was open
+    }
+    if (chosen == exportAction) {
+        OnExport(row);
     } else if (chosen == ankiAction) {
-        OnExportToAnki(index.row());
+        OnExportToAnki(row);
     } else if (chosen == dictateAction) {
-        m_playback.Dictate(m_model.Row(index.row()).name);
+        m_playback.Dictate(name);
     }
 }
 
@@ -498,12 +587,13 @@ void CWordLibraryDialog::OnExportToAnki(int row) {
         return;
     }
     const std::filesystem::path library = Folder() / m_model.Row(row).name;
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
-    const QString chosen = m_chooseAnkiFile(
-        this, folder + QLatin1Char('/') + ShownPath(library.stem()) + QStringLiteral(".txt"));
+    const QString chosen = m_chooseAnkiFile(this, ExportFolder() + QLatin1Char('/') +
+                                                      ShownPath(library.stem()) +
+                                                      QStringLiteral(".txt"));
     if (chosen.isEmpty()) {
         return;
     }
+    KeepExportFolder(chosen);
     // Reading the library and writing the notes are disk work: off the window thread.
     m_ankiExport.setFuture(QtConcurrent::run(
         [library, chosen, tag = library.stem().string()]() {
@@ -521,16 +611,13 @@ void CWordLibraryDialog::OnExport(int row) {
         return;
     }
     const std::filesystem::path library = Folder() / m_model.Row(row).name;
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
-    }
     const QString suggested =
-        folder + QLatin1Char('/') + ShownPath(library.stem()) + QStringLiteral(".mp3");
+        ExportFolder() + QLatin1Char('/') + ShownPath(library.stem()) + QStringLiteral(".mp3");
     const QString chosen = m_chooseExportFile(this, suggested);
     if (chosen.isEmpty()) {
         return;
     }
+    KeepExportFolder(chosen);
     const std::filesystem::path output(QFile::encodeName(chosen).toStdString());
     CExportDialog dialog(library, output, m_playback.GetOptions(), m_exportVoices, this);
     dialog.SetWordFilter(m_playback.WordsToPassOver(m_model.Row(row).name));
@@ -545,13 +632,13 @@ void CWordLibraryDialog::OnExport(int row) {
             for (const std::string& notice : dialog.Notices()) {
                 text += QLatin1Char('\n') + QString::fromStdString(notice);
             }
-            m_messageBoxes.Show(this, text, ProgramFileTitle(), IMessageBoxes::Icon::Information);
+            m_messageBoxes.Show(this, text, ProgramName(), IMessageBoxes::Icon::Information);
             break;
         }
         case CLibraryExporter::Outcome::Failed:
             m_messageBoxes.Show(
                 this, Utf8(texts::kExportFailed) + QString::fromStdString(exporter.Error()),
-                ProgramFileTitle(), IMessageBoxes::Icon::Warning);
+                ProgramName(), IMessageBoxes::Icon::Warning);
             break;
         case CLibraryExporter::Outcome::Cancelled:
             break;

@@ -61,6 +61,9 @@ public:
     void RefreshLibraryList();
     // The status line under the list.
     void SetStatus(const QString& text);
+    // A notice on the status line (a mark made or undone); while a library plays, beside its
+    // position, which stays in sight.
+    void ShowNote(const QString& note);
     // Lists the folder again in the current order, the selection staying on its library.
     void UpdateLibraryList();
 
@@ -112,11 +115,18 @@ private:
     void ShowListMenu(const QPoint& where);
     void ShowListMenuFor(const QModelIndex& index, const QPoint& globalWhere);
     void ShowPosition(std::uint32_t count, std::uint32_t position);
+    // Counts the words of the library on `row` off the window thread; one count at a time, the
+    // next one for whatever is chosen when it ends.
+    void CountWords(int row);
+    void OnWordsCounted();
     void Sort();
     void WatchLibraryFolder();
     // The row under the selection, or -1.
     int SelectedRow() const;
     std::filesystem::path Folder() const;
+    // Where an export's save dialog opens: the folder of the last export, first the working one.
+    QString ExportFolder() const;
+    void KeepExportFolder(const QString& chosenFile);
 
     std::unique_ptr<Ui::WordLibraryDialog> m_ui;
     IPlaybackControl& m_playback;
@@ -136,13 +146,20 @@ private:
         QString output;
     };
     QFutureWatcher<AnkiExportOutcome> m_ankiExport;
+    struct CountedLibrary {
+        std::string name;
+        CLibraryListModel::WordCount count;
+    };
+    QFutureWatcher<CountedLibrary> m_wordCounter;
     QFile m_statusLog;
     QFileSystemWatcher m_watcher;
     QTimer m_refreshTimer;
     std::filesystem::path m_playingName;  // the library Play was last pressed for
+    QString m_positionText;               // "正在播放: N / M" of the library playing
     bool m_playingEmptyLibrary = false;
     bool m_playingAllKnown = false;
-    bool m_showsLastPosition = false;  // the status line tells where the chosen library resumes
+    // The status line speaks of the chosen library: where it resumes, or its size in words.
+    bool m_showsLastPosition = false;
 
     static int s_sortColumn;
     static bool s_sortReverse;
