@@ -144,12 +144,16 @@ CProgressWindow::CProgressWindow(IProgressControl& control, QWidget* parent)
     connect(&m_refreshSoon, &QTimer::timeout, this, [this] { Refresh(); });
 
     if (const CLearnerRecord* record = m_control.Record()) {
-        m_reader = std::make_unique<CProgressReader>(record->File(), [this](ProgressHistory read) {
-            // Dropped with the window if it is gone before this comes round.
-            QMetaObject::invokeMethod(
-                this, [this, read = std::move(read)]() mutable { Show(std::move(read)); },
-                Qt::QueuedConnection);
-        });
+        std::error_code noFolder;
+        m_reader = std::make_unique<CProgressReader>(
+            record->File(),
+            [this](ProgressHistory read) {
+                // Dropped with the window if it is gone before this comes round.
+                QMetaObject::invokeMethod(
+                    this, [this, read = std::move(read)]() mutable { Show(std::move(read)); },
+                    Qt::QueuedConnection);
+            },
+            LibraryFolder(std::filesystem::current_path(noFolder)));
     }
 
     PlaceAsKept();
@@ -316,14 +320,17 @@ void CProgressWindow::ShowLibraries() {
             continue;
         }
         const std::int64_t count = library.position.count;
+        // The shares go over the library's different words; over its lines only when it could
+        // not be read.
+        const std::int64_t words = library.distinctWords > 0 ? library.distinctWords : count;
         auto* row = new CLibraryRow(m_libraries);
         row->setText(0, LibraryDisplayName(library.library));
         row->setText(1, QStringLiteral("%1 / %2").arg(library.position.position).arg(count));
         row->setData(1, kSortRole, count > 0 ? static_cast<double>(library.position.position) / count : 0.0);
-        row->setText(2, Percent(library.wordsHeard, count));
-        row->setData(2, kSortRole, count > 0 ? static_cast<double>(library.wordsHeard) / count : 0.0);
-        row->setText(3, Percent(library.wordsKnown, count));
-        row->setData(3, kSortRole, count > 0 ? static_cast<double>(library.wordsKnown) / count : 0.0);
+        row->setText(2, Percent(library.wordsHeard, words));
+        row->setData(2, kSortRole, words > 0 ? static_cast<double>(library.wordsHeard) / words : 0.0);
+        row->setText(3, Percent(library.wordsKnown, words));
+        row->setData(3, kSortRole, words > 0 ? static_cast<double>(library.wordsKnown) / words : 0.0);
         for (int column = 1; column < 4; ++column) {
             row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
         }
