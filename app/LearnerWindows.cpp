@@ -252,6 +252,9 @@ bool CLearnerWindows::KeepReview(const DictationWord& word, Grade grade) {
         // Into 生词本: no longer known.
         m_marks.AfterMarkChange(word.word, WordMark::New);
     }
+    // Every answer shows in the open progress window, not only those that change a mark; the
+    // page under the dialog follows when it closes.
+    RefreshProgressWindow();
     return true;
 }
 

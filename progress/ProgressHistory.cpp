@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
+#include <unordered_set>
 
 #include "ChartAxes.h"
 #include "LocalDays.h"
+#include "WordsOfLibraries.h"
 
 namespace verbamatic {
 
@@ -14,7 +17,8 @@ std::int64_t StudyWeight(const DayFigures& day) {
 }
 
 ProgressHistory ReadProgressHistory(const CLearnerRecord& record, std::int64_t now,
-                                    std::int64_t dailyReviewLimit) {
+                                    std::int64_t dailyReviewLimit,
+                                    CWordsOfLibraries* libraries) {
     ProgressHistory history;
     const std::int64_t today = LocalDayStart(now);
     const std::int64_t tomorrow = LocalDayAfter(today);
@@ -38,11 +42,27 @@ ProgressHistory ReadProgressHistory(const CLearnerRecord& record, std::int64_t n
     for (CLearnerRecord::LibraryHeard& library : record.HeardByLibrary()) {
         heard.emplace(library.library, library);
     }
+    // Read once, and only when a library is there to count it over.
+    std::optional<std::unordered_set<std::string>> known;
     for (CLearnerRecord::LibraryProgress& library : record.Positions()) {
         LibraryShare share{std::move(library.library), library.position, library.updated, 0, 0};
         if (const auto found = heard.find(share.library); found != heard.end()) {
             share.wordsHeard = found->second.wordsHeard;
             share.wordsKnown = found->second.wordsKnown;
+        }
+        const std::unordered_set<std::string>* words =
+            libraries != nullptr ? libraries->Of(share.library) : nullptr;
+        if (words != nullptr && !words->empty()) {
+            if (!known) {
+                const std::vector<std::string> keys = record.KnownWordKeys();
+                known.emplace(keys.begin(), keys.end());
+            }
+            share.distinctWords = static_cast<std::int64_t>(words->size());
+            // Words heard there that have left the library since do not count.
+            share.wordsHeard = std::min(share.wordsHeard, share.distinctWords);
+            share.wordsKnown = static_cast<std::int64_t>(
+                std::count_if(words->begin(), words->end(),
+                              [&](const std::string& key) { return known->contains(key); }));
         }
         history.libraries.push_back(std::move(share));
     }

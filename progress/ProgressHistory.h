@@ -15,8 +15,12 @@ struct LibraryShare {
     std::string library;
     LibraryPosition position;
     std::int64_t updated = 0;
-    std::int64_t wordsHeard = 0;  // different words heard in it
-    std::int64_t wordsKnown = 0;  // of those, marked known now
+    // Different words heard in it, and its words marked known now, wherever they were marked.
+    std::int64_t wordsHeard = 0;
+    std::int64_t wordsKnown = 0;
+    // The different words it holds now: what the shares go over. 0 when it could not be read,
+    // and the known are then only those heard in it.
+    std::int64_t distinctWords = 0;
     friend bool operator==(const LibraryShare&, const LibraryShare&) = default;
 };
 
@@ -48,8 +52,12 @@ struct ProgressHistory {
     std::vector<LibraryShare> libraries;  // the last played first
 };
 
+class CWordsOfLibraries;
+
+// The libraries' shares count over the words `libraries` reads, when given.
 ProgressHistory ReadProgressHistory(const CLearnerRecord& record, std::int64_t now,
-                                    std::int64_t dailyReviewLimit);
+                                    std::int64_t dailyReviewLimit,
+                                    CWordsOfLibraries* libraries = nullptr);
 
 // The calendar's squares for `days` (which start on a Monday).
 std::vector<CalendarCell> CalendarCells(const std::vector<DayFigures>& days);

@@ -2,8 +2,14 @@
 
 namespace verbamatic {
 
-CProgressReader::CProgressReader(std::filesystem::path recordFile, Delivery deliver)
-    : m_file(std::move(recordFile)), m_deliver(std::move(deliver)), m_thread([this] { Run(); }) {}
+CProgressReader::CProgressReader(std::filesystem::path recordFile, Delivery deliver,
+                                 std::filesystem::path libraryFolder)
+    : m_file(std::move(recordFile)),
+      m_deliver(std::move(deliver)),
+      m_libraries(libraryFolder.empty()
+                      ? nullptr
+                      : std::make_unique<CWordsOfLibraries>(std::move(libraryFolder))),
+      m_thread([this] { Run(); }) {}
 
 CProgressReader::~CProgressReader() {
     {
@@ -45,7 +51,8 @@ void CProgressReader::Run() {
                 return;  // the window's own record stands; it says what is wrong
             }
         }
-        ProgressHistory history = ReadProgressHistory(*m_record, asked.now, asked.dailyReviewLimit);
+        ProgressHistory history = ReadProgressHistory(*m_record, asked.now, asked.dailyReviewLimit,
+                                                      m_libraries.get());
         {
             std::lock_guard lock(m_mutex);
             if (m_stopping) {

@@ -11,6 +11,7 @@
 
 #include "LearnerRecord.h"
 #include "ProgressHistory.h"
+#include "WordsOfLibraries.h"
 
 namespace verbamatic {
 
@@ -21,7 +22,10 @@ class CProgressReader {
 public:
     // `deliver` runs on the reader's thread, once for each history read.
     using Delivery = std::function<void(ProgressHistory)>;
-    CProgressReader(std::filesystem::path recordFile, Delivery deliver);
+    // The libraries' shares count over the words of the libraries in `libraryFolder`, when
+    // given.
+    CProgressReader(std::filesystem::path recordFile, Delivery deliver,
+                    std::filesystem::path libraryFolder = {});
     // Cuts a read under way short and waits for the thread.
     ~CProgressReader();
     CProgressReader(const CProgressReader&) = delete;
@@ -44,6 +48,7 @@ private:
     std::optional<Asked> m_asked;
     bool m_stopping = false;
     std::unique_ptr<CLearnerRecord> m_record;  // opened and used on the thread
+    std::unique_ptr<CWordsOfLibraries> m_libraries;  // used on the thread
     std::thread m_thread;
 };
 

@@ -211,6 +211,8 @@ inline constexpr const char* kDictationLookUpTip = "双击单词或按回车键�
 // The progress window.
 inline constexpr const char* kProgressWindowTitle = "学习进度";
 inline constexpr const char* kProgressWindowButton = "学习进度...";
+// While the history is first read.
+inline constexpr const char* kProgressReading = "读取中...";
 inline constexpr const char* kDailyReviewLimit = "每天最多复习";
 inline constexpr const char* kDailyReviewLimitNone = "不限";
 inline constexpr const char* kChartKnownLegendRight = "认识的单词 (右侧刻度)";

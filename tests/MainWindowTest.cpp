@@ -827,6 +827,49 @@ TEST_F(MainWindow, DictationAnswersGoIntoTheSchedule) {
     std::filesystem::current_path(previous);
 }
 
+// A right answer shows in the open progress window at once, as a wrong one does, while the
+// dictation goes on.
+TEST_F(MainWindow, EveryDictationAnswerShowsInTheProgressWindow) {
+    const auto previous = std::filesystem::current_path();
+    const auto work = dir.path() / "work";
+    std::filesystem::create_directories(work / "Lib");
+    std::filesystem::current_path(work);
+    test::TempDir::WriteTo(work / "Lib" / "two.lib", "[W]one[M]1\n[W]two[M]2\n");
+    {
+        auto window = Started();
+        window->LearnerWindows().OpenProgressWindow();
+        CProgressWindow* progress = window->LearnerWindows().ProgressWindow();
+        ASSERT_NE(progress, nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(progress->HistoriesShown() > 0, 5000);
+        std::vector<std::int64_t> shownAfterEach;
+        std::function<void()> answerWhenOpen = [&] {
+            auto* dialog = qobject_cast<CDictationDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                QTimer::singleShot(20, answerWhenOpen);
+                return;
+            }
+            dialog->StartRound();
+            while (dialog->Round() != nullptr && !dialog->Round()->Finished()) {
+                const std::string word = dialog->Round()->Current().word;
+                auto* answer = dialog->findChild<QLineEdit*>(QStringLiteral("answer"));
+                answer->setText(QString::fromStdString(word));
+                dialog->Answer();
+                const std::int64_t expected = static_cast<std::int64_t>(shownAfterEach.size()) + 1;
+                QTest::qWaitFor(
+                    [&] { return progress->History().days.back().reviews == expected; }, 5000);
+                shownAfterEach.push_back(progress->History().days.back().reviews);
+            }
+            dialog->WaitUntilQuiet();
+            dialog->accept();
+        };
+        QTimer::singleShot(0, answerWhenOpen);
+        window->Dictate("two.lib");
+        EXPECT_EQ(shownAfterEach, (std::vector<std::int64_t>{1, 2})) << "each right answer, at once";
+        window->OnCancel();
+    }
+    std::filesystem::current_path(previous);
+}
+
 // While a dictation asks its words, the desktop's player controls play nothing under it: the
 // player says it cannot play, and a Play that comes anyway is ignored.
 TEST_F(MainWindow, ThePlayerIsNotPlayableDuringADictation) {

@@ -14,6 +14,7 @@
 #include "ReviewBook.h"
 #include "TempDir.h"
 #include "WordCard.h"
+#include "WordsOfLibraries.h"
 
 namespace verbamatic {
 namespace {
@@ -410,6 +411,67 @@ TEST_F(Progress, AMarkAfterTheLastReviewMakesTheWordDue) {
         EXPECT_EQ(ReadWordState(record.get(), word).dueNow, c.markedLast);
         EXPECT_EQ(record->Scheduled(word)->markedSinceReview, c.markedLast);
     }
+}
+
+// A library's shares in the progress window go over its different words, a word by its English
+// text without case (the graded lists repeat words), and 认识 counts its words known wherever
+// they were marked.
+TEST_F(Progress, LibrarySharesGoOverTheLibrarysDifferentWords) {
+    const std::int64_t now = Local(2026, 12, 16, 9);
+    const struct {
+        const char* name;
+        std::string lines;              // the library file
+        std::vector<std::string> heard;  // in this library
+        std::vector<std::string> known;  // marked known, in any library
+        std::int64_t distinct, wordsHeard, wordsKnown;
+    } cases[] = {
+        {"repeated words count once", "[W]a[M]1\r\n[W]b[M]2\r\n[W]A[M]1\r\n[W]a [M]1\r\n",
+         {"a", "b"}, {}, 2, 2, 0},
+        {"known from another library", "[W]run[M]1\r\n[W]go[M]2\r\n[W]see[M]3\r\n[W]sit[M]4\r\n",
+         {"run"}, {"Go", "see"}, 4, 1, 2},
+        {"known, never heard here", "[W]x[M]1\r\n[W]y[M]2\r\n", {}, {"x", "y"}, 2, 0, 2},
+        {"heard, then dropped from the file", "[W]p[M]1\r\n", {"p", "q"}, {"q"}, 1, 1, 0},
+        {"a library that cannot be read", "", {"m"}, {"m"}, 0, 1, 1},
+    };
+    const std::filesystem::path folder = dir.path() / "Lib";
+    std::filesystem::create_directory(folder);
+    CWordsOfLibraries libraries(folder);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string library = "l" + std::to_string(++n) + ".lib";
+        if (!c.lines.empty()) {
+            dir.Write("Lib/" + library, c.lines);
+        }
+        for (const std::string& word : c.heard) {
+            ASSERT_TRUE(record->RecordHeard(word, library, now - 100, 1000));
+        }
+        for (const std::string& word : c.known) {
+            ASSERT_TRUE(record->SetMark({word, "", "", WordMark::Known, 0}, now - 50));
+        }
+        ASSERT_TRUE(record->SavePosition(library, {1, 4}, now - 10 + n));
+        const ProgressHistory history = ReadProgressHistory(*record, now, 0, &libraries);
+        ASSERT_FALSE(history.libraries.empty());
+        const LibraryShare& share = history.libraries.front();
+        ASSERT_EQ(share.library, library);
+        EXPECT_EQ(share.distinctWords, c.distinct);
+        EXPECT_EQ(share.wordsHeard, c.wordsHeard);
+        EXPECT_EQ(share.wordsKnown, c.wordsKnown);
+    }
+}
+
+// A library changed on disk is read again.
+TEST_F(Progress, ALibraryChangedIsCountedAgain) {
+    const std::filesystem::path folder = dir.path() / "Lib";
+    std::filesystem::create_directory(folder);
+    dir.Write("Lib/a.lib", "[W]a[M]1\r\n");
+    CWordsOfLibraries libraries(folder);
+    ASSERT_NE(libraries.Of("a.lib"), nullptr);
+    EXPECT_EQ(libraries.Of("a.lib")->size(), 1u);
+    dir.Write("Lib/a.lib", "[W]a[M]1\r\n[W]b[M]1\r\n[W]c[M]1\r\n");
+    EXPECT_EQ(libraries.Of("a.lib")->size(), 3u);
+    EXPECT_EQ(libraries.Of("../a.lib"), nullptr);
+    EXPECT_EQ(libraries.Of("none.lib"), nullptr);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <chrono>
@@ -13,6 +16,9 @@
 #include "DayChart.h"
 #include "LearnerRecord.h"
 #include "LocalDays.h"
+#include "LocalTime.h"
+#include "MidnightTimer.h"
+#include "ProgressDialog.h"
 #include "ProgressWindow.h"
 #include "ReviewForecastChart.h"
 #include "StudyCalendar.h"
@@ -102,7 +108,10 @@ TEST_F(ProgressWindow, NoLabelOverlapsAnotherAtAnySize) {
     window.show();
     QTRY_VERIFY_WITH_TIMEOUT(window.HistoriesShown() > 0, 5000);
     const char* artefacts = std::getenv("VERBAMATIC_ARTEFACTS");
-    for (const QSize size : {QSize(640, 480), QSize(1366, 768), QSize(1920, 1080)}) {
+    // A 640x480 screen and 1366x768 at twice the scale, each less a panel and the title bar,
+    // then the common sizes.
+    for (const QSize size : {QSize(632, 416), QSize(675, 320), QSize(640, 480), QSize(1366, 768),
+                             QSize(1920, 1080)}) {
         for (int span = 0; span < 3; ++span) {
             window.resize(size);
             window.show();
@@ -223,6 +232,122 @@ TEST(ProgressWindowPlace, FitsIntoTheScreen) {
     // A screen smaller than the minimum: the minimum, at the area's corner.
     EXPECT_EQ(FitIntoScreen({50, 50, 900, 700}, QRect(0, 0, 600, 400), minimum, frame),
               QRect(0, 0, 640, 480));
+}
+
+// On a small screen the window fits, and its lower half scrolls so that the forecast and the
+// libraries can be reached: the smallest window holds every part at its own smallest.
+TEST_F(ProgressWindow, FitsASmallScreen) {
+    FillRecord();
+    RecordControl control(options, record.get());
+    CProgressWindow window(control);
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(window.HistoriesShown() > 0, 5000);
+    const struct {
+        const char* screen;
+        QRect area;  // available, in logical pixels
+    } cases[] = {
+        {"640x480", {0, 0, 640, 456}},
+        {"1366x768 at twice the scale", {0, 0, 683, 360}},
+    };
+    const QSize frame(8, 32);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        const QRect fitted =
+            FitIntoScreen({0, 0, 900, 680}, c.area, window.minimumSize(), frame);
+        EXPECT_TRUE(c.area.contains(QRect(fitted.topLeft(), fitted.size() + frame)))
+            << fitted.width() << "x" << fitted.height();
+        window.resize(fitted.size());
+        QTest::qWait(0);
+        EXPECT_LE(window.layout()->minimumSize().height(), fitted.height());
+        EXPECT_LE(window.layout()->minimumSize().width(), fitted.width());
+        QScrollArea& lower = window.LowerHalf();
+        for (QWidget* part : std::initializer_list<QWidget*>{&window.Forecast(), &window.Libraries()}) {
+            lower.ensureWidgetVisible(part);
+            const QRect shown(part->mapTo(&lower, QPoint(0, 0)), part->size());
+            EXPECT_TRUE(lower.viewport()->geometry().intersects(shown))
+                << part->metaObject()->className() << " out of reach";
+        }
+        EXPECT_GT(lower.verticalScrollBar()->maximum(), 0) << "the lower half scrolls";
+    }
+}
+
+// "读取中..." until the first history comes, then the figures; at local midnight the window
+// reads again, and the timer waits for just past the next midnight, a quarter of an hour at most.
+TEST_F(ProgressWindow, SaysItIsReadingAndRollsOverAtMidnight) {
+    FillRecord();
+    RecordControl control(options, record.get());
+    CProgressWindow window(control);
+    window.Open();
+    EXPECT_TRUE(window.IsReading()) << "before the first history";
+    QTRY_COMPARE_WITH_TIMEOUT(window.HistoriesShown(), 1, 5000);
+    EXPECT_FALSE(window.IsReading());
+    EXPECT_TRUE(window.Midnight().IsActive());
+    const std::int64_t tomorrow = LocalDayAfter(LocalDayStart(SecondsNow()));
+    EXPECT_TRUE(window.Midnight().Look(tomorrow * 1000 + 10));
+    QTRY_COMPARE_WITH_TIMEOUT(window.HistoriesShown(), 2, 5000);
+    EXPECT_FALSE(window.Midnight().Look(tomorrow * 1000 + 20)) << "once a day";
+    window.hide();
+    EXPECT_FALSE(window.Midnight().IsActive()) << "not while hidden";
+}
+
+TEST(MidnightTimer, WaitsForJustPastTheNextLocalMidnight) {
+    using test::Local;
+    const struct {
+        const char* zone;
+        int month, day, hour, minute;
+        std::int64_t pastMs;  // after that minute
+        int waitMs;
+    } cases[] = {
+        {"Asia/Shanghai", 12, 16, 23, 59, 59000, 1500},
+        {"Asia/Shanghai", 12, 16, 23, 59, 59700, 800},
+        {"Asia/Shanghai", 12, 16, 23, 50, 0, 600500},
+        {"Asia/Shanghai", 12, 16, 12, 0, 0, CMidnightTimer::kLongestWaitMs},
+        {"America/Havana", 3, 7, 23, 55, 0, 300500},  // no midnight: the day starts at 01:00
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.hour) + ":" +
+                     std::to_string(c.minute));
+        const test::InZone zone(c.zone);
+        const std::int64_t nowMs = Local(2026, c.month, c.day, c.hour, c.minute) * 1000 + c.pastMs;
+        EXPECT_EQ(CMidnightTimer::WaitFrom(nowMs), c.waitMs);
+    }
+    const test::InZone zone("Asia/Shanghai");
+    int rolled = 0;
+    CMidnightTimer timer([&] { ++rolled; });
+    const std::int64_t evening = Local(2026, 12, 16, 23, 59) + 59;
+    timer.Start(evening);
+    EXPECT_FALSE(timer.Look(evening * 1000 + 999));
+    EXPECT_TRUE(timer.Look((evening + 1) * 1000));
+    EXPECT_FALSE(timer.Look((evening + 2) * 1000));
+    EXPECT_EQ(rolled, 1);
+}
+
+// The 进度 tab's next seven days stay whole with three-digit counts: the line wraps.
+TEST_F(ProgressWindow, TheTabsNextSevenDaysAreNotCut) {
+    const std::int64_t now = SecondsNow();
+    const std::int64_t today = LocalDayNumber(now);
+    for (int ahead = 1; ahead <= 7; ++ahead) {
+        for (int word = 0; word < 100 + ahead * 3; ++word) {
+            ASSERT_TRUE(record->SaveReview({"d" + std::to_string(ahead) + "_" + std::to_string(word),
+                                            "", "", now - 60, Grade::Good, std::nullopt, {5, 5},
+                                            ahead, today + ahead}));
+        }
+    }
+    RecordControl control(options, record.get());
+    CProgressDialog page(control);
+    page.resize(338, 282);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto* due = page.findChild<QLabel*>(QStringLiteral("labelDue"));
+    ASSERT_NE(due, nullptr);
+    ASSERT_TRUE(due->text().contains(QStringLiteral("121"))) << due->text().toStdString();
+    const QRect room = due->contentsRect();
+    const QRect needed =
+        due->fontMetrics().boundingRect(room, Qt::TextWordWrap | int(due->alignment()), due->text());
+    EXPECT_LE(needed.width(), room.width()) << due->text().toStdString();
+    EXPECT_LE(needed.height(), room.height())
+        << due->text().toStdString() << " in " << due->width() << "x" << due->height();
+    EXPECT_TRUE(page.Midnight().IsActive());
 }
 
 }  // namespace

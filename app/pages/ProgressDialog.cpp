@@ -56,7 +56,10 @@ std::int64_t SecondsNow() {
 }  // namespace
 
 CProgressDialog::CProgressDialog(IProgressControl& control, QWidget* parent)
-    : QWidget(parent), m_ui(new Ui::ProgressDialog), m_control(control) {
+    : QWidget(parent),
+      m_ui(new Ui::ProgressDialog),
+      m_control(control),
+      m_midnight([this] { Refresh(); }) {
     m_ui->setupUi(this);
     m_ui->libraries->setItemDelegateForColumn(1, new CLibraryProgressDelegate(m_ui->libraries));
     m_ui->libraries->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -104,6 +107,12 @@ CProgressDialog::~CProgressDialog() = default;
 void CProgressDialog::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     Refresh();
+    m_midnight.Start();
+}
+
+void CProgressDialog::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_midnight.Stop();
 }
 
 void CProgressDialog::Refresh(std::int64_t now) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "MidnightTimer.h"
 #include "ProgressControl.h"
 #include "ProgressFigures.h"
 
@@ -31,18 +32,22 @@ public:
     const ProgressFigures& Figures() const { return m_figures; }
     // What 复习 (N) offers now, within the daily limit.
     std::int64_t OfferedToday() const { return m_offeredToday; }
+    CMidnightTimer& Midnight() { return m_midnight; }
 
 signals:
     void ReviewLimitChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     std::unique_ptr<Ui::ProgressDialog> m_ui;
     IProgressControl& m_control;
     ProgressFigures m_figures;
     std::int64_t m_offeredToday = 0;
+    // Today's figures become yesterday's at midnight.
+    CMidnightTimer m_midnight;
 };
 
 }  // namespace verbamatic

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -29,6 +30,7 @@ namespace {
 constexpr int kRefreshDelayMs = 300;
 constexpr int kSpans[] = {30, 90, 365};
 constexpr int kSortRole = Qt::UserRole;
+constexpr QSize kMinimumSize(480, 300);
 
 std::int64_t SecondsNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -71,14 +73,16 @@ QString Percent(std::int64_t part, std::int64_t whole) {
 }  // namespace
 
 CProgressWindow::CProgressWindow(IProgressControl& control, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_control(control) {
+    : QWidget(parent, Qt::Window), m_control(control), m_midnight([this] { Refresh(); }) {
     setWindowTitle(QString::fromUtf8(texts::kProgressWindowTitle));
     setWindowIcon(artwork::AppIcon());
     // The show box's Chinese face, a size larger than the tab's.
     QFont face(QStringLiteral("宋体"));
     face.setPointSize(std::max(10, QFont().pointSize()));
     setFont(face);
-    setMinimumSize(640, 480);
+    // Small enough for a 640x480 screen, or 1366x768 at twice the scale, with a panel and the
+    // title bar: the lower half scrolls there.
+    setMinimumSize(kMinimumSize);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -106,18 +110,37 @@ CProgressWindow::CProgressWindow(IProgressControl& control, QWidget* parent)
     m_problem->hide();
     layout->addWidget(m_problem);
 
-    m_dayChart = new CDayChart(this);
-    layout->addWidget(m_dayChart, 5);
+    m_reading = new QLabel(QString::fromUtf8(texts::kProgressReading), this);
+    m_reading->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_reading, 1);
 
-    layout->addWidget(Heading(texts::kCalendarTitle, this));
-    m_calendar = new CStudyCalendar(this);
-    layout->addWidget(m_calendar, 3);
+    m_figures = new QWidget(this);
+    auto* figures = new QVBoxLayout(m_figures);
+    figures->setContentsMargins(0, 0, 0, 0);
+    figures->setSpacing(4);
+    layout->addWidget(m_figures, 1);
 
-    layout->addWidget(Heading(texts::kForecastTitle, this));
-    m_forecast = new CReviewForecastChart(this);
-    layout->addWidget(m_forecast, 3);
+    m_dayChart = new CDayChart(m_figures);
+    figures->addWidget(m_dayChart, 5);
 
-    m_libraries = new QTreeWidget(this);
+    // The lower half scrolls rather than push the window past a small screen.
+    m_lowerHalf = new QScrollArea(m_figures);
+    m_lowerHalf->setWidgetResizable(true);
+    m_lowerHalf->setFrameShape(QFrame::NoFrame);
+    m_lowerHalf->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* lower = new QWidget(m_lowerHalf);
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->setSpacing(4);
+    lowerLayout->addWidget(Heading(texts::kCalendarTitle, lower));
+    m_calendar = new CStudyCalendar(lower);
+    lowerLayout->addWidget(m_calendar, 3);
+
+    lowerLayout->addWidget(Heading(texts::kForecastTitle, lower));
+    m_forecast = new CReviewForecastChart(lower);
+    lowerLayout->addWidget(m_forecast, 3);
+
+    m_libraries = new QTreeWidget(lower);
     m_libraries->setRootIsDecorated(false);
     m_libraries->setSelectionMode(QAbstractItemView::NoSelection);
     m_libraries->setHeaderLabels({QString::fromUtf8(texts::kLibraryColumn),
@@ -133,7 +156,11 @@ CProgressWindow::CProgressWindow(IProgressControl& control, QWidget* parent)
     m_libraries->header()->setSortIndicator(-1, Qt::AscendingOrder);
     m_libraries->setSortingEnabled(true);
     m_libraries->setMinimumHeight(QFontMetrics(font()).height() * 4);
-    layout->addWidget(m_libraries, 3);
+    lowerLayout->addWidget(m_libraries, 3);
+    m_lowerHalf->setWidget(lower);
+    m_lowerHalf->setMinimumHeight(QFontMetrics(font()).height() * 6);
+    figures->addWidget(m_lowerHalf, 6);
+    m_figures->hide();
 
     connect(m_span, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_control.GetOptions().ProgressChartDays = kSpans[std::clamp(index, 0, 2)];
@@ -144,12 +171,16 @@ CProgressWindow::CProgressWindow(IProgressControl& control, QWidget* parent)
     connect(&m_refreshSoon, &QTimer::timeout, this, [this] { Refresh(); });
 
     if (const CLearnerRecord* record = m_control.Record()) {
-        m_reader = std::make_unique<CProgressReader>(record->File(), [this](ProgressHistory read) {
-            // Dropped with the window if it is gone before this comes round.
-            QMetaObject::invokeMethod(
-                this, [this, read = std::move(read)]() mutable { Show(std::move(read)); },
-                Qt::QueuedConnection);
-        });
+        std::error_code noFolder;
+        m_reader = std::make_unique<CProgressReader>(
+            record->File(),
+            [this](ProgressHistory read) {
+                // Dropped with the window if it is gone before this comes round.
+                QMetaObject::invokeMethod(
+                    this, [this, read = std::move(read)]() mutable { Show(std::move(read)); },
+                    Qt::QueuedConnection);
+            },
+            LibraryFolder(std::filesystem::current_path(noFolder)));
     }
 
     PlaceAsKept();
@@ -198,6 +229,16 @@ void CProgressWindow::RecordChanged() {
 void CProgressWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     Refresh();
+    m_midnight.Start();
+}
+
+void CProgressWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_midnight.Stop();
+}
+
+bool CProgressWindow::IsReading() const {
+    return m_reading->isVisibleTo(this);
 }
 
 void CProgressWindow::moveEvent(QMoveEvent* event) {
@@ -275,6 +316,8 @@ void CProgressWindow::Refresh(std::int64_t now) {
 void CProgressWindow::Show(ProgressHistory history) {
     m_history = std::move(history);
     ++m_shown;
+    m_reading->hide();
+    m_figures->show();
     ShowSpan();
     m_calendar->SetDays(m_history.days, m_history.runs);
     m_forecast->SetForecast(m_history.forecast, m_history.overdue);
@@ -282,6 +325,9 @@ void CProgressWindow::Show(ProgressHistory history) {
 }
 
 void CProgressWindow::ShowSpan() {
+    if (m_shown == 0) {
+        return;  // nothing read yet: no figures rather than zeros
+    }
     const auto days = static_cast<std::size_t>(ChartDays());
     const std::size_t from = m_history.days.size() > days ? m_history.days.size() - days : 0;
     std::vector<DayFigures> span(m_history.days.begin() + static_cast<std::ptrdiff_t>(from),
@@ -316,14 +362,17 @@ void CProgressWindow::ShowLibraries() {
             continue;
         }
         const std::int64_t count = library.position.count;
+        // The shares go over the library's different words; over its lines only when it could
+        // not be read.
+        const std::int64_t words = library.distinctWords > 0 ? library.distinctWords : count;
         auto* row = new CLibraryRow(m_libraries);
         row->setText(0, LibraryDisplayName(library.library));
         row->setText(1, QStringLiteral("%1 / %2").arg(library.position.position).arg(count));
         row->setData(1, kSortRole, count > 0 ? static_cast<double>(library.position.position) / count : 0.0);
-        row->setText(2, Percent(library.wordsHeard, count));
-        row->setData(2, kSortRole, count > 0 ? static_cast<double>(library.wordsHeard) / count : 0.0);
-        row->setText(3, Percent(library.wordsKnown, count));
-        row->setData(3, kSortRole, count > 0 ? static_cast<double>(library.wordsKnown) / count : 0.0);
+        row->setText(2, Percent(library.wordsHeard, words));
+        row->setData(2, kSortRole, words > 0 ? static_cast<double>(library.wordsHeard) / words : 0.0);
+        row->setText(3, Percent(library.wordsKnown, words));
+        row->setData(3, kSortRole, words > 0 ? static_cast<double>(library.wordsKnown) / words : 0.0);
         for (int column = 1; column < 4; ++column) {
             row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
         }

@@ -4,12 +4,14 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "MidnightTimer.h"
 #include "ProgressControl.h"
 #include "ProgressHistory.h"
 #include "ProgressReader.h"
 
 class QComboBox;
 class QLabel;
+class QScrollArea;
 class QTreeWidget;
 
 namespace verbamatic {
@@ -49,9 +51,15 @@ public:
     CReviewForecastChart& Forecast() { return *m_forecast; }
     QTreeWidget& Libraries() { return *m_libraries; }
     QComboBox& ChartSpan() { return *m_span; }
+    // The lower half (calendar, forecast, libraries), which scrolls where the window is small.
+    QScrollArea& LowerHalf() { return *m_lowerHalf; }
+    // "读取中...", until the first history comes.
+    bool IsReading() const;
+    CMidnightTimer& Midnight() { return m_midnight; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -73,7 +81,11 @@ private:
     CReviewForecastChart* m_forecast;
     QTreeWidget* m_libraries;
     QLabel* m_problem;
+    QLabel* m_reading;
+    QWidget* m_figures;  // everything the history fills in
+    QScrollArea* m_lowerHalf;
     QTimer m_refreshSoon;
+    CMidnightTimer m_midnight;
     int m_shown = 0;
     // Last: gone, and its thread ended, before anything it delivers to.
     std::unique_ptr<CProgressReader> m_reader;
