@@ -432,6 +432,14 @@ TEST_F(LearnerRecord, MarkedLibrariesReadBackAsShown) {
     EXPECT_FALSE(MarkedLibrariesMatch(*record, lib));
     ASSERT_TRUE(WriteMarkedLibraries(*record, lib));
     EXPECT_TRUE(MarkedLibrariesMatch(*record, lib));
+    // As many words, but not the same ones: a word marked and another unmarked before the kill.
+    ASSERT_TRUE(record->SetMark({"newer", "", "m", WordMark::Known, 0}, 6));
+    ASSERT_TRUE(record->ClearMark("late"));
+    EXPECT_FALSE(MarkedLibrariesMatch(*record, lib));
+    ASSERT_TRUE(WriteMarkedLibraries(*record, lib));
+    EXPECT_TRUE(MarkedLibrariesMatch(*record, lib));
+    std::filesystem::remove(lib / kKnownWordsLibrary);
+    EXPECT_FALSE(MarkedLibrariesMatch(*record, lib)) << "a library deleted by the user";
 }
 
 // Every file beside the record: what a program may leave next to it.
