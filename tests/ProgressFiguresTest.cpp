@@ -158,9 +158,19 @@ TEST_F(Progress, ReviewsScheduleWordsByLocalDay) {
     // A review the next morning counts one day, not the eight and a half hours.
     ASSERT_TRUE(book.Review({"pear", "", "n. pear"}, Grade::Good, morning));
     EXPECT_EQ(record->CountReviewsBetween(evening, morning + 1), 3);
-    // Marked 生词 again after its review: due at once, and counted once.
+    // Marked 生词 again after its review: due at once, and counted once, today, not again on its
+    // due day among the days ahead.
+    const std::vector<std::int64_t> aheadBefore = book.Forecast(morning + 120, 7);
+    ASSERT_EQ(aheadBefore[0], 1) << "apple, due on the 18th";
     ASSERT_TRUE(record->SetMark({"Apple", "", "", WordMark::New, 0}, morning + 60));
     EXPECT_EQ(book.CountDueToday(morning + 120), 2) << "fresh and apple";
+    std::vector<std::int64_t> aheadNow = aheadBefore;
+    aheadNow[0] = 0;
+    EXPECT_EQ(book.Forecast(morning + 120, 7), aheadNow);
+    const ProgressFigures marked = ReadProgressFigures(*record, morning + 120);
+    EXPECT_EQ(marked.dueToday, 2);
+    EXPECT_EQ(marked.dueAhead, aheadNow);
+    EXPECT_EQ(ReadProgressHistory(*record, morning + 120, 0).forecast[1].due, 0);
     EXPECT_EQ(book.DueToday(morning + 120, 20).size(), 2u);
     EXPECT_EQ(record->CountDue(LocalDayNumber(Local(2026, 12, 18, 9))), 2)
         << "fresh, and apple on its own due day: once, not twice";
@@ -341,9 +351,12 @@ TEST(DueDays, AnEarlierRecordKeepsEveryDueWordOnItsDate) {
                 EXPECT_EQ(scheduled->dueDayNumber, today + days) << word;
             }
             EXPECT_EQ(record.CountDue(today), 3) << "past, today and fresh";
-            EXPECT_EQ(record.CountDueBetween(today + 1, today + 2), 1);
-            EXPECT_EQ(record.CountDueBetween(today + 3, today + 4), 2);
-            EXPECT_EQ(record.CountDueBetween(today + 4, today + 5), 1);
+            EXPECT_EQ(record.CountDueBetween(today + 1, today + 2, today), 1);
+            EXPECT_EQ(record.CountDueBetween(today + 3, today + 4, today), 1)
+                << "failed; fresh is due today, not again on its due day";
+            EXPECT_EQ(record.CountDueBetween(today + 4, today + 5, today), 1);
+            EXPECT_EQ(record.CountDueBetween(today + 3, today + 4, today + 3), 2)
+                << "on the day itself, both";
             EXPECT_TRUE(ReadWordState(&record, "fresh").dueNow);
             EXPECT_FALSE(ReadWordState(&record, "failed").dueNow);
         };
