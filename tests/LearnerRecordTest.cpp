@@ -324,6 +324,26 @@ TEST_F(LearnerRecord, UndoLeavesAnotherTrainersLaterMark) {
     ASSERT_TRUE(first->SetMark(mine, 5));
     EXPECT_TRUE(first->UndoMark({"word", "", "m", WordMark::New, 5}, earlier));
     EXPECT_EQ(second->Marked("word"), earlier);
+
+    // Both trainers mark the same word alike within the same second: the mark undone is one's
+    // own row, and the other's stays.
+    const struct {
+        const char* name;
+        bool clearedBetween;  // the other trainer unmarks the word before marking it again
+    } cases[] = {{"marked by each", false}, {"unmarked and marked again by the other", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MarkedWord same{c.name, "", "m", WordMark::New, 10};
+        ASSERT_TRUE(first->SetMark(same, 10));
+        if (c.clearedBetween) {
+            ASSERT_TRUE(second->ClearMark(c.name));
+        }
+        ASSERT_TRUE(second->SetMark(same, 10));
+        EXPECT_TRUE(first->UndoMark(same, std::nullopt));
+        EXPECT_EQ(second->Marked(c.name), same) << "the other trainer's mark stays";
+        EXPECT_TRUE(second->UndoMark(same, std::nullopt));
+        EXPECT_EQ(first->MarkOf(c.name), WordMark::None) << "and is undone by its own trainer";
+    }
 }
 
 // The tools that only read the record never make one, never change one, and see the trainer's.

@@ -179,6 +179,49 @@ TEST_F(Progress, ReviewsScheduleWordsByLocalDay) {
     EXPECT_GE(record->Scheduled("apple")->state->stability, apple->state->stability);
 }
 
+// A wrong answer puts a word into 生词本 but is no mark of the learner's: "标记 N 个" counts the
+// learner's marks alone, and a word already 生词 keeps its mark date, so 生词本 keeps its order.
+TEST_F(Progress, AWrongAnswerIsNoMark) {
+    const CReviewScheduler scheduler(0.9);
+    CReviewBook book(*record, scheduler);
+    const std::int64_t yesterday = Local(2026, 12, 15, 9);
+    const std::int64_t today = Local(2026, 12, 16, 9);
+    const struct {
+        const char* word;
+        WordMark markedBefore;
+        std::int64_t markedAt;      // by the learner, before the review
+        std::int64_t markedAfter;   // the mark's date after the wrong answer
+        std::int64_t markedToday;   // today's marks, the learner's, after the review
+    } cases[] = {
+        {"unmarked", WordMark::None, 0, today + 60, 0},
+        {"new since yesterday", WordMark::New, yesterday, yesterday, 0},
+        {"known since yesterday", WordMark::Known, yesterday, today + 60, 0},
+        {"new since this morning", WordMark::New, today, today, 1},
+        {"known since this morning", WordMark::Known, today, today + 60, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        test::TempDir fresh;
+        auto own = CLearnerRecord::Open(fresh.path() / "record.sqlite");
+        ASSERT_TRUE(own);
+        CReviewBook review(*own, scheduler);
+        ASSERT_TRUE(own->SetMark({"first", "", "", WordMark::New, 0}, yesterday - 60));
+        if (c.markedBefore != WordMark::None) {
+            ASSERT_TRUE(own->SetMark({c.word, "", "", c.markedBefore, 0}, c.markedAt));
+        }
+        ASSERT_TRUE(own->SetMark({"last", "", "", WordMark::New, 0}, yesterday + 60));
+        ASSERT_TRUE(review.Review({c.word, "", ""}, Grade::Again, today + 60));
+        EXPECT_EQ(own->MarkOf(c.word), WordMark::New) << "into 生词本";
+        EXPECT_EQ(own->Marked(c.word)->markedAt, c.markedAfter);
+        EXPECT_EQ(ReadProgressFigures(*own, today + 120).markedToday, c.markedToday);
+        // A second wrong answer changes nothing more.
+        ASSERT_TRUE(review.Review({c.word, "", ""}, Grade::Again, today + 180));
+        EXPECT_EQ(own->Marked(c.word)->markedAt, c.markedAfter);
+        EXPECT_EQ(ReadProgressFigures(*own, today + 240).markedToday, c.markedToday);
+    }
+    (void)book;
+}
+
 // A record of the first version gains the schedule and keeps everything it had.
 TEST_F(Progress, AFirstVersionRecordIsMigrated) {
     ASSERT_TRUE(record->SavePosition("四级.lib", {5, 10}, 1));
