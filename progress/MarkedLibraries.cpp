@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "AtomicFile.h"
@@ -46,8 +47,13 @@ bool WriteMarkedLibraries(const CLearnerRecord& record, const std::filesystem::p
 
 namespace {
 
-// The file's bytes, or nothing when it cannot be read (then it is written anew).
+// The file's bytes, or nothing when it cannot be read (then it is written anew). A library not
+// there holds no words: nothing marked so, nothing to write.
 std::optional<std::string> ContentOf(const std::filesystem::path& file) {
+    std::error_code noFile;
+    if (!std::filesystem::exists(file, noFile) && !noFile) {
+        return std::string();
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return std::nullopt;

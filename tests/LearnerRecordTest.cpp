@@ -460,6 +460,11 @@ TEST_F(LearnerRecord, MarkedLibrariesReadBackAsShown) {
     EXPECT_TRUE(MarkedLibrariesMatch(*record, lib));
     std::filesystem::remove(lib / kKnownWordsLibrary);
     EXPECT_FALSE(MarkedLibrariesMatch(*record, lib)) << "a library deleted by the user";
+    // Nothing marked yet: no libraries are missed (the first start writes none).
+    const auto empty = CLearnerRecord::Open(dir.path() / "other.sqlite");
+    ASSERT_TRUE(empty);
+    std::filesystem::create_directories(dir.path() / "empty Lib");
+    EXPECT_TRUE(MarkedLibrariesMatch(*empty, dir.path() / "empty Lib"));
 }
 
 // Every file beside the record: what a program may leave next to it.
