@@ -183,7 +183,6 @@ TEST_F(Progress, ReviewsScheduleWordsByLocalDay) {
 // learner's marks alone, and a word already 生词 keeps its mark date, so 生词本 keeps its order.
 TEST_F(Progress, AWrongAnswerIsNoMark) {
     const CReviewScheduler scheduler(0.9);
-    CReviewBook book(*record, scheduler);
     const std::int64_t yesterday = Local(2026, 12, 15, 9);
     const std::int64_t today = Local(2026, 12, 16, 9);
     const struct {
@@ -219,7 +218,6 @@ TEST_F(Progress, AWrongAnswerIsNoMark) {
         EXPECT_EQ(own->Marked(c.word)->markedAt, c.markedAfter);
         EXPECT_EQ(ReadProgressFigures(*own, today + 240).markedToday, c.markedToday);
     }
-    (void)book;
 }
 
 // A record of the first version gains the schedule and keeps everything it had.
