@@ -1,7 +1,9 @@
 #include "MarkedLibraries.h"
 
-#include <algorithm>
 #include <fstream>
+#include <optional>
+#include <system_error>
+#include <utility>
 
 #include "AtomicFile.h"
 #include "LibraryWriter.h"
@@ -42,21 +44,37 @@ bool WriteMarkedLibraries(const CLearnerRecord& record, const std::filesystem::p
 
 namespace {
 
-std::int64_t LinesIn(const std::filesystem::path& file) {
+// The file's bytes, or nothing when it cannot be read (then it is written anew). A library not
+// there holds no words: nothing marked so, nothing to write.
+std::optional<std::string> ContentOf(const std::filesystem::path& file) {
+    std::error_code noFile;
+    if (!std::filesystem::exists(file, noFile) && !noFile) {
+        return std::string();
+    }
     std::ifstream in(file, std::ios::binary);
-    std::int64_t lines = 0;
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string text;
     char buffer[1 << 16];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        lines += std::count(buffer, buffer + in.gcount(), '\n');
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
     }
-    return lines;
+    return in.bad() ? std::nullopt : std::optional<std::string>(std::move(text));
+}
+
+// As many lines can hold other words: a mark and an unmark of another word between the record's
+// change and the rewrite leave the count as it was. The text the record would write says it all.
+bool Matches(const CLearnerRecord& record, WordMark mark, const std::filesystem::path& file) {
+    const auto text = ContentOf(file);
+    return text && *text == MarkedLibraryText(record.WordsMarked(mark));
 }
 
 }  // namespace
 
 bool MarkedLibrariesMatch(const CLearnerRecord& record, const std::filesystem::path& folder) {
-    return LinesIn(folder / kNewWordsLibrary) == record.CountMarked(WordMark::New) &&
-           LinesIn(folder / kKnownWordsLibrary) == record.CountMarked(WordMark::Known);
+    return Matches(record, WordMark::New, folder / kNewWordsLibrary) &&
+           Matches(record, WordMark::Known, folder / kKnownWordsLibrary);
 }
 
 }  // namespace verbamatic

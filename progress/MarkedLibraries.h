@@ -23,8 +23,8 @@ std::string MarkedLibraryText(const std::vector<MarkedWord>& words);
 // no word is not written, and removed if it is there. False when either could not be written; the record stays the truth, and the next mark writes them again.
 bool WriteMarkedLibraries(const CLearnerRecord& record, const std::filesystem::path& folder);
 
-// Whether both libraries in `folder` hold as many words as the record has marked so, which a kill
-// between the record's change and their rewrite breaks; cheap enough for every start.
+// Whether both libraries in `folder` hold the words the record has marked so, in its order, which
+// a kill between the record's change and their rewrite breaks; cheap enough for every start.
 bool MarkedLibrariesMatch(const CLearnerRecord& record, const std::filesystem::path& folder);
 
 }  // namespace verbamatic

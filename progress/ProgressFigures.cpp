@@ -85,7 +85,7 @@ ProgressFigures ReadProgressFigures(const CLearnerRecord& record, std::int64_t n
     const std::int64_t date = LocalDayNumber(now);
     figures.dueToday = record.CountDue(date);
     for (std::int64_t ahead = date + 1; figures.dueAhead.size() < kDaysAhead; ++ahead) {
-        figures.dueAhead.push_back(record.CountDueBetween(ahead, ahead + 1));
+        figures.dueAhead.push_back(record.CountDueBetween(ahead, ahead + 1, date));
     }
     figures.libraries = record.Positions();
     return figures;

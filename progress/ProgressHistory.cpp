@@ -28,13 +28,13 @@ ProgressHistory ReadProgressHistory(const CLearnerRecord& record, std::int64_t n
     history.knownWords = record.CountMarked(WordMark::Known);
 
     const std::int64_t date = LocalDayNumber(now);
-    history.overdue = record.CountDueBetween(std::numeric_limits<std::int64_t>::min(), date);
+    history.overdue = record.CountDueBetween(std::numeric_limits<std::int64_t>::min(), date, date);
     history.reviewedToday = record.CountWordsReviewedBetween(today, tomorrow);
     std::vector<std::int64_t> starts{today};
     std::vector<std::int64_t> due{record.CountDue(date)};
     for (std::int64_t day = date + 1; starts.size() < ProgressHistory::kForecastDays; ++day) {
         starts.push_back(DayNumberStart(day));
-        due.push_back(record.CountDueBetween(day, day + 1));
+        due.push_back(record.CountDueBetween(day, day + 1, date));
     }
     history.forecast = ForecastWithLimit(starts, due, dailyReviewLimit, history.reviewedToday);
 

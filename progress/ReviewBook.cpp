@@ -64,7 +64,7 @@ std::vector<std::int64_t> CReviewBook::Forecast(std::int64_t now, int days) cons
     std::vector<std::int64_t> counts;
     const std::int64_t today = LocalDayNumber(now);
     for (std::int64_t day = today + 1; day <= today + days; ++day) {
-        counts.push_back(m_record.CountDueBetween(day, day + 1));
+        counts.push_back(m_record.CountDueBetween(day, day + 1, today));
     }
     return counts;
 }

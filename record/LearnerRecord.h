@@ -141,8 +141,9 @@ public:
         return m_schedule.DueWordsMostUrgent(today, now, limit);
     }
     std::int64_t CountDue(std::int64_t today) const { return m_schedule.CountDue(today); }
-    std::int64_t CountDueBetween(std::int64_t fromDay, std::int64_t toDay) const {
-        return m_schedule.CountDueBetween(fromDay, toDay);
+    std::int64_t CountDueBetween(std::int64_t fromDay, std::int64_t toDay,
+                                 std::int64_t today) const {
+        return m_schedule.CountDueBetween(fromDay, toDay, today);
     }
 
 private:

@@ -3,28 +3,43 @@
 #include "RecordFile.h"
 #include "RecordStatement.h"
 #include "ScheduleTable.h"
+#include "WordKey.h"
 
 namespace verbamatic {
 
 namespace {
 
+// Each mark is a row of its own, numbered after every row there is (the number is taken before
+// the word's earlier row goes): undo knows its own mark by the row, where two trainers' marks of
+// one word within the same second look alike by mark and time.
 constexpr const char* kWrite =
-    "INSERT INTO word_mark (word_key, word, phonetic, meaning, mark, marked_at) "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (word_key) DO UPDATE SET "
-    "word = excluded.word, phonetic = excluded.phonetic, "
-    "meaning = excluded.meaning, mark = excluded.mark, "
-    "marked_at = excluded.marked_at";
-constexpr const char* kRemove = "DELETE FROM word_mark WHERE word_key = ?1";
-constexpr const char* kMarkNow = "SELECT mark, marked_at FROM word_mark WHERE word_key = ?1";
+    "INSERT OR REPLACE INTO word_mark (rowid, word_key, word, phonetic, meaning, mark, marked_at) "
+    "VALUES ((SELECT coalesce(max(rowid), 0) + 1 FROM word_mark), ?1, ?2, ?3, ?4, ?5, ?6)";
+// A wrong answer puts a word into 生词本, but a word already there keeps its mark and its date,
+// and so its place in 生词本.
+constexpr const char* kMarkNewByReview =
+    "INSERT OR REPLACE INTO word_mark (rowid, word_key, word, phonetic, meaning, mark, marked_at) "
+    "SELECT (SELECT coalesce(max(rowid), 0) + 1 FROM word_mark), ?1, ?2, ?3, ?4, 2, ?5 "
+    "WHERE NOT EXISTS (SELECT 1 FROM word_mark WHERE word_key = ?1 AND mark = 2)";
+// A mark taken back leaves its row, marked none, rather than freeing the highest number for the
+// next mark to take again: that mark would look like the one taken back.
+constexpr const char* kRemove =
+    "UPDATE word_mark SET mark = 0 WHERE word_key = ?1 AND mark <> 0";
+constexpr const char* kMarkNow =
+    "SELECT mark, marked_at, rowid FROM word_mark WHERE word_key = ?1";
 constexpr const char* kOne =
-    "SELECT word, phonetic, meaning, mark, marked_at FROM word_mark WHERE word_key = ?1";
+    "SELECT word, phonetic, meaning, mark, marked_at FROM word_mark WHERE word_key = ?1 "
+    "AND mark <> 0";
 constexpr const char* kAllWith =
     "SELECT word, phonetic, meaning, mark, marked_at FROM word_mark "
     "WHERE mark = ?1 ORDER BY marked_at DESC, rowid DESC";
 constexpr const char* kCount = "SELECT count(*) FROM word_mark WHERE mark = ?1";
+// The learner's marks only: a word put into 生词本 by a wrong answer (grade 1) carries the time
+// of that review.
 constexpr const char* kCountBetween =
-    "SELECT count(*) FROM word_mark WHERE mark IN (1, 2) AND marked_at >= ?1 "
-    "AND marked_at < ?2";
+    "SELECT count(*) FROM word_mark AS m WHERE mark IN (1, 2) AND marked_at >= ?1 "
+    "AND marked_at < ?2 AND NOT (mark = 2 AND EXISTS (SELECT 1 FROM review AS r "
+    "WHERE r.word_key = m.word_key AND r.at = m.marked_at AND r.grade = 1))";
 constexpr const char* kCountBefore =
     "SELECT count(*) FROM word_mark WHERE mark = ?1 AND marked_at < ?2";
 constexpr const char* kTimesBetween =
@@ -39,16 +54,24 @@ WriteOutcome CMarkTable::SetMark(const MarkedWord& word, std::int64_t now) {
         return ClearMark(word.word);
     }
     if (word.mark != WordMark::New) {
-        return m_file.Write([this, word, now] { return WriteMark(word, now); });
+        return m_file.Write([this, word, now] { return WriteMine(word, now); });
     }
     // Due at once, whatever the times of the mark and of the last review say: the clock may
     // have been set back in between.
     return m_file.Write([this, word, now] {
         return m_file.InTransaction([&] {
-            const int code = WriteMark(word, now);
+            const int code = WriteMine(word, now);
             return code == SQLITE_OK ? m_schedule.FlagMarkedNew(word.word) : code;
         });
     });
+}
+
+int CMarkTable::WriteMine(const MarkedWord& word, std::int64_t now) {
+    const int code = WriteMark(word, now);
+    if (code == SQLITE_OK) {
+        m_myRows[WordKey(word.word)] = sqlite3_last_insert_rowid(m_file.Database());
+    }
+    return code;
 }
 
 int CMarkTable::WriteMark(const MarkedWord& word, std::int64_t now) {
@@ -62,6 +85,12 @@ int CMarkTable::WriteMark(const MarkedWord& word, std::int64_t now) {
         .Change();
 }
 
+int CMarkTable::MarkNewByReview(const MarkedWord& word, std::int64_t at) {
+    CRecordStatement save(m_file, kMarkNewByReview);
+    save.BindKey(1, word.word);
+    return save.Bind(2, word.word).Bind(3, word.phonetic).Bind(4, word.meaning).Bind(5, at).Change();
+}
+
 WriteOutcome CMarkTable::ClearMark(std::string_view word) {
     return m_file.Write([this, word = std::string(word)] {
         CRecordStatement remove(m_file, kRemove);
@@ -73,13 +102,18 @@ WriteOutcome CMarkTable::ClearMark(std::string_view word) {
 WriteOutcome CMarkTable::UndoMark(const MarkedWord& mine, const std::optional<MarkedWord>& before) {
     return m_file.Write([this, mine, before] {
         return m_file.InTransaction([&] {
+            const auto row = m_myRows.find(WordKey(mine.word));
+            if (row == m_myRows.end()) {
+                return SQLITE_OK;  // not a mark this trainer wrote
+            }
             CRecordStatement now(m_file, kMarkNow);
             now.BindKey(1, mine.word);
             const int step = now.Step();
             if (step != SQLITE_ROW) {
                 return step == SQLITE_DONE ? SQLITE_OK : step;
             }
-            if (now.Integer(0) != static_cast<std::int64_t>(mine.mark) ||
+            if (now.Integer(2) != row->second ||
+                now.Integer(0) != static_cast<std::int64_t>(mine.mark) ||
                 now.Integer(1) != mine.markedAt) {
                 return SQLITE_OK;  // marked again since: that mark stays
             }

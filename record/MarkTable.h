@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "WriteOutcome.h"
@@ -28,6 +29,7 @@ struct MarkedWord {
 
 // The words marked known or new (the table word_mark), each once, by its WordKey: a word
 // marked in one library is marked in every other.
+// A mark taken back stays a row marked none (WordMark::None), read as no mark.
 class CMarkTable {
 public:
     // A word marked new is due for review at once: `schedule` is told in the same change.
@@ -37,15 +39,16 @@ public:
     // The word's mark removed, as if it had never been marked.
     WriteOutcome ClearMark(std::string_view word);
     // Undoes `mine`, a mark this trainer set: the word gets `before` back (or no mark), but only
-    // while its mark is still `mine` (the same mark, the same time); a later mark, another
-    // trainer's say, stays.
+    // while its mark is still the row this trainer wrote; a later mark, another trainer's say,
+    // stays, even one of the same kind within the same second.
     WriteOutcome UndoMark(const MarkedWord& mine, const std::optional<MarkedWord>& before);
     WordMark MarkOf(std::string_view word) const;
     std::optional<MarkedWord> Marked(std::string_view word) const;
     // Marked words with `mark`, the last marked first.
     std::vector<MarkedWord> WordsMarked(WordMark mark) const;
     std::int64_t CountMarked(WordMark mark) const;
-    // Words marked (known or new) in [from, to).
+    // Words marked (known or new) by the learner in [from, to); a word put into 生词本 by a wrong
+    // answer is no mark of the learner's.
     std::int64_t CountMarkedBetween(std::int64_t from, std::int64_t to) const;
     // Words that have `mark` now and got it before `to`.
     std::int64_t CountMarkedBefore(WordMark mark, std::int64_t to) const;
@@ -55,14 +58,22 @@ public:
     // The keys of every word marked known, for CKnownWords.
     std::vector<std::string> KnownWordKeys() const;
 
-    // The mark alone, as a step of a larger change inside its transaction (a word answered
-    // Again is marked new as its review is kept, which places it anew itself): SQLite's result
-    // code.
-    int WriteMark(const MarkedWord& word, std::int64_t now);
+    // A word answered Again is marked new as its review is kept, a step of that change inside
+    // its transaction (the review places it anew itself); a word already new keeps its mark as it
+    // is. SQLite's result code.
+    int MarkNewByReview(const MarkedWord& word, std::int64_t at);
 
 private:
+    // The mark alone, as a row of its own: SQLite's result code.
+    int WriteMark(const MarkedWord& word, std::int64_t now);
+    // A mark of the learner's in this trainer, its row remembered for undo.
+    int WriteMine(const MarkedWord& word, std::int64_t now);
+
     CRecordFile& m_file;
     CScheduleTable& m_schedule;
+    // The row of the last mark this trainer wrote, by word key. Only the thread that writes
+    // (through the record's one queue) touches it.
+    std::unordered_map<std::string, std::int64_t> m_myRows;
 };
 
 }  // namespace verbamatic

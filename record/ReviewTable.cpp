@@ -41,7 +41,7 @@ WriteOutcome CReviewTable::SaveReview(const ReviewEntry& review) {
                                          review.at, review.dueDayNumber, false});
             }
             if (code == SQLITE_OK && review.grade == Grade::Again) {
-                code = m_marks.WriteMark(
+                code = m_marks.MarkNewByReview(
                     {review.word, review.phonetic, review.meaning, WordMark::New, 0}, review.at);
             }
             return code;

@@ -44,8 +44,12 @@ constexpr const char* kMarkedSinceReview =
     "NOT EXISTS (SELECT 1 FROM schedule AS s WHERE s.word_key = m.word_key AND "
     "(s.marked_since_review = 0 OR s.due_day <= ?3))";
 constexpr const char* kCountDue = "SELECT count(*) FROM schedule WHERE due_day <= ?1";
+// A word marked new since its last review is due today (counted by kCountDue): not on its
+// scheduled day ahead as well.
 constexpr const char* kCountDueBetween =
-    "SELECT count(*) FROM schedule WHERE due_day >= ?1 AND due_day < ?2";
+    "SELECT count(*) FROM schedule AS s WHERE due_day >= ?1 AND due_day < ?2 AND NOT "
+    "(due_day > ?3 AND marked_since_review = 1 AND EXISTS (SELECT 1 FROM word_mark AS m "
+    "WHERE m.word_key = s.word_key AND m.mark = 2))";
 
 ScheduledWord ReadScheduled(const CRecordStatement& row) {
     ScheduledWord word{row.Bytes(0), row.Bytes(1), row.Bytes(2), std::nullopt, 0, 0};
@@ -143,9 +147,12 @@ std::int64_t CScheduleTable::CountDue(std::int64_t today) const {
     return due + (fresh.Step() == SQLITE_ROW ? fresh.Integer(0) : 0);
 }
 
-std::int64_t CScheduleTable::CountDueBetween(std::int64_t fromDay, std::int64_t toDay) const {
+std::int64_t CScheduleTable::CountDueBetween(std::int64_t fromDay, std::int64_t toDay,
+                                             std::int64_t today) const {
     CRecordStatement query(m_file, kCountDueBetween);
-    return query.Bind(1, fromDay).Bind(2, toDay).Step() == SQLITE_ROW ? query.Integer(0) : 0;
+    return query.Bind(1, fromDay).Bind(2, toDay).Bind(3, today).Step() == SQLITE_ROW
+               ? query.Integer(0)
+               : 0;
 }
 
 }  // namespace verbamatic

@@ -45,8 +45,10 @@ public:
     std::vector<ScheduledWord> DueWordsMostUrgent(std::int64_t today, std::int64_t now,
                                                   std::size_t limit) const;
     std::int64_t CountDue(std::int64_t today) const;
-    // Scheduled words falling due on the dates [fromDay, toDay).
-    std::int64_t CountDueBetween(std::int64_t fromDay, std::int64_t toDay) const;
+    // Scheduled words falling due on the dates [fromDay, toDay), seen on the date `today`: a word
+    // marked new since its last review is due today, and not counted on a due day after it.
+    std::int64_t CountDueBetween(std::int64_t fromDay, std::int64_t toDay,
+                                 std::int64_t today) const;
 
     // Steps of a change of the reviews' and marks' rooms, inside their transaction; each gives
     // SQLite's result code.

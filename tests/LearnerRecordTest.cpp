@@ -326,6 +326,26 @@ TEST_F(LearnerRecord, UndoLeavesAnotherTrainersLaterMark) {
     ASSERT_TRUE(first->SetMark(mine, 5));
     EXPECT_TRUE(first->UndoMark({"word", "", "m", WordMark::New, 5}, earlier));
     EXPECT_EQ(second->Marked("word"), earlier);
+
+    // Both trainers mark the same word alike within the same second: the mark undone is one's
+    // own row, and the other's stays.
+    const struct {
+        const char* name;
+        bool clearedBetween;  // the other trainer unmarks the word before marking it again
+    } cases[] = {{"marked by each", false}, {"unmarked and marked again by the other", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MarkedWord same{c.name, "", "m", WordMark::New, 10};
+        ASSERT_TRUE(first->SetMark(same, 10));
+        if (c.clearedBetween) {
+            ASSERT_TRUE(second->ClearMark(c.name));
+        }
+        ASSERT_TRUE(second->SetMark(same, 10));
+        EXPECT_TRUE(first->UndoMark(same, std::nullopt));
+        EXPECT_EQ(second->Marked(c.name), same) << "the other trainer's mark stays";
+        EXPECT_TRUE(second->UndoMark(same, std::nullopt));
+        EXPECT_EQ(first->MarkOf(c.name), WordMark::None) << "and is undone by its own trainer";
+    }
 }
 
 // The tools that only read the record never make one, never change one, and see the trainer's.
@@ -434,6 +454,19 @@ TEST_F(LearnerRecord, MarkedLibrariesReadBackAsShown) {
     EXPECT_FALSE(MarkedLibrariesMatch(*record, lib));
     ASSERT_TRUE(WriteMarkedLibraries(*record, lib));
     EXPECT_TRUE(MarkedLibrariesMatch(*record, lib));
+    // As many words, but not the same ones: a word marked and another unmarked before the kill.
+    ASSERT_TRUE(record->SetMark({"newer", "", "m", WordMark::Known, 0}, 6));
+    ASSERT_TRUE(record->ClearMark("late"));
+    EXPECT_FALSE(MarkedLibrariesMatch(*record, lib));
+    ASSERT_TRUE(WriteMarkedLibraries(*record, lib));
+    EXPECT_TRUE(MarkedLibrariesMatch(*record, lib));
+    std::filesystem::remove(lib / kKnownWordsLibrary);
+    EXPECT_FALSE(MarkedLibrariesMatch(*record, lib)) << "a library deleted by the user";
+    // Nothing marked yet: no libraries are missed (the first start writes none).
+    const auto empty = CLearnerRecord::Open(dir.path() / "other.sqlite");
+    ASSERT_TRUE(empty);
+    std::filesystem::create_directories(dir.path() / "empty Lib");
+    EXPECT_TRUE(MarkedLibrariesMatch(*empty, dir.path() / "empty Lib"));
 }
 
 // A marked library exists only while it holds words: the first mark of one kind makes no empty

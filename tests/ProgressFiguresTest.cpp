@@ -159,15 +159,66 @@ TEST_F(Progress, ReviewsScheduleWordsByLocalDay) {
     // A review the next morning counts one day, not the eight and a half hours.
     ASSERT_TRUE(book.Review({"pear", "", "n. pear"}, Grade::Good, morning));
     EXPECT_EQ(record->CountReviewsBetween(evening, morning + 1), 3);
-    // Marked 生词 again after its review: due at once, and counted once.
+    // Marked 生词 again after its review: due at once, and counted once, today, not again on its
+    // due day among the days ahead.
+    const std::vector<std::int64_t> aheadBefore = book.Forecast(morning + 120, 7);
+    ASSERT_EQ(aheadBefore[0], 1) << "apple, due on the 18th";
     ASSERT_TRUE(record->SetMark({"Apple", "", "", WordMark::New, 0}, morning + 60));
     EXPECT_EQ(book.CountDueToday(morning + 120), 2) << "fresh and apple";
+    std::vector<std::int64_t> aheadNow = aheadBefore;
+    aheadNow[0] = 0;
+    EXPECT_EQ(book.Forecast(morning + 120, 7), aheadNow);
+    const ProgressFigures marked = ReadProgressFigures(*record, morning + 120);
+    EXPECT_EQ(marked.dueToday, 2);
+    EXPECT_EQ(marked.dueAhead, aheadNow);
+    EXPECT_EQ(ReadProgressHistory(*record, morning + 120, 0).forecast[1].due, 0);
     EXPECT_EQ(book.DueToday(morning + 120, 20).size(), 2u);
     EXPECT_EQ(record->CountDue(LocalDayNumber(Local(2026, 12, 18, 9))), 2)
         << "fresh, and apple on its own due day: once, not twice";
     // A clock set back a day: no negative days, the review still counts.
     ASSERT_TRUE(book.Review({"apple", "", ""}, Grade::Good, evening - 86400));
     EXPECT_GE(record->Scheduled("apple")->state->stability, apple->state->stability);
+}
+
+// A wrong answer puts a word into 生词本 but is no mark of the learner's: "标记 N 个" counts the
+// learner's marks alone, and a word already 生词 keeps its mark date, so 生词本 keeps its order.
+TEST_F(Progress, AWrongAnswerIsNoMark) {
+    const CReviewScheduler scheduler(0.9);
+    const std::int64_t yesterday = Local(2026, 12, 15, 9);
+    const std::int64_t today = Local(2026, 12, 16, 9);
+    const struct {
+        const char* word;
+        WordMark markedBefore;
+        std::int64_t markedAt;      // by the learner, before the review
+        std::int64_t markedAfter;   // the mark's date after the wrong answer
+        std::int64_t markedToday;   // today's marks, the learner's, after the review
+    } cases[] = {
+        {"unmarked", WordMark::None, 0, today + 60, 0},
+        {"new since yesterday", WordMark::New, yesterday, yesterday, 0},
+        {"known since yesterday", WordMark::Known, yesterday, today + 60, 0},
+        {"new since this morning", WordMark::New, today, today, 1},
+        {"known since this morning", WordMark::Known, today, today + 60, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        test::TempDir fresh;
+        auto own = CLearnerRecord::Open(fresh.path() / "record.sqlite");
+        ASSERT_TRUE(own);
+        CReviewBook review(*own, scheduler);
+        ASSERT_TRUE(own->SetMark({"first", "", "", WordMark::New, 0}, yesterday - 60));
+        if (c.markedBefore != WordMark::None) {
+            ASSERT_TRUE(own->SetMark({c.word, "", "", c.markedBefore, 0}, c.markedAt));
+        }
+        ASSERT_TRUE(own->SetMark({"last", "", "", WordMark::New, 0}, yesterday + 60));
+        ASSERT_TRUE(review.Review({c.word, "", ""}, Grade::Again, today + 60));
+        EXPECT_EQ(own->MarkOf(c.word), WordMark::New) << "into 生词本";
+        EXPECT_EQ(own->Marked(c.word)->markedAt, c.markedAfter);
+        EXPECT_EQ(ReadProgressFigures(*own, today + 120).markedToday, c.markedToday);
+        // A second wrong answer changes nothing more.
+        ASSERT_TRUE(review.Review({c.word, "", ""}, Grade::Again, today + 180));
+        EXPECT_EQ(own->Marked(c.word)->markedAt, c.markedAfter);
+        EXPECT_EQ(ReadProgressFigures(*own, today + 240).markedToday, c.markedToday);
+    }
 }
 
 // A record of the first version gains the schedule and keeps everything it had.
@@ -342,9 +393,12 @@ TEST(DueDays, AnEarlierRecordKeepsEveryDueWordOnItsDate) {
                 EXPECT_EQ(scheduled->dueDayNumber, today + days) << word;
             }
             EXPECT_EQ(record.CountDue(today), 3) << "past, today and fresh";
-            EXPECT_EQ(record.CountDueBetween(today + 1, today + 2), 1);
-            EXPECT_EQ(record.CountDueBetween(today + 3, today + 4), 2);
-            EXPECT_EQ(record.CountDueBetween(today + 4, today + 5), 1);
+            EXPECT_EQ(record.CountDueBetween(today + 1, today + 2, today), 1);
+            EXPECT_EQ(record.CountDueBetween(today + 3, today + 4, today), 1)
+                << "failed; fresh is due today, not again on its due day";
+            EXPECT_EQ(record.CountDueBetween(today + 4, today + 5, today), 1);
+            EXPECT_EQ(record.CountDueBetween(today + 3, today + 4, today + 3), 2)
+                << "on the day itself, both";
             EXPECT_TRUE(ReadWordState(&record, "fresh").dueNow);
             EXPECT_FALSE(ReadWordState(&record, "failed").dueNow);
         };
