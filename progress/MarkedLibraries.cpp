@@ -66,8 +66,15 @@ std::optional<std::string> ContentOf(const std::filesystem::path& file) {
 // As many lines can hold other words: a mark and an unmark of another word between the record's
 // change and the rewrite leave the count as it was. The text the record would write says it all.
 bool Matches(const CLearnerRecord& record, WordMark mark, const std::filesystem::path& file) {
+    const std::vector<MarkedWord> words = record.WordsMarked(mark);
+    if (words.empty()) {
+        // Nothing so marked: the library is not there (an empty one left by an earlier version
+        // goes at the next write).
+        std::error_code noFile;
+        return !std::filesystem::exists(file, noFile) && !noFile;
+    }
     const auto text = ContentOf(file);
-    return text && *text == MarkedLibraryText(record.WordsMarked(mark));
+    return text && *text == MarkedLibraryText(words);
 }
 
 }  // namespace

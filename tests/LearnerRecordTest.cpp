@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -467,6 +469,11 @@ TEST_F(LearnerRecord, MarkedLibrariesReadBackAsShown) {
     ASSERT_TRUE(empty);
     std::filesystem::create_directories(dir.path() / "empty Lib");
     EXPECT_TRUE(MarkedLibrariesMatch(*empty, dir.path() / "empty Lib"));
+    // An empty library an earlier version left behind is written away.
+    std::ofstream(dir.path() / "empty Lib" / kKnownWordsLibrary).flush();
+    EXPECT_FALSE(MarkedLibrariesMatch(*empty, dir.path() / "empty Lib"));
+    ASSERT_TRUE(WriteMarkedLibraries(*empty, dir.path() / "empty Lib"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "empty Lib" / kKnownWordsLibrary));
 }
 
 // A marked library exists only while it holds words: the first mark of one kind makes no empty
