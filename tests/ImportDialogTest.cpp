@@ -206,7 +206,8 @@ TEST_F(Importing, CancelWhileAnAnkiPackagesNotesAreReadStopsThem) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(collection.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE notes (id INTEGER PRIMARY KEY, flds TEXT NOT NULL);"
+                           "CREATE TABLE notes (id INTEGER PRIMARY KEY, mid INTEGER NOT NULL DEFAULT 1,"
+                           " flds TEXT NOT NULL);"
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
                            " WHERE i < 400000) INSERT INTO notes (flds) SELECT"
                            " '<b>word' || (i % 1000) || '</b>' || char(31) || 'n. 意思 ' || i"
