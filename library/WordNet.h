@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ExampleIndex.h"
-#include "PartOfSpeech.h"
+#include "WordClass.h"
 #include "WordForms.h"
 
 namespace verbamatic {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "LibraryFolder.h"
-#include "PartOfSpeech.h"
+#include "WordClass.h"
 #include "WordKey.h"
 #include "WordParser.h"
 

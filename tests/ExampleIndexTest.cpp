@@ -6,7 +6,7 @@
 #include "ExampleBook.h"
 #include "ExampleChoice.h"
 #include "ExampleIndex.h"
-#include "PartOfSpeech.h"
+#include "WordClass.h"
 #include "WordForms.h"
 #include "WordInSentence.h"
 #include "WordNet.h"

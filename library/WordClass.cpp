@@ -1,4 +1,4 @@
-#include "PartOfSpeech.h"
+#include "WordClass.h"
 
 #include <algorithm>
 #include <array>
