@@ -323,6 +323,7 @@ TEST_F(LibraryPage, ARightClickKeepsTheChosenLibrary) {
                 QTimer::singleShot(20, *choose);
                 return;
             }
+            *choose = nullptr;  // runs as the timer's copy: the cycle through itself ends here
             for (QAction* action : menu->actions()) {
                 seen->items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
             }

@@ -1080,6 +1080,7 @@ TEST_F(MainWindow, TheKeyboardGoesBackToWhatOpenedTheDictation) {
                 QTimer::singleShot(20, *poll);
                 return;
             }
+            *poll = nullptr;  // runs as the timer's copy: the cycle through itself ends here
             close(*dialog);
         };
         QTimer::singleShot(0, *poll);

@@ -83,7 +83,16 @@ xdotool key --clearmodifiers End
 sleep 0.3
 xdotool key --clearmodifiers alt+p
 wait_status "正在播放: [0-9]+ / 3"
-xdotool key --clearmodifiers ctrl+n                 # the word shown into 生词本: due at once
+# The word shown into 生词本 (due at once). The status line tells of a word just before the box
+# shows it, and a key before that marks nothing: press again until the mark is told.
+for _ in $(seq 10); do
+  sleep 0.5
+  xdotool key --clearmodifiers ctrl+n
+  for _ in $(seq 10); do
+    grep -q "已标记" "$work/status.log" 2>/dev/null && break 2
+    sleep 0.1
+  done
+done
 wait_status "已标记"
 xdotool mousemove --window "$main" 165 22 click 1   # the 进度 tab
 sleep 0.5

@@ -65,6 +65,9 @@ expect_ended_after "Alt+E (it did not reach the main window while the box was on
 
 # Native Wayland: no window of it is an X window, so only the keys and the process tell.
 rm -f "$settings"
+# The trainer's windows are drawn by the CPU: without a GL buffer integration Mesa's software
+# driver is not loaded, whose unloading at the end leaves memory a leak check would lay at our door.
+export QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none
 QT_QPA_PLATFORM=wayland "$program" >"$work/out.log" 2>&1 &
 pid=$!
 sleep 4
