@@ -43,10 +43,16 @@ xdotool mousemove --window "$main" 120 76 click 1
 sleep 0.3
 xdotool key --clearmodifiers alt+p
 wait_status "正在播放: 1 / 3"
-# The first example is on the box from the moment it is said.
-sleep 1.5
+# The first example is on the box from the moment it is said; the sentences are read at their
+# first use (WordNet's take a while in a sanitizer's build), so give that a moment.
+height=0
+for _ in $(seq 200); do
+  height=$(xdotool getwindowgeometry "$box" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+  [ "${height:-0}" -gt 26 ] && break
+  sleep 0.1
+done
+sleep 0.3
 import -window root "$artefacts/examples_box.png" 2>/dev/null || true
-height=$(xdotool getwindowgeometry "$box" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
 [ "${height:-0}" -gt 26 ] || fail "the box did not grow for the example (height ${height:-?})"
 wait_status "正在播放: 3 / 3"
 wait_status "^播放已停止$"
