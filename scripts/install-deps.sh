@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools qt6-translations-l10n libgl-dev
   libespeak-ng-dev espeak-ng-data flite1-dev libsdl2-dev libsndfile1-dev libsqlite3-dev
-  libzip-dev libzstd-dev wordnet-base
+  libzip-dev libzstd-dev zstd wordnet-base
   fonts-noto-cjk fonts-dejavu-core xvfb xauth xdotool
   clang libclang-rt-14-dev openbox python3 trayer
   desktop-file-utils appstream dpkg-dev imagemagick lintian weston xwayland qt6-wayland
