@@ -243,21 +243,24 @@ TEST_F(Importing, CancelWhileAnAnkiPackagesNotesAreReadStopsThem) {
     EXPECT_TRUE(std::filesystem::is_empty(Lib()));
 }
 
+// The page's playback, for tests of what the page does without playing.
+class NoPlayback : public IPlaybackControl {
+public:
+    explicit NoPlayback(const std::filesystem::path& settings) : options(settings) {}
+    COptions& GetOptions() override { return options; }
+    void SetNotifyWindow(IPlaybackWindow*) override {}
+    bool Play() override { return true; }
+    int LoadError() const override { return 0; }
+    void Pause() override {}
+    void Resume() override {}
+    void Stop() override {}
+    bool SeekTo(std::uint32_t) override { return true; }
+    COptions options;
+};
+
 // The page runs the import and selects the library it made; 导出到 Anki writes the notes.
 TEST_F(Importing, ThePageSelectsTheImportedLibraryAndExportsForAnki) {
-    class NoPlayback : public IPlaybackControl {
-    public:
-        explicit NoPlayback(const std::filesystem::path& settings) : options(settings) {}
-        COptions& GetOptions() override { return options; }
-        void SetNotifyWindow(IPlaybackWindow*) override {}
-        bool Play() override { return true; }
-        int LoadError() const override { return 0; }
-        void Pause() override {}
-        void Resume() override {}
-        void Stop() override {}
-        bool SeekTo(std::uint32_t) override { return true; }
-        COptions options;
-    } playback(dir.path() / "settings.reg");
+    NoPlayback playback(dir.path() / "settings.reg");
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     {
@@ -297,19 +300,7 @@ TEST_F(Importing, ThePageSelectsTheImportedLibraryAndExportsForAnki) {
 // Ctrl+I imports wherever the focus is in the window while the page shows: on the tab bar too,
 // where it sits after start.
 TEST_F(Importing, CtrlIWorksFromTheTabBar) {
-    class NoPlayback : public IPlaybackControl {
-    public:
-        explicit NoPlayback(const std::filesystem::path& settings) : options(settings) {}
-        COptions& GetOptions() override { return options; }
-        void SetNotifyWindow(IPlaybackWindow*) override {}
-        bool Play() override { return true; }
-        int LoadError() const override { return 0; }
-        void Pause() override {}
-        void Resume() override {}
-        void Stop() override {}
-        bool SeekTo(std::uint32_t) override { return true; }
-        COptions options;
-    } playback(dir.path() / "settings.reg");
+    NoPlayback playback(dir.path() / "settings.reg");
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     {
