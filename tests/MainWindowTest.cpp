@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
@@ -48,6 +49,22 @@
 
 namespace verbamatic {
 namespace {
+
+// Runs `act` on the dictation dialog once it is open: it is modal, so the test goes on inside it.
+void WhenDictationOpens(std::function<void(CDictationDialog&)> act) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [poll, act = std::move(act)] {
+        auto* dialog = qobject_cast<CDictationDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            QTimer::singleShot(20, *poll);
+            return;
+        }
+        const auto run = act;  // this copy of the poll is the timer's: the original may go now
+        *poll = nullptr;
+        run(*dialog);
+    };
+    QTimer::singleShot(0, *poll);
+}
 
 using test::FakeChineseVoice;
 using test::FakeMessageBoxes;
@@ -782,28 +799,22 @@ TEST_F(MainWindow, DictationAnswersGoIntoTheSchedule) {
     {
         auto window = Started();
         std::vector<std::string> asked;
-        std::function<void()> answerWhenOpen = [&] {
-            auto* dialog = qobject_cast<CDictationDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                QTimer::singleShot(20, answerWhenOpen);
-                return;
-            }
-            dialog->StartRound();
-            while (dialog->Round() != nullptr && !dialog->Round()->Finished()) {
-                const std::string word = dialog->Round()->Current().word;
+        WhenDictationOpens([&](CDictationDialog& dialog) {
+            dialog.StartRound();
+            while (dialog.Round() != nullptr && !dialog.Round()->Finished()) {
+                const std::string word = dialog.Round()->Current().word;
                 asked.push_back(word);
-                auto* answer = dialog->findChild<QLineEdit*>(QStringLiteral("answer"));
+                auto* answer = dialog.findChild<QLineEdit*>(QStringLiteral("answer"));
                 answer->setText(QString::fromStdString(word == "three" ? "tree" : word));
-                dialog->Answer();
+                dialog.Answer();
                 if (word == "three") {
                     answer->setText(QStringLiteral("three"));
-                    dialog->Answer();
+                    dialog.Answer();
                 }
             }
-            dialog->WaitUntilQuiet();
-            dialog->accept();
-        };
-        QTimer::singleShot(0, answerWhenOpen);
+            dialog.WaitUntilQuiet();
+            dialog.accept();
+        });
         window->Dictate("four.lib");
         EXPECT_EQ(asked, (std::vector<std::string>{"three", "four"})) << "from where it stopped";
         const CLearnerRecord* record = window->Records().Record();
@@ -842,27 +853,21 @@ TEST_F(MainWindow, EveryDictationAnswerShowsInTheProgressWindow) {
         ASSERT_NE(progress, nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(progress->HistoriesShown() > 0, 5000);
         std::vector<std::int64_t> shownAfterEach;
-        std::function<void()> answerWhenOpen = [&] {
-            auto* dialog = qobject_cast<CDictationDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                QTimer::singleShot(20, answerWhenOpen);
-                return;
-            }
-            dialog->StartRound();
-            while (dialog->Round() != nullptr && !dialog->Round()->Finished()) {
-                const std::string word = dialog->Round()->Current().word;
-                auto* answer = dialog->findChild<QLineEdit*>(QStringLiteral("answer"));
+        WhenDictationOpens([&](CDictationDialog& dialog) {
+            dialog.StartRound();
+            while (dialog.Round() != nullptr && !dialog.Round()->Finished()) {
+                const std::string word = dialog.Round()->Current().word;
+                auto* answer = dialog.findChild<QLineEdit*>(QStringLiteral("answer"));
                 answer->setText(QString::fromStdString(word));
-                dialog->Answer();
+                dialog.Answer();
                 const std::int64_t expected = static_cast<std::int64_t>(shownAfterEach.size()) + 1;
                 QTest::qWaitFor(
                     [&] { return progress->History().days.back().reviews == expected; }, 5000);
                 shownAfterEach.push_back(progress->History().days.back().reviews);
             }
-            dialog->WaitUntilQuiet();
-            dialog->accept();
-        };
-        QTimer::singleShot(0, answerWhenOpen);
+            dialog.WaitUntilQuiet();
+            dialog.accept();
+        });
         window->Dictate("two.lib");
         EXPECT_EQ(shownAfterEach, (std::vector<std::int64_t>{1, 2})) << "each right answer, at once";
         window->OnCancel();
@@ -889,20 +894,14 @@ TEST_F(MainWindow, ThePlayerIsNotPlayableDuringADictation) {
         EXPECT_TRUE(window->MediaPlayer().Service()->Playable());
         bool playableMeanwhile = true;
         bool playedMeanwhile = true;
-        std::function<void()> pressPlayWhenOpen = [&] {
-            auto* dialog = qobject_cast<CDictationDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                QTimer::singleShot(20, pressPlayWhenOpen);
-                return;
-            }
-            dialog->StartRound();
+        WhenDictationOpens([&](CDictationDialog& dialog) {
+            dialog.StartRound();
             playableMeanwhile = window->MediaPlayer().Service()->Playable();
             window->MediaPlayer().MediaPlay();
             playedMeanwhile = window->IsPlaying();
-            dialog->WaitUntilQuiet();
-            dialog->accept();
-        };
-        QTimer::singleShot(0, pressPlayWhenOpen);
+            dialog.WaitUntilQuiet();
+            dialog.accept();
+        });
         window->Dictate("two.lib");
         EXPECT_FALSE(playableMeanwhile);
         EXPECT_FALSE(playedMeanwhile);
@@ -1025,18 +1024,12 @@ TEST_F(MainWindow, ReviewCutsTheWordUnderWayShort) {
     bool opened = false;
     bool wordCut = false;
     bool playingMeanwhile = true;
-    std::function<void()> closeWhenOpen = [&] {
-        auto* dialog = qobject_cast<CDictationDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            QTimer::singleShot(20, closeWhenOpen);
-            return;
-        }
+    WhenDictationOpens([&](CDictationDialog& dialog) {
         opened = true;
         wordCut = !held.TimedOut();
         playingMeanwhile = window->IsPlaying();
-        dialog->reject();
-    };
-    QTimer::singleShot(0, closeWhenOpen);
+        dialog.reject();
+    });
     window->LearnerWindows().ReviewDueWords();
     EXPECT_TRUE(opened);
     EXPECT_TRUE(wordCut) << "opened only once the word's pause had run out";
@@ -1072,19 +1065,6 @@ TEST_F(MainWindow, TheKeyboardGoesBackToWhatOpenedTheDictation) {
     ASSERT_NE(limit, nullptr);
     ASSERT_NE(review, nullptr);
     ASSERT_NE(list, nullptr);
-    const auto closeWith = [&](const std::function<void(CDictationDialog&)>& close) {
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [poll, close] {
-            auto* dialog = qobject_cast<CDictationDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                QTimer::singleShot(20, *poll);
-                return;
-            }
-            *poll = nullptr;  // runs as the timer's copy: the cycle through itself ends here
-            close(*dialog);
-        };
-        QTimer::singleShot(0, *poll);
-    };
     const auto escape = [](CDictationDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); };
     struct Case {
         const char* what;
@@ -1114,7 +1094,7 @@ TEST_F(MainWindow, TheKeyboardGoesBackToWhatOpenedTheDictation) {
         window->Tabs().SetCurrent(c.page);
         ASSERT_TRUE(c.opener->isEnabled()) << c.what;
         c.opener->setFocus();
-        closeWith(c.close);
+        WhenDictationOpens(c.close);
         c.open();
         QTest::qWait(50);
         QWidget* focused = window->focusWidget();
