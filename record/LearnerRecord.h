@@ -61,6 +61,8 @@ public:
     void WaitForCheck() { m_file->WaitForCheck(); }
     std::string TakeNews() { return m_file->TakeNews(); }
     bool HasPending() const { return m_file->HasPending(); }
+    std::size_t PendingCount() const { return m_file->PendingCount(); }
+    bool Owing() const { return m_file->Owing(); }
     bool WritePending() { return m_file->WritePending(); }
     void Interrupt() const { m_file->Interrupt(); }
 

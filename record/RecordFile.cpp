@@ -26,6 +26,9 @@ constexpr int kBusyTimeoutMs = 500;
 constexpr int kChangeBusyTimeoutMs = 20;
 // A small log, for small disks: checkpointed every 64 pages and cut back to 256 KiB after.
 constexpr const char* kSmallLog = "PRAGMA wal_autocheckpoint=64; PRAGMA journal_size_limit=262144";
+// After a full disk, the room the record wants before it is said to write again: the log may
+// grow to its limit twice over, so that the next change does not fill the disk at once.
+constexpr std::uint64_t kRoomAfterFull = 2 * 262144;
 
 std::string Describe(int code, const std::filesystem::path& file) {
     const std::string where = file.string();
@@ -49,6 +52,22 @@ std::string Describe(int code, const std::filesystem::path& file) {
     }
 }
 
+// The room left on the disk that holds `file` (or would hold it: the nearest folder there is);
+// as much as can be wished for when that cannot be told.
+std::uint64_t RoomFor(const std::filesystem::path& file) {
+    std::error_code noFolder;
+    std::filesystem::path folder = file.parent_path();
+    while (!folder.empty() && !std::filesystem::exists(folder, noFolder) &&
+           folder != folder.parent_path()) {
+        folder = folder.parent_path();
+    }
+    struct statvfs disk {};
+    if (::statvfs(folder.empty() ? "." : folder.c_str(), &disk) != 0) {
+        return UINT64_MAX;
+    }
+    return static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
+}
+
 // Whether a change failed for want of room: SQLite's own verdict, or an I/O error (growing the
 // shared-memory file, say) whose cause was a full disk, as far as it can still be told.
 bool IsFull(sqlite3* database, int code, const std::filesystem::path& file) {
@@ -62,9 +81,7 @@ bool IsFull(sqlite3* database, int code, const std::filesystem::path& file) {
     if (error == ENOSPC || error == EDQUOT) {
         return true;
     }
-    struct statvfs disk {};
-    return ::statvfs(file.parent_path().c_str(), &disk) == 0 &&
-           static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize < 64 * 1024;
+    return RoomFor(file) < 64 * 1024;
 }
 
 // Whether the record is to stay as it is: the learner (or the system) took its write permission
@@ -208,29 +225,58 @@ WriteOutcome CRecordFile::Write(std::function<int()> change) {
 }
 
 bool CRecordFile::WritePending() {
+    bool roomMade = false;
     while (!m_pending.empty() && MayWrite()) {
         const int code = m_pending.front()();
         if (code == SQLITE_OK) {
             m_pending.pop_front();
             continue;
         }
-        if (IsFull(m_database, code, m_file)) {
-            // The log may hold the room: written into the record and cut back, it frees it.
-            Execute("PRAGMA wal_checkpoint(TRUNCATE)");
-            Tell(Trouble::Full);
-        } else if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
-            Tell(Trouble::Held);
-        } else if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
-            Tell(Trouble::Damaged);
-        } else {
-            Tell(Trouble::Failed, code);
+        // The log may hold the room: written into the record and cut back, it frees it, and the
+        // change is tried once more.
+        if (IsFull(m_database, code, m_file) && !roomMade) {
+            roomMade = Settle() == SQLITE_OK;
+            if (roomMade) {
+                continue;
+            }
         }
+        Hindered(code);
         return false;
     }
     if (m_pending.empty() && MayWrite() && m_trouble != Trouble::None) {
-        Tell(Trouble::None);
+        // Written is not yet kept: a change that went into the log alone is lost to the next one
+        // that finds the disk full again. Back to normal once the record itself holds them all,
+        // with room to spare after a full disk.
+        const int code = Settle();
+        if (code != SQLITE_OK) {
+            Hindered(code);
+        } else if (m_trouble != Trouble::Full || RoomFor(m_file) >= kRoomAfterFull) {
+            Tell(Trouble::None);
+        }
     }
     return m_pending.empty();
+}
+
+int CRecordFile::Settle() {
+    int logged = 0;
+    int copied = 0;
+    const int code = sqlite3_wal_checkpoint_v2(m_database, nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                               &logged, &copied);
+    // Another program reading the record keeps its log from being cut back; what matters is that
+    // every page reached the record.
+    return code == SQLITE_BUSY && logged >= 0 && logged == copied ? SQLITE_OK : code;
+}
+
+void CRecordFile::Hindered(int code) {
+    if (IsFull(m_database, code, m_file)) {
+        Tell(Trouble::Full);
+    } else if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+        Tell(Trouble::Held);
+    } else if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
+        Tell(Trouble::Damaged);
+    } else {
+        Tell(Trouble::Failed, code);
+    }
 }
 
 std::filesystem::path CRecordFile::DefaultFile() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -56,7 +57,15 @@ public:
     std::string TakeNews();
     // Changes kept back, waiting for the record to take them.
     bool HasPending() const { return !m_pending.empty(); }
-    // Writes what was kept back, in order; true when nothing is left.
+    std::size_t PendingCount() const { return m_pending.size(); }
+    // Whether WritePending has more to do: changes kept back, or the record not yet back to
+    // normal after a full disk or another program's hold (its log not yet in the file itself).
+    bool Owing() const {
+        return !m_pending.empty() || m_trouble == Trouble::Full || m_trouble == Trouble::Held ||
+               m_trouble == Trouble::Failed;
+    }
+    // Writes what was kept back, in order; true when nothing is left. The record is said to
+    // write again only once the file itself holds every change, not its log alone.
     bool WritePending();
 
     // A change, as one SQLite result code, goes in behind those kept back. It is written whole
@@ -89,6 +98,10 @@ private:
     // What keeps changes from the record, each told once when it starts.
     enum class Trouble { None, Full, Held, Failed, Damaged, ReadOnly };
     void Tell(Trouble trouble, int code = 0);
+    // What keeps a change (or the log's checkpoint) that failed with `code` from the record.
+    void Hindered(int code);
+    // The log written into the record and cut back; SQLITE_OK when the record holds every page.
+    int Settle();
 
     sqlite3* m_database;
     std::filesystem::path m_file;

@@ -8,8 +8,11 @@
 namespace verbamatic::test {
 
 // SQLite's own files on a disk that fills up on demand: while Full() is set, every write fails
-// as SQLite's files fail on a full disk (SQLITE_FULL). Installed as SQLite's default for as long
-// as it lives, so that connections opened meanwhile write through it; one at a time.
+// as SQLite's files fail on a full disk (SQLITE_FULL). A tiny disk likewise: with SetRoom, only
+// so many bytes more may be written past the ends of the files, and a file cut short gives its
+// bytes back, so that a checkpoint that cuts the log back makes room for the next change.
+// Installed as SQLite's default for as long as it lives, so that connections opened meanwhile
+// write through it; one at a time.
 class CFillingDisk {
 public:
     CFillingDisk() {
@@ -21,6 +24,8 @@ public:
         sqlite3_vfs_register(&s_vfs, 1);
     }
     ~CFillingDisk() {
+        s_full = false;
+        s_room = -1;
         sqlite3_vfs_unregister(&s_vfs);
         sqlite3_vfs_register(s_real, 1);
     }
@@ -28,6 +33,8 @@ public:
     CFillingDisk& operator=(const CFillingDisk&) = delete;
 
     static void SetFull(bool full) { s_full = full; }
+    // Negative: as much room as the real disk has.
+    static void SetRoom(long long bytes) { s_room = bytes; }
 
 private:
     struct File {
@@ -59,11 +66,28 @@ private:
         };
         s_methods.xWrite = [](sqlite3_file* f, const void* data, int amount,
                               sqlite3_int64 offset) {
-            return s_full ? SQLITE_FULL
-                          : Real(f)->pMethods->xWrite(Real(f), data, amount, offset);
+            if (s_full) {
+                return SQLITE_FULL;
+            }
+            if (s_room.load() >= 0) {
+                sqlite3_int64 size = 0;
+                Real(f)->pMethods->xFileSize(Real(f), &size);
+                const long long grows = offset + amount > size ? offset + amount - size : 0;
+                if (grows > s_room.load()) {
+                    return SQLITE_FULL;
+                }
+                s_room -= grows;
+            }
+            return Real(f)->pMethods->xWrite(Real(f), data, amount, offset);
         };
         s_methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
-            return Real(f)->pMethods->xTruncate(Real(f), size);
+            sqlite3_int64 before = 0;
+            Real(f)->pMethods->xFileSize(Real(f), &before);
+            const int code = Real(f)->pMethods->xTruncate(Real(f), size);
+            if (code == SQLITE_OK && size < before && s_room.load() >= 0) {
+                s_room += before - size;
+            }
+            return code;
         };
         s_methods.xSync = [](sqlite3_file* f, int flags) {
             return Real(f)->pMethods->xSync(Real(f), flags);
@@ -113,6 +137,7 @@ private:
     static inline sqlite3_vfs s_vfs{};
     static inline sqlite3_io_methods s_methods{};
     static inline std::atomic<bool> s_full{false};
+    static inline std::atomic<long long> s_room{-1};
 };
 
 }  // namespace verbamatic::test

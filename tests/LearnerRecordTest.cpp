@@ -535,6 +535,9 @@ std::map<std::string, std::string> FilesBeside(const std::filesystem::path& file
 // its check has ended), marks a word, hears one and leaves a library's position; then whatever
 // held the record back ends, and the trainer leaves.
 TEST_F(LearnerRecord, TheRecordInBadStates) {
+    static constexpr const char* kLongMeaning =
+        "a meaning long enough to fill some pages, as the meanings of the graded lists are; "
+        "a meaning long enough to fill some pages, as the meanings of the graded lists are";
     struct BadState {
         const char* name;
         std::function<void()> make;
@@ -547,6 +550,11 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
         bool workKept;
         // The record's files (and those beside it) are as they were, byte for byte.
         bool untouched;
+        // The hold is in force before the trainer starts, not only while the learner works.
+        bool fromTheStart = false;
+        // Once the hold ends, and not before, the learner is told (once) that the record writes
+        // again, and the record's own file then holds every change: its log is empty.
+        bool recovers = false;
     };
     std::string junk(8192, '\0');
     for (std::size_t i = 0; i < junk.size(); ++i) {
@@ -578,6 +586,14 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
         test::CFillingDisk::SetFull(true);
         return [] { test::CFillingDisk::SetFull(false); };
     };
+    // A disk with so many bytes left: some changes fit, and each checkpoint that cuts the log
+    // back makes room for a few more.
+    const auto nearlyFullDisk = [](long long room) {
+        return [room] {
+            test::CFillingDisk::SetRoom(room);
+            return std::function<void()>([] { test::CFillingDisk::SetRoom(-1); });
+        };
+    };
     const auto anotherProgramsDatabase = [&](const char* sql) {
         return [this, sql] {
             sqlite3* database = nullptr;
@@ -602,9 +618,18 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
          nothing, "更新版本", false, false, true},
         {"a log left by a kill during a checkpoint", [&] { LeaveWalOfAKilledCheckpoint(File()); },
          nothing, "", true, true, false},
-        {"a full disk", [&] { OpenRecord().reset(); }, fullDisk, "磁盘已满", true, true, false},
+        {"a full disk", [&] { OpenRecord().reset(); }, fullDisk, "磁盘已满", true, true, false,
+         false, true},
         {"held by another program's BEGIN EXCLUSIVE", [&] { OpenRecord().reset(); }, heldElsewhere,
-         "正被另一个程序占用", true, true, false},
+         "正被另一个程序占用", true, true, false, false, true},
+        // The learner's changes fit into the log now and then, while the record itself cannot
+        // grow: the disk stays full all along, and is said to be once.
+        {"a disk that stays nearly full", [&] { OpenRecord().reset(); }, nearlyFullDisk(24 * 1024),
+         "磁盘已满", true, true, false, false, true},
+        // Made on a nearly full disk: its pages go into the log first, and into the record as
+        // soon as room is made.
+        {"a new record on a nearly full disk", [] {}, nearlyFullDisk(160 * 1024), "磁盘已满", true,
+         true, false, true, true},
         {"read-only (no write permission)",
          [&] {
              OpenRecord().reset();
@@ -648,6 +673,11 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
          },
          nothing, "已损坏", false, false, true},
     };
+    // The learner goes on marking words while the record is held back.
+    std::vector<std::string> moreWords;
+    for (int i = 0; i < 24; ++i) {
+        moreWords.push_back("more" + std::to_string(i));
+    }
     for (const BadState& state : states) {
         SCOPED_TRACE(state.name);
         std::error_code noFile;
@@ -659,11 +689,17 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
         const auto before = FilesBeside(File());
         std::string told;
         {
+            std::function<void()> endHold = [] {};
+            if (state.fromTheStart) {
+                endHold = state.hold();
+            }
             auto record = CLearnerRecord::Open(File(), &told);
             EXPECT_EQ(record != nullptr, state.opens) << told;
             if (record) {
                 record->WaitForCheck();
-                const auto endHold = state.hold();
+                if (!state.fromTheStart) {
+                    endHold = state.hold();
+                }
                 // Heard words and positions are the learner's work as much as marks are.
                 record->RecordHeard("learnt", "四级.lib", 100, 2000);
                 told += record->TakeNews();
@@ -671,9 +707,26 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
                 told += record->TakeNews();
                 record->SetMark(Word("learnt", WordMark::Known), 100);
                 told += record->TakeNews();
+                for (const std::string& word : moreWords) {
+                    record->SetMark(Word(word.c_str(), WordMark::New, kLongMeaning), 101);
+                    told += record->TakeNews();
+                    record->WritePending();  // as the trainer tries again now and then
+                    told += record->TakeNews();
+                }
+                const std::string toldWhileHeld = told;
                 endHold();
+                // A record opened only now has its pages checked first.
                 record->WritePending();
-                told += record->TakeNews();
+                record->WaitForCheck();
+                record->WritePending();
+                const std::string toldAfter = record->TakeNews();
+                told += toldAfter;
+                if (state.recovers) {
+                    EXPECT_EQ(toldWhileHeld.find("已恢复写入"), std::string::npos) << toldWhileHeld;
+                    EXPECT_NE(toldAfter.find("已恢复写入"), std::string::npos) << toldAfter;
+                    std::error_code noLog;
+                    EXPECT_EQ(std::filesystem::file_size(File().string() + "-wal", noLog), 0u);
+                }
             }
         }
         if (*state.told == '\0') {
@@ -692,6 +745,9 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
             EXPECT_EQ(record->MarkOf("learnt"), WordMark::Known);
             EXPECT_EQ(record->HeardBetween(100, 101).words, 1);
             EXPECT_EQ(record->Position("四级.lib"), (LibraryPosition{7, 10}));
+            for (const std::string& word : moreWords) {
+                EXPECT_EQ(record->MarkOf(word), WordMark::New) << word;
+            }
         }
     }
 }
