@@ -34,13 +34,18 @@ bool CMarkController::MarkWord(const MarkedWord& word) {
     const std::optional<MarkedWord> before = record ? record->Marked(word.word) : std::nullopt;
     // A mark kept back (a full disk, the record held) is the learner's all the same: it is
     // written as soon as the record takes it.
-    if (!record || !m_records.Took(record->SetMark(word, word.markedAt))) {
+    const std::optional<WriteOutcome> outcome =
+        record ? std::optional(record->SetMark(word, word.markedAt)) : std::nullopt;
+    if (!outcome || !m_records.Took(*outcome)) {
         emit Status(QString::fromUtf8(texts::kMarkNotSaved));
         return false;
     }
     m_lastMark.emplace(word, before);
     AfterMarkChange(word.word, mark);
-    TellMark(QString::fromUtf8(texts::kMarkedFormat)
+    // Kept in memory is not yet saved: the learner is not to take it for written.
+    const char* said =
+        outcome->kind() == WriteOutcome::Kept ? texts::kMarkedUnsavedFormat : texts::kMarkedFormat;
+    TellMark(QString::fromUtf8(said)
                  .arg(QString::fromUtf8(mark == WordMark::Known ? kMarkKnownText : kMarkNewText),
                       QString::fromStdString(GbkToUtf8(word.word))),
              CMarkingShowBox::SignFor(mark));

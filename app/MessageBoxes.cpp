@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <cstdio>
+
+#include "Texts.h"
 
 namespace verbamatic {
 
@@ -28,6 +31,19 @@ bool CQtMessageBoxes::AskOkCancel(QWidget* owner, const QString& text, const QSt
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
                     owner);
     return box.exec() != QMessageBox::Cancel;
+}
+
+bool CQtMessageBoxes::AskRetryAbandon(QWidget* owner, const QString& text,
+                                      const QString& caption) {
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, owner);
+    QPushButton* retry =
+        box.addButton(QString::fromUtf8(texts::kRetry), QMessageBox::AcceptRole);
+    QPushButton* abandon =
+        box.addButton(QString::fromUtf8(texts::kAbandon), QMessageBox::RejectRole);
+    box.setDefaultButton(retry);
+    box.setEscapeButton(abandon);
+    box.exec();
+    return box.clickedButton() == retry;
 }
 
 }  // namespace verbamatic

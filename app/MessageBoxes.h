@@ -15,6 +15,9 @@ public:
     virtual void Show(QWidget* owner, const QString& text, const QString& caption, Icon icon) = 0;
     // OK and Cancel; true unless the answer is Cancel.
     virtual bool AskOkCancel(QWidget* owner, const QString& text, const QString& caption) = 0;
+    // 重试 and 放弃; true for 重试. 放弃 is the answer that lets something go for good, so it is
+    // also what closing the box means.
+    virtual bool AskRetryAbandon(QWidget* owner, const QString& text, const QString& caption) = 0;
 };
 
 // The caption of the pages' message boxes: the program's file name without its extension.
@@ -27,6 +30,7 @@ class CQtMessageBoxes : public IMessageBoxes {
 public:
     void Show(QWidget* owner, const QString& text, const QString& caption, Icon icon) override;
     bool AskOkCancel(QWidget* owner, const QString& text, const QString& caption) override;
+    bool AskRetryAbandon(QWidget* owner, const QString& text, const QString& caption) override;
 };
 
 // Where there is no display to show a box on: the message goes to standard error.
@@ -35,6 +39,11 @@ public:
     void Show(QWidget* owner, const QString& text, const QString& caption, Icon icon) override;
     // Nobody can answer: the safe answer.
     bool AskOkCancel(QWidget*, const QString&, const QString&) override { return false; }
+    // Said, and nobody can answer: given up, in words on standard error rather than silently.
+    bool AskRetryAbandon(QWidget* owner, const QString& text, const QString& caption) override {
+        Show(owner, text, caption, Icon::Warning);
+        return false;
+    }
     int ShownCount() const { return m_shown; }
 
 private:

@@ -73,7 +73,8 @@ void CRecordKeeper::KeepTrying() {
     if (!m_record) {
         return;
     }
-    if (m_record->HasPending() && m_record->WritePending()) {
+    const bool kept = m_record->HasPending();
+    if (m_record->Owing() && m_record->WritePending() && kept) {
         // Marks among what was kept back: the two libraries follow the record again.
         WriteMarkedLibraries(*m_record, LibFolder());
         emit Changed();
@@ -81,11 +82,28 @@ void CRecordKeeper::KeepTrying() {
     TellNews();
 }
 
-void CRecordKeeper::Finish() {
-    if (m_record && m_record->HasPending() && !m_record->WritePending()) {
-        // The last chance: what the record still could not take ends with the program.
-        std::fprintf(stderr, "Verbamatic: %s\n", m_record->TakeNews().c_str());
-        std::fprintf(stderr, "Verbamatic: %s\n", texts::kRecordProgressLost);
+void CRecordKeeper::Finish(IMessageBoxes& boxes, QWidget* owner) {
+    if (!m_record) {
+        return;
+    }
+    const bool kept = m_record->HasPending();
+    while (m_record->HasPending() && !m_record->WritePending()) {
+        // The last chance: the learner has seen these marked, so they go only when the learner
+        // says so.
+        const QString text =
+            QString::fromUtf8(texts::kRecordUnsavedFormat)
+                .arg(QString::fromStdString(m_record->File().string()))
+                .arg(static_cast<qulonglong>(m_record->PendingCount()));
+        if (!boxes.AskRetryAbandon(owner, text, QString::fromUtf8(texts::kAppName))) {
+            std::fprintf(stderr, "Verbamatic: %s\n", texts::kRecordProgressLost);
+            return;
+        }
+    }
+    if (m_record->Owing()) {
+        m_record->WritePending();  // the log into the file itself, while there is a chance
+    }
+    if (kept) {
+        WriteMarkedLibraries(*m_record, LibFolder());
     }
 }
 

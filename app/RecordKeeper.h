@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "LearnerRecord.h"
+#include "MessageBoxes.h"
 
 class QTimer;
+class QWidget;
 
 namespace verbamatic {
 
@@ -43,8 +45,9 @@ public:
     // What became of the record since it was last asked (its check, a failed change), in the
     // status line.
     void TellNews();
-    // At exit: what the record still could not take is said on standard error.
-    void Finish();
+    // At exit: what the record still cannot take is said in a box, where the learner tries it
+    // again (重试) or lets it go knowingly (放弃); never dropped unsaid.
+    void Finish(IMessageBoxes& boxes, QWidget* owner);
 
     // Where the library of that name in Lib stopped last time; nothing without a record.
     std::optional<LibraryPosition> LastPosition(const std::string& library) const;

@@ -326,7 +326,7 @@ void CVerbamaticDlg::OnCancel() {
         m_engine.StopNow();
     }
     m_media.AllowIdle();
-    m_records.Finish();
+    m_records.Finish(m_messageBoxes, this);
     m_ended = true;
     m_learnerWindows.End();
     m_showBox->hide();

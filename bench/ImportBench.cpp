@@ -94,6 +94,7 @@ class SilentBoxes : public verbamatic::IMessageBoxes {
 public:
     void Show(QWidget*, const QString&, const QString&, Icon) override {}
     bool AskOkCancel(QWidget*, const QString&, const QString&) override { return false; }
+    bool AskRetryAbandon(QWidget*, const QString&, const QString&) override { return false; }
 };
 
 // The preview of `file` read, every row selected, all dropped; the best of `runs`, in seconds.

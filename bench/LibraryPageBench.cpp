@@ -38,6 +38,7 @@ class SilentBoxes : public IMessageBoxes {
 public:
     void Show(QWidget*, const QString&, const QString&, Icon) override {}
     bool AskOkCancel(QWidget*, const QString&, const QString&) override { return false; }
+    bool AskRetryAbandon(QWidget*, const QString&, const QString&) override { return false; }
 };
 
 class NoTray : public ITrayIcon {

@@ -56,9 +56,18 @@ inline constexpr const char* kLibraryAllKnownFormat = "词库 %1 的单词都已
 inline constexpr const char* kMarkNotSaved = "标记没有保存: 学习记录无法写入";
 // On standard error at the end, when the record still could not take what was kept back.
 inline constexpr const char* kRecordProgressLost = "学习记录没能写入本次的部分学习进度.";
+// At the end, while the record still cannot take what was kept back: the learner chooses. %1 the
+// record's file, %2 how many changes wait.
+inline constexpr const char* kRecordUnsavedFormat =
+    "学习记录 %1 仍无法写入: 本次还有 %2 项学习进度尚未保存 (标记, 复习, 听过的单词或播放位置).\n\n"
+    "腾出磁盘空间或关闭占用学习记录的程序后点 \"重试\" 再次写入; 点 \"放弃\" 则不保存这些学习进度.";
+inline constexpr const char* kRetry = "重试";
+inline constexpr const char* kAbandon = "放弃";
 // A mark made or undone, for a moment on the show box and in the status line. %1 认识 or 生词,
 // %2 (or %1) the word.
 inline constexpr const char* kMarkedFormat = "已标记 %1: %2";
+// The same, for a mark kept in memory until the record can take it (a full disk, say).
+inline constexpr const char* kMarkedUnsavedFormat = "已标记 (尚未保存) %1: %2";
 inline constexpr const char* kMarkUndoneFormat = "已撤销: %1";
 inline constexpr const char* kMarkedLibrariesNotWritten = "无法写入词库 生词本.lib 或 熟词本.lib";
 // %1 the position, %2 the library's count.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "MessageBoxes.h"
@@ -23,9 +25,15 @@ public:
         asked.push_back({text, caption, Icon::None});
         return answer;
     }
+    bool AskRetryAbandon(QWidget*, const QString& text, const QString& caption) override {
+        asked.push_back({text, caption, Icon::Warning});
+        return retry ? retry(asked.size()) : answer;
+    }
     std::vector<ShownBox> shown;
     std::vector<ShownBox> asked;
     bool answer = true;
+    // When set, how 重试/放弃 is answered the n-th time a question is asked (from 1): true, 重试.
+    std::function<bool(std::size_t)> retry;
 };
 
 }  // namespace verbamatic::test

@@ -33,6 +33,7 @@
 #include "WordBarDialog.h"
 #include "FakeMessageBoxes.h"
 #include "FakeSpeechEngines.h"
+#include "FillingDisk.h"
 #include "FontConversion.h"
 #include "GbkCodec.h"
 #include "OwnerDrawButton.h"
@@ -645,6 +646,65 @@ TEST_F(MainWindow, MarksGoIntoTheRecordAndItsLibraries) {
     ASSERT_TRUE(record);
     EXPECT_EQ(record->MarkOf("run"), WordMark::New);
     EXPECT_EQ(record->MarkOf("apple"), WordMark::Known);
+}
+
+// On a full disk a mark is the learner's all the same, but it is said to be not yet saved; at the
+// end, what the record still cannot take is put to the learner: 重试 writes it once there is
+// room, 放弃 lets it go, and nothing goes unasked.
+TEST_F(MainWindow, MarksNotYetSavedAreSaidSoAndAskedAboutAtTheEnd) {
+    struct Ending {
+        const char* name;
+        // The learner's answer to the n-th question (from 1): true, 重试.
+        std::function<bool(std::size_t)> answer;
+        std::size_t questions;
+        WordMark kept;
+    };
+    const std::vector<Ending> endings = {
+        {"重试 once room is made",
+         [](std::size_t) {
+             test::CFillingDisk::SetFull(false);
+             return true;
+         },
+         1, WordMark::Known},
+        {"重试 while the disk is still full, then 放弃",
+         [](std::size_t n) { return n == 1; }, 2, WordMark::None},
+        {"放弃 at once", [](std::size_t) { return false; }, 1, WordMark::None},
+    };
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::create_directories(dir.path() / "work" / "Lib");
+    std::filesystem::current_path(dir.path() / "work");
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        std::filesystem::remove_all(recordFile.parent_path());
+        boxes.asked.clear();
+        boxes.retry = ending.answer;
+        {
+            test::CFillingDisk disk;  // under the record the window opens
+            auto window = Started();
+            window->Records().Record()->WaitForCheck();
+            test::CFillingDisk::SetFull(true);
+            CWordShowBox& box = window->ShowBox();
+            box.ShowWord("Apple", "", "n.");
+            EXPECT_TRUE(window->Marks().MarkShownWord(WordMark::Known));
+            EXPECT_EQ(box.Content().sign, ShowBoxContent::Sign::Known);
+            auto* status = window->Tabs().Page(0)->findChild<QLabel*>(QStringLiteral("m_info"));
+            EXPECT_EQ(status->text(), QString::fromUtf8("已标记 (尚未保存) 认识: Apple"));
+            EXPECT_EQ(box.Content().note, *Utf8ToGbk("已标记 (尚未保存) 认识: Apple"));
+            EXPECT_TRUE(boxes.asked.empty()) << "asked only at the end";
+            window->OnCancel();
+            ASSERT_EQ(boxes.asked.size(), ending.questions);
+            EXPECT_TRUE(boxes.asked.front().text.contains(QString::fromUtf8("1 项学习进度尚未保存")))
+                << boxes.asked.front().text.toStdString();
+        }
+        // 熟词本 follows what the record holds at the end.
+        EXPECT_EQ(test::ReadAll(dir.path() / "work" / "Lib" / "熟词本.lib"),
+                  ending.kept == WordMark::Known ? "[W]Apple[M]n.\r\n" : "");
+        auto record = CLearnerRecord::Open(recordFile);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->MarkOf("apple"), ending.kept);
+    }
+    boxes.retry = nullptr;
+    std::filesystem::current_path(previous);
 }
 
 // Playback goes on under the box's menu: an item chosen marks the word the menu was opened on,
