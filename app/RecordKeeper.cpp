@@ -74,8 +74,13 @@ void CRecordKeeper::KeepTrying() {
         return;
     }
     const bool kept = m_record->HasPending();
-    if (m_record->Owing() && m_record->WritePending() && kept) {
-        // Marks among what was kept back: the two libraries follow the record again.
+    const bool opened = m_record->Opened();
+    if (m_record->Owing()) {
+        m_record->WritePending();
+    }
+    if ((kept && !m_record->HasPending()) || (!opened && m_record->Opened())) {
+        // Marks among what was kept back, or a record opened only now: the two libraries and
+        // the figures follow the record again.
         WriteMarkedLibraries(*m_record, LibFolder());
         emit Changed();
     }

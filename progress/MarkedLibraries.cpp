@@ -35,6 +35,9 @@ bool WriteOrRemove(const std::filesystem::path& file, const std::vector<MarkedWo
 }  // namespace
 
 bool WriteMarkedLibraries(const CLearnerRecord& record, const std::filesystem::path& folder) {
+    if (!record.Opened()) {
+        return true;  // a record not open yet holds nothing to go by: the libraries stay
+    }
     const bool newWords =
         WriteOrRemove(folder / kNewWordsLibrary, record.WordsMarked(WordMark::New));
     const bool knownWords =
@@ -80,6 +83,9 @@ bool Matches(const CLearnerRecord& record, WordMark mark, const std::filesystem:
 }  // namespace
 
 bool MarkedLibrariesMatch(const CLearnerRecord& record, const std::filesystem::path& folder) {
+    if (!record.Opened()) {
+        return true;
+    }
     return Matches(record, WordMark::New, folder / kNewWordsLibrary) &&
            Matches(record, WordMark::Known, folder / kKnownWordsLibrary);
 }

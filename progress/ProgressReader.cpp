@@ -47,8 +47,13 @@ void CProgressReader::Run() {
             auto record = CLearnerRecord::OpenForReading(m_file);
             std::lock_guard lock(m_mutex);
             m_record = std::move(record);
-            if (!m_record || m_stopping) {
-                return;  // the window's own record stands; it says what is wrong
+            if (m_stopping) {
+                return;
+            }
+            if (!m_record) {
+                // Not there yet, or held by another program: the window's own record says what
+                // is wrong, and the next request tries again.
+                continue;
             }
         }
         ProgressHistory history = ReadProgressHistory(*m_record, asked.now, asked.dailyReviewLimit,

@@ -57,6 +57,7 @@ public:
 
     // The file's life.
     const std::filesystem::path& File() const { return m_file->File(); }
+    bool Opened() const { return m_file->Opened(); }
     Check Checked() const { return m_file->Checked(); }
     void WaitForCheck() { m_file->WaitForCheck(); }
     std::string TakeNews() { return m_file->TakeNews(); }

@@ -77,7 +77,7 @@ bool IsFull(sqlite3* database, int code, const std::filesystem::path& file) {
     if (code != SQLITE_IOERR) {
         return false;
     }
-    const int error = sqlite3_system_errno(database);
+    const int error = database != nullptr ? sqlite3_system_errno(database) : 0;
     if (error == ENOSPC || error == EDQUOT) {
         return true;
     }
@@ -113,6 +113,19 @@ std::string UriOf(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+CRecordFile::Trouble CRecordFile::Passing(sqlite3* database, int code,
+                                          const std::filesystem::path& file) {
+    code &= 0xff;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+        return Trouble::Held;
+    }
+    // A folder or file that could not be made for want of room is a full disk all the same.
+    if (IsFull(database, code, file) || (code == SQLITE_CANTOPEN && RoomFor(file) < 64 * 1024)) {
+        return Trouble::Full;
+    }
+    return Trouble::None;
+}
 
 CRecordFile::CRecordFile(sqlite3* database, std::filesystem::path file)
     : m_database(database), m_file(std::move(file)) {}
@@ -179,7 +192,8 @@ bool CRecordFile::MayWrite() {
     if ((m_damageSeen || m_verdict.load() == Check::Damaged) && m_trouble != Trouble::ReadOnly) {
         Tell(Trouble::Damaged);
     }
-    return m_trouble != Trouble::Damaged && m_trouble != Trouble::ReadOnly;
+    return m_trouble != Trouble::Damaged && m_trouble != Trouble::ReadOnly &&
+           m_trouble != Trouble::Unusable;
 }
 
 void CRecordFile::Tell(Trouble trouble, int code) {
@@ -208,6 +222,8 @@ void CRecordFile::Tell(Trouble trouble, int code) {
         case Trouble::ReadOnly:
             m_news = "学习记录 " + where + " 是只读的: 可以查看, 但本次的学习进度不会保存.";
             break;
+        case Trouble::Unusable:
+            break;  // the opening's own words, set where it was found
     }
     m_trouble = trouble;
 }
@@ -225,6 +241,9 @@ WriteOutcome CRecordFile::Write(std::function<int()> change) {
 }
 
 bool CRecordFile::WritePending() {
+    if (!Connect()) {
+        return m_pending.empty();
+    }
     bool roomMade = false;
     while (!m_pending.empty() && MayWrite()) {
         const int code = m_pending.front()();
@@ -285,16 +304,51 @@ std::filesystem::path CRecordFile::DefaultFile() {
 
 std::unique_ptr<CRecordFile> CRecordFile::Open(const std::filesystem::path& file,
                                                std::string* problem) {
-    return OpenFile(file, problem, false);
+    auto record = OpenFile(file, problem, false, kBusyTimeoutMs);
+    if (record && record->m_database != nullptr && record->m_trouble == Trouble::None) {
+        record->StartCheck();
+    }
+    return record;
 }
 
 std::unique_ptr<CRecordFile> CRecordFile::OpenForReading(const std::filesystem::path& file,
                                                          std::string* problem) {
-    return OpenFile(file, problem, true);
+    return OpenFile(file, problem, true, kBusyTimeoutMs);
+}
+
+bool CRecordFile::Connect() {
+    if (m_database != nullptr) {
+        return true;
+    }
+    if (m_trouble == Trouble::Unusable) {
+        return false;
+    }
+    // Tried from the window's thread: a record still held is given up on at once.
+    std::string problem;
+    std::unique_ptr<CRecordFile> opened = OpenFile(m_file, &problem, false, kChangeBusyTimeoutMs);
+    if (!opened) {
+        // No record to write after all (another program's database took its place, say): what
+        // was kept goes with the session, and the learner is asked about it at the end.
+        m_news = problem;
+        m_trouble = Trouble::Unusable;
+        return false;
+    }
+    if (opened->m_database == nullptr) {
+        Tell(opened->m_trouble);
+        return false;
+    }
+    m_database = std::exchange(opened->m_database, nullptr);
+    if (opened->m_trouble == Trouble::ReadOnly) {
+        Tell(Trouble::ReadOnly);
+    } else {
+        StartCheck();
+    }
+    return true;
 }
 
 std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& file,
-                                                   std::string* problem, bool reader) {
+                                                   std::string* problem, bool reader,
+                                                   int busyTimeoutMs) {
     using Recognised = CRecordSchema::Recognised;
     const auto refuse = [&](std::string why) -> std::unique_ptr<CRecordFile> {
         if (problem != nullptr) {
@@ -333,10 +387,25 @@ std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& 
     sqlite3* database = nullptr;
     int code = sqlite3_open_v2(name.c_str(), &database, flags, nullptr);
     std::unique_ptr<CRecordFile> record(new CRecordFile(database, file));
+    // What cannot be had at the moment (another program holds the record, or there is no room
+    // to make it) is waited for: the record is handed out without its file, the session's
+    // changes wait in its queue, and the file is taken up as soon as it can be (Connect).
+    const auto later = [&](int failed) -> std::unique_ptr<CRecordFile> {
+        const Trouble passing = reader ? Trouble::None : Passing(database, failed, file);
+        if (passing == Trouble::None) {
+            return refuse(Describe(failed, file));
+        }
+        if (database != nullptr && sqlite3_get_autocommit(database) == 0) {
+            record->Execute("ROLLBACK");
+        }
+        sqlite3_close_v2(std::exchange(record->m_database, nullptr));
+        record->Tell(passing);
+        return std::move(record);
+    };
     if (code != SQLITE_OK) {
-        return refuse(Describe(code, file));
+        return later(code);
     }
-    sqlite3_busy_timeout(database, kBusyTimeoutMs);
+    sqlite3_busy_timeout(database, busyTimeoutMs);
     sqlite3_extended_result_codes(database, 0);
     CRecordSchema::AddFunctions(database);
     // Read before anything is written: a file that is not this program's record, or a newer
@@ -344,7 +413,7 @@ std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& 
     const Recognised found = CRecordSchema::Recognise(database);
     switch (found.kind) {
         case Recognised::Unreadable:
-            return refuse(Describe(found.code, file));
+            return later(found.code);
         case Recognised::Foreign:
             return refuse("学习记录 " + where +
                           " 不是 Verbamatic 的学习记录 (是另一个程序的数据库), 本次不记录学习进度 "
@@ -375,17 +444,16 @@ std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& 
     {
         CRecordStatement wal(database, "PRAGMA journal_mode=WAL");
         if (!wal.Ok() || wal.Step() != SQLITE_ROW) {
-            return refuse(Describe(sqlite3_errcode(database), file));
+            return later(sqlite3_errcode(database));
         }
     }
     if (!record->Execute("PRAGMA synchronous=NORMAL")) {
-        return refuse(Describe(sqlite3_errcode(database), file));
+        return later(sqlite3_errcode(database));
     }
     // From here on a held record keeps changes back instead of holding up the window.
     const auto ready = [&] {
         record->Execute(kSmallLog);
         sqlite3_busy_timeout(database, kChangeBusyTimeoutMs);
-        record->StartCheck();
         return std::move(record);
     };
     const int version = found.kind == Recognised::Empty ? 0 : found.version;
@@ -393,19 +461,20 @@ std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& 
         return ready();
     }
     if (!record->Execute("BEGIN IMMEDIATE")) {
-        return refuse(Describe(sqlite3_errcode(database), file));
+        return later(sqlite3_errcode(database));
     }
     // The mark first, then each version's step, in order, from the one the record has.
     if (!CRecordSchema::Upgrade(database, version) || !record->Execute("COMMIT")) {
         const int failed = sqlite3_errcode(database);
         record->Execute("ROLLBACK");
-        return refuse(Describe(failed, file));
+        return later(failed);
     }
     return ready();
 }
 
 bool CRecordFile::Execute(const char* sql) const {
-    return sqlite3_exec(m_database, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return m_database != nullptr &&
+           sqlite3_exec(m_database, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 int CRecordFile::InTransaction(const std::function<int()>& steps) {
@@ -423,7 +492,9 @@ int CRecordFile::InTransaction(const std::function<int()>& steps) {
 }
 
 void CRecordFile::Interrupt() const {
-    sqlite3_interrupt(m_database);
+    if (m_database != nullptr) {
+        sqlite3_interrupt(m_database);
+    }
 }
 
 }  // namespace verbamatic

@@ -23,14 +23,18 @@ namespace verbamatic {
 //
 // Every change is one transaction, so a process killed at any moment leaves a record that
 // opens. A record that cannot be used (a folder in its place, a file that is no database, a
-// newer program's schema, another process holding it) is never written: Open says why, and the
-// trainer runs without one. Whether every page is whole is judged by SQLite alone, on a thread
+// newer program's schema) is never written: Open says why, and the trainer runs without one. One
+// that cannot be had for a while (another process holding it, no room to make it) is waited for,
+// with the session's changes kept in the same queue as any others. Whether every page is whole is judged by SQLite alone, on a thread
 // of its own, so that a long-kept record never delays the window; a record found damaged is
 // written no more.
 class CRecordFile {
 public:
     // Opens the record at `file`, creating it (and its folder) when there is none. Null, with the
-    // reason in the program's words in `problem`, when it cannot be used. A file that is not
+    // reason in the program's words in `problem`, when it cannot be used. Held by another
+    // process, or on a disk with no room to make it, it comes without its file (Opened() is
+    // false, reads find nothing), says so in its news, and opens with the first WritePending
+    // that finds it free. A file that is not
     // this program's record (another program's database) is refused untouched. A record without
     // write permission is opened to be read, with no side files, and writes nothing (said once).
     static std::unique_ptr<CRecordFile> Open(const std::filesystem::path& file,
@@ -46,6 +50,8 @@ public:
     // The record's own folder: $XDG_DATA_HOME/Verbamatic/record.sqlite (~/.local/share/...).
     static std::filesystem::path DefaultFile();
     const std::filesystem::path& File() const { return m_file; }
+    // Whether the file itself is open; reads find nothing until it is.
+    bool Opened() const { return m_database != nullptr; }
 
     // The check of every page started by Open.
     enum class Check { Running, Whole, Damaged };
@@ -90,13 +96,20 @@ public:
 private:
     CRecordFile(sqlite3* database, std::filesystem::path file);
     static std::unique_ptr<CRecordFile> OpenFile(const std::filesystem::path& file,
-                                                 std::string* problem, bool reader);
+                                                 std::string* problem, bool reader,
+                                                 int busyTimeoutMs);
+    // The file taken up, when the record was handed out without it; true when it is open.
+    bool Connect();
     bool Execute(const char* sql) const;
     void StartCheck();
     // False, and the learner told once, when the record is not to be written.
     bool MayWrite();
-    // What keeps changes from the record, each told once when it starts.
-    enum class Trouble { None, Full, Held, Failed, Damaged, ReadOnly };
+    // What keeps changes from the record, each told once when it starts. Unusable: a record
+    // that was waited for turned out not to be one this program may write.
+    enum class Trouble { None, Full, Held, Failed, Damaged, ReadOnly, Unusable };
+    // What keeps a record from being opened for a while only, for the opening's error `code`:
+    // None when it cannot be used at all.
+    static Trouble Passing(sqlite3* database, int code, const std::filesystem::path& file);
     void Tell(Trouble trouble, int code = 0);
     // What keeps a change (or the log's checkpoint) that failed with `code` from the record.
     void Hindered(int code);

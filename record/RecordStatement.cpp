@@ -6,6 +6,10 @@
 namespace verbamatic {
 
 CRecordStatement::CRecordStatement(sqlite3* database, const char* sql) {
+    if (database == nullptr) {
+        m_prepared = SQLITE_CANTOPEN;  // a record whose file is not open yet: nothing to read
+        return;
+    }
     m_prepared = sqlite3_prepare_v2(database, sql, -1, &m_statement, nullptr);
     if (m_prepared != SQLITE_OK) {
         sqlite3_finalize(m_statement);

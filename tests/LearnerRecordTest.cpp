@@ -125,20 +125,34 @@ TEST_F(LearnerRecord, ItsRoomsShareOneFileAndOneQueue) {
     EXPECT_EQ(record->Position("四级.lib"), (LibraryPosition{7, 10}));
 }
 
-// Another process holding the record past the busy timeout: no record this time, nothing lost.
+// Another process holding the record past the busy timeout: the trainer does not wait for it,
+// reads nothing from it meanwhile, keeps the session's changes, and writes them once it is free.
 TEST_F(LearnerRecord, ARecordHeldElsewhereIsNotWaitedForLong) {
-    OpenRecord().reset();
+    {
+        auto record = OpenRecord();
+        ASSERT_TRUE(record->SetMark(Word("earlier", WordMark::Known), 1));
+    }
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(File().c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
                            nullptr, nullptr),
               SQLITE_OK);
     std::string problem;
-    EXPECT_FALSE(CLearnerRecord::Open(File(), &problem));
-    EXPECT_NE(problem.find("另一个程序"), std::string::npos) << problem;
+    auto record = CLearnerRecord::Open(File(), &problem);
+    ASSERT_TRUE(record) << problem;
+    EXPECT_FALSE(record->Opened());
+    const std::string told = record->TakeNews();
+    EXPECT_NE(told.find("另一个程序"), std::string::npos) << told;
+    EXPECT_EQ(record->MarkOf("earlier"), WordMark::None) << "nothing read while it is held";
+    EXPECT_EQ(record->SetMark(Word("meanwhile", WordMark::New), 2), WriteOutcome::Kept);
+    EXPECT_FALSE(record->WritePending()) << "still held";
+    EXPECT_EQ(record->TakeNews(), "") << "told once";
     sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
-    EXPECT_TRUE(OpenRecord());
+    EXPECT_TRUE(record->WritePending());
+    EXPECT_TRUE(record->Opened());
+    EXPECT_EQ(record->MarkOf("earlier"), WordMark::Known);
+    EXPECT_EQ(record->MarkOf("meanwhile"), WordMark::New);
 }
 
 // The record as a kill in the middle of a checkpoint (or a disk that filled during one) leaves
@@ -630,6 +644,24 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
         // soon as room is made.
         {"a new record on a nearly full disk", [] {}, nearlyFullDisk(160 * 1024), "磁盘已满", true,
          true, false, true, true},
+        // At the start already: the record is opened once it can be, and nothing of the session
+        // is lost meanwhile.
+        {"a full disk at the very first start", [] {}, fullDisk, "磁盘已满", true, true, false,
+         true, true},
+        {"held by another program's locking_mode=EXCLUSIVE from the start",
+         [&] { OpenRecord().reset(); },
+         [&] {
+             sqlite3* holder = nullptr;
+             sqlite3_open(File().c_str(), &holder);
+             EXPECT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;",
+                                    nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+             return std::function<void()>([holder] {
+                 sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+                 sqlite3_close(holder);
+             });
+         },
+         "正被另一个程序占用", true, true, false, true, true},
         {"read-only (no write permission)",
          [&] {
              OpenRecord().reset();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -704,6 +705,40 @@ TEST_F(MainWindow, MarksNotYetSavedAreSaidSoAndAskedAboutAtTheEnd) {
         EXPECT_EQ(record->MarkOf("apple"), ending.kept);
     }
     boxes.retry = nullptr;
+    std::filesystem::current_path(previous);
+}
+
+// A record another program holds when the trainer starts is taken up once it is free: the marks
+// made meanwhile reach it and 熟词本, and what shows the figures is told to follow.
+TEST_F(MainWindow, ARecordHeldAtTheStartIsTakenUpOnceFree) {
+    CLearnerRecord::Open(recordFile).reset();
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(recordFile.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    const auto previous = std::filesystem::current_path();
+    const auto lib = dir.path() / "work" / "Lib";
+    std::filesystem::create_directories(lib);
+    TempDir::WriteTo(lib / "生词本.lib", "[W]kept[M]n.\r\n");  // not to be emptied meanwhile
+    std::filesystem::current_path(dir.path() / "work");
+    {
+        auto window = Started();
+        auto* status = window->Tabs().Page(0)->findChild<QLabel*>(QStringLiteral("m_info"));
+        EXPECT_TRUE(status->text().contains(QString::fromUtf8("另一个程序"))) << status->text().toStdString();
+        QSignalSpy followed(&window->Records(), &CRecordKeeper::Changed);
+        window->ShowBox().ShowWord("Apple", "", "n.");
+        EXPECT_TRUE(window->Marks().MarkShownWord(WordMark::Known));
+        EXPECT_EQ(status->text(), QString::fromUtf8("已标记 (尚未保存) 认识: Apple"));
+        EXPECT_EQ(test::ReadAll(lib / "生词本.lib"), "[W]kept[M]n.\r\n");
+        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !followed.isEmpty(); }, 10000));
+        EXPECT_EQ(window->Records().Record()->MarkOf("apple"), WordMark::Known);
+        EXPECT_EQ(test::ReadAll(lib / "熟词本.lib"), "[W]Apple[M]n.\r\n");
+        window->OnCancel();
+        EXPECT_TRUE(boxes.asked.empty());
+    }
     std::filesystem::current_path(previous);
 }
 
