@@ -469,6 +469,10 @@ std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& 
         record->Execute("ROLLBACK");
         return later(failed);
     }
+    // A new record's pages (or an upgrade's) go into the file itself at once, not only after the
+    // log has gathered enough for its own checkpoint: on a nearly full disk the log would hold
+    // the whole record. Failing, they stay in the log, written all the same.
+    record->Settle();
     return ready();
 }
 

@@ -642,7 +642,7 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
          "磁盘已满", true, true, false, false, true},
         // Made on a nearly full disk: its pages go into the log first, and into the record as
         // soon as room is made.
-        {"a new record on a nearly full disk", [] {}, nearlyFullDisk(160 * 1024), "磁盘已满", true,
+        {"a new record on a nearly full disk", [] {}, nearlyFullDisk(80 * 1024), "磁盘已满", true,
          true, false, true, true},
         // At the start already: the record is opened once it can be, and nothing of the session
         // is lost meanwhile.
