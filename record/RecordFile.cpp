@@ -266,11 +266,15 @@ bool CRecordFile::WritePending() {
         // Written is not yet kept: a change that went into the log alone is lost to the next one
         // that finds the disk full again. Back to normal once the record itself holds them all,
         // with room to spare after a full disk.
+        // A reader in the way of the log's last pages (the progress window's, say) is no news:
+        // the checkpoint is tried again with the next change or the keeper's next turn.
         const int code = Settle();
-        if (code != SQLITE_OK) {
+        if (code == SQLITE_OK) {
+            if (m_trouble != Trouble::Full || RoomFor(m_file) >= kRoomAfterFull) {
+                Tell(Trouble::None);
+            }
+        } else if (code != SQLITE_BUSY && code != SQLITE_LOCKED) {
             Hindered(code);
-        } else if (m_trouble != Trouble::Full || RoomFor(m_file) >= kRoomAfterFull) {
-            Tell(Trouble::None);
         }
     }
     return m_pending.empty();
