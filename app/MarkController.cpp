@@ -1,10 +1,6 @@
 #include "MarkController.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "GbkCodec.h"
-#include "LibraryFolder.h"
 #include "MarkedLibraries.h"
 #include "MarkingShowBox.h"
 #include "RecordKeeper.h"
@@ -90,9 +86,7 @@ void CMarkController::AfterMarkChange(const std::string& word, WordMark mark) {
     } else {
         m_knownWords.Remove(word);
     }
-    std::error_code noFolder;
-    if (!WriteMarkedLibraries(*m_records.Record(),
-                              LibraryFolder(std::filesystem::current_path(noFolder)))) {
+    if (!m_records.WriteLibraries()) {
         emit Status(QString::fromUtf8(texts::kMarkedLibrariesNotWritten));
     }
     if (m_showBox.Content().wordMode && m_showBox.Content().word == word) {

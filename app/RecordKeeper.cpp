@@ -41,7 +41,7 @@ void CRecordKeeper::Start() {
     std::error_code noFolder;
     const auto lib = LibFolder();
     if (std::filesystem::is_directory(lib, noFolder) && !MarkedLibrariesMatch(*m_record, lib)) {
-        WriteMarkedLibraries(*m_record, lib);
+        WriteLibraries();
     }
     // The record's check ends on its own thread; its verdict, and anything else the record has
     // to say, reaches the status line within a second, and what it could not take is tried
@@ -78,13 +78,28 @@ void CRecordKeeper::KeepTrying() {
     if (m_record->Owing()) {
         m_record->WritePending();
     }
-    if ((kept && !m_record->HasPending()) || (!opened && m_record->Opened())) {
+    const bool changed = (kept && !m_record->HasPending()) || (!opened && m_record->Opened());
+    if (changed || m_librariesBehind) {
         // Marks among what was kept back, or a record opened only now: the two libraries and
         // the figures follow the record again.
-        WriteMarkedLibraries(*m_record, LibFolder());
+        WriteLibraries();
+    }
+    if (changed) {
         emit Changed();
     }
     TellNews();
+}
+
+bool CRecordKeeper::WriteLibraries() {
+    if (!m_record) {
+        return false;
+    }
+    const auto lib = LibFolder();
+    const bool written = WriteMarkedLibraries(*m_record, lib);
+    std::error_code noFolder;
+    // Without a Lib folder there is nothing to keep in step.
+    m_librariesBehind = !written && std::filesystem::is_directory(lib, noFolder);
+    return written;
 }
 
 void CRecordKeeper::Finish(IMessageBoxes& boxes, QWidget* owner) {
@@ -107,8 +122,8 @@ void CRecordKeeper::Finish(IMessageBoxes& boxes, QWidget* owner) {
     if (m_record->Owing()) {
         m_record->WritePending();  // the log into the file itself, while there is a chance
     }
-    if (kept) {
-        WriteMarkedLibraries(*m_record, LibFolder());
+    if (kept || m_librariesBehind) {
+        WriteLibraries();
     }
 }
 

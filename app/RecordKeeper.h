@@ -45,6 +45,10 @@ public:
     // What became of the record since it was last asked (its check, a failed change), in the
     // status line.
     void TellNews();
+    // 生词本 and 熟词本 written again from the record. False when they could not be (a full
+    // disk): they are then tried again every second until they are, so that they do not stay
+    // behind the record.
+    bool WriteLibraries();
     // At exit: what the record still cannot take is said in a box, where the learner tries it
     // again (重试) or lets it go knowingly (放弃); never dropped unsaid.
     void Finish(IMessageBoxes& boxes, QWidget* owner);
@@ -71,6 +75,7 @@ private:
     std::string m_problem;
     std::unique_ptr<CLearnerRecord> m_record;
     QTimer* m_timer = nullptr;
+    bool m_librariesBehind = false;
 };
 
 }  // namespace verbamatic

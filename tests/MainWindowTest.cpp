@@ -742,6 +742,27 @@ TEST_F(MainWindow, ARecordHeldAtTheStartIsTakenUpOnceFree) {
     std::filesystem::current_path(previous);
 }
 
+// 生词本 and 熟词本 that could not be written with a mark (a full disk; here something in the
+// way of 熟词本) do not stay behind the record: they are written as soon as they can be.
+TEST_F(MainWindow, MarkedLibrariesThatCouldNotBeWrittenCatchUp) {
+    const auto previous = std::filesystem::current_path();
+    const auto lib = dir.path() / "work" / "Lib";
+    std::filesystem::create_directories(lib);
+    std::filesystem::current_path(dir.path() / "work");
+    {
+        auto window = Started();
+        std::filesystem::create_directories(lib / "熟词本.lib");
+        window->ShowBox().ShowWord("Apple", "", "n.");
+        EXPECT_TRUE(window->Marks().MarkShownWord(WordMark::Known));
+        EXPECT_TRUE(std::filesystem::is_directory(lib / "熟词本.lib"));
+        std::filesystem::remove(lib / "熟词本.lib");
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return test::ReadAll(lib / "熟词本.lib") == "[W]Apple[M]n.\r\n"; }, 10000));
+        window->OnCancel();
+    }
+    std::filesystem::current_path(previous);
+}
+
 // Playback goes on under the box's menu: an item chosen marks the word the menu was opened on,
 // not the one showing by then.
 TEST_F(MainWindow, TheBoxsMenuMarksTheWordItWasOpenedOn) {
