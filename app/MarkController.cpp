@@ -41,9 +41,9 @@ bool CMarkController::MarkWord(const MarkedWord& word) {
     // Kept in memory is not yet saved: the learner is not to take it for written.
     const char* said =
         outcome->kind() == WriteOutcome::Kept ? texts::kMarkedUnsavedFormat : texts::kMarkedFormat;
-    TellMark(QString::fromUtf8(said)
-                 .arg(QString::fromUtf8(mark == WordMark::Known ? kMarkKnownText : kMarkNewText),
-                      QString::fromStdString(GbkToUtf8(word.word))),
+    TellMark(QString::fromUtf8(said).arg(
+                 QString::fromUtf8(mark == WordMark::Known ? kMarkKnownText : kMarkNewText),
+                 QString::fromStdString(GbkToUtf8(word.word))),
              CMarkingShowBox::SignFor(mark));
     return true;
 }

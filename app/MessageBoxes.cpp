@@ -33,11 +33,9 @@ bool CQtMessageBoxes::AskOkCancel(QWidget* owner, const QString& text, const QSt
     return box.exec() != QMessageBox::Cancel;
 }
 
-bool CQtMessageBoxes::AskRetryAbandon(QWidget* owner, const QString& text,
-                                      const QString& caption) {
+bool CQtMessageBoxes::AskRetryAbandon(QWidget* owner, const QString& text, const QString& caption) {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, owner);
-    QPushButton* retry =
-        box.addButton(QString::fromUtf8(texts::kRetry), QMessageBox::AcceptRole);
+    QPushButton* retry = box.addButton(QString::fromUtf8(texts::kRetry), QMessageBox::AcceptRole);
     QPushButton* abandon =
         box.addButton(QString::fromUtf8(texts::kAbandon), QMessageBox::RejectRole);
     box.setDefaultButton(retry);

@@ -110,10 +110,9 @@ void CRecordKeeper::Finish(IMessageBoxes& boxes, QWidget* owner) {
     while (m_record->HasPending() && !m_record->WritePending()) {
         // The last chance: the learner has seen these marked, so they go only when the learner
         // says so.
-        const QString text =
-            QString::fromUtf8(texts::kRecordUnsavedFormat)
-                .arg(QString::fromStdString(m_record->File().string()))
-                .arg(static_cast<qulonglong>(m_record->PendingCount()));
+        const QString text = QString::fromUtf8(texts::kRecordUnsavedFormat)
+                                 .arg(QString::fromStdString(m_record->File().string()))
+                                 .arg(static_cast<qulonglong>(m_record->PendingCount()));
         if (!boxes.AskRetryAbandon(owner, text, QString::fromUtf8(texts::kAppName))) {
             std::fprintf(stderr, "Verbamatic: %s\n", texts::kRecordProgressLost);
             return;

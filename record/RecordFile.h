@@ -25,9 +25,9 @@ namespace verbamatic {
 // opens. A record that cannot be used (a folder in its place, a file that is no database, a
 // newer program's schema) is never written: Open says why, and the trainer runs without one. One
 // that cannot be had for a while (another process holding it, no room to make it) is waited for,
-// with the session's changes kept in the same queue as any others. Whether every page is whole is judged by SQLite alone, on a thread
-// of its own, so that a long-kept record never delays the window; a record found damaged is
-// written no more.
+// with the session's changes kept in the same queue as any others. Whether every page is whole is
+// judged by SQLite alone, on a thread of its own, so that a long-kept record never delays the
+// window; a record found damaged is written no more.
 class CRecordFile {
 public:
     // Opens the record at `file`, creating it (and its folder) when there is none. Null, with the

@@ -725,7 +725,8 @@ TEST_F(MainWindow, ARecordHeldAtTheStartIsTakenUpOnceFree) {
     {
         auto window = Started();
         auto* status = window->Tabs().Page(0)->findChild<QLabel*>(QStringLiteral("m_info"));
-        EXPECT_TRUE(status->text().contains(QString::fromUtf8("另一个程序"))) << status->text().toStdString();
+        EXPECT_TRUE(status->text().contains(QString::fromUtf8("另一个程序")))
+            << status->text().toStdString();
         QSignalSpy followed(&window->Records(), &CRecordKeeper::Changed);
         window->ShowBox().ShowWord("Apple", "", "n.");
         EXPECT_TRUE(window->Marks().MarkShownWord(WordMark::Known));
