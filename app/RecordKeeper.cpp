@@ -102,7 +102,7 @@ bool CRecordKeeper::WriteLibraries() {
     return written;
 }
 
-void CRecordKeeper::Finish(IMessageBoxes& boxes, QWidget* owner) {
+void CRecordKeeper::Finish(IMessageBoxes& boxes, QWidget* owner, bool mayAsk) {
     if (!m_record) {
         return;
     }
@@ -113,7 +113,8 @@ void CRecordKeeper::Finish(IMessageBoxes& boxes, QWidget* owner) {
         const QString text = QString::fromUtf8(texts::kRecordUnsavedFormat)
                                  .arg(QString::fromStdString(m_record->File().string()))
                                  .arg(static_cast<qulonglong>(m_record->PendingCount()));
-        if (!boxes.AskRetryAbandon(owner, text, QString::fromUtf8(texts::kAppName))) {
+        if (!mayAsk || !boxes.AskRetryAbandon(owner, text, QString::fromUtf8(texts::kAppName))) {
+            std::fprintf(stderr, "Verbamatic: %s\n", text.toLocal8Bit().constData());
             std::fprintf(stderr, "Verbamatic: %s\n", texts::kRecordProgressLost);
             return;
         }

@@ -50,8 +50,10 @@ public:
     // behind the record.
     bool WriteLibraries();
     // At exit: what the record still cannot take is said in a box, where the learner tries it
-    // again (重试) or lets it go knowingly (放弃); never dropped unsaid.
-    void Finish(IMessageBoxes& boxes, QWidget* owner);
+    // again (重试) or lets it go knowingly (放弃); never dropped unsaid. Ended by a signal
+    // (`mayAsk` false: a logout or a kill, where nobody may be there to answer and the session
+    // manager gives only seconds), it is tried once more and what is lost is said on stderr.
+    void Finish(IMessageBoxes& boxes, QWidget* owner, bool mayAsk = true);
 
     // Where the library of that name in Lib stopped last time; nothing without a record.
     std::optional<LibraryPosition> LastPosition(const std::string& library) const;

@@ -326,12 +326,17 @@ void CVerbamaticDlg::OnCancel() {
         m_engine.StopNow();
     }
     m_media.AllowIdle();
-    m_records.Finish(m_messageBoxes, this);
+    m_records.Finish(m_messageBoxes, this, !m_endedBySignal);
     m_ended = true;
     m_learnerWindows.End();
     m_showBox->hide();
     hide();
     emit Ended();
+}
+
+void CVerbamaticDlg::OnTerminationSignal() {
+    m_endedBySignal = true;
+    OnCancel();
 }
 
 void CVerbamaticDlg::closeEvent(QCloseEvent* event) {

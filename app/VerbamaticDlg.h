@@ -112,6 +112,8 @@ public:
     // "(&E)退出", Esc and the close box: settings saved, tray icon gone, playback stopped, and
     // the program ends.
     void OnCancel();
+    // Ending asked for by a termination signal: as OnCancel, but nothing waits for an answer.
+    void OnTerminationSignal();
     bool HasEnded() const { return m_ended; }
 
     CTabControl& Tabs();
@@ -170,6 +172,7 @@ private:
     std::unique_ptr<IColorChooser> m_colorChooser;
     std::unique_ptr<IFontChooser> m_fontChooser;
     bool m_ended = false;
+    bool m_endedBySignal = false;
     bool m_toldSettingsUnsaved = false;
     // The rooms, each using only those above it; they answer through their signals.
     CPlaybackButtons m_playbackButtons{m_engine};

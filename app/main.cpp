@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
                      &CVerbamaticDlg::ShowFromTray);
     // A signal, or the event loop told to end from elsewhere, leaves the way "(&E)退出" does.
     QObject::connect(&terminationSignals, &CTerminationSignals::Received, mainWindow,
-                     &CVerbamaticDlg::OnCancel);
+                     &CVerbamaticDlg::OnTerminationSignal);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, mainWindow,
                      &CVerbamaticDlg::OnCancel);
     // The session is ending: the session manager may not give us time to leave in order.

@@ -659,6 +659,7 @@ TEST_F(MainWindow, MarksNotYetSavedAreSaidSoAndAskedAboutAtTheEnd) {
         std::function<bool(std::size_t)> answer;
         std::size_t questions;
         WordMark kept;
+        bool bySignal = false;
     };
     const std::vector<Ending> endings = {
         {"重试 once room is made",
@@ -670,6 +671,9 @@ TEST_F(MainWindow, MarksNotYetSavedAreSaidSoAndAskedAboutAtTheEnd) {
         {"重试 while the disk is still full, then 放弃",
          [](std::size_t n) { return n == 1; }, 2, WordMark::None},
         {"放弃 at once", [](std::size_t) { return false; }, 1, WordMark::None},
+        // A logout or kill may leave nobody to answer: tried once more, never waited on.
+        {"a termination signal, the disk still full", [](std::size_t) { return true; }, 0,
+         WordMark::None, true},
     };
     const auto previous = std::filesystem::current_path();
     std::filesystem::create_directories(dir.path() / "work" / "Lib");
@@ -692,10 +696,17 @@ TEST_F(MainWindow, MarksNotYetSavedAreSaidSoAndAskedAboutAtTheEnd) {
             EXPECT_EQ(status->text(), QString::fromUtf8("已标记 (尚未保存) 认识: Apple"));
             EXPECT_EQ(box.Content().note, *Utf8ToGbk("已标记 (尚未保存) 认识: Apple"));
             EXPECT_TRUE(boxes.asked.empty()) << "asked only at the end";
-            window->OnCancel();
+            if (ending.bySignal) {
+                window->OnTerminationSignal();
+            } else {
+                window->OnCancel();
+            }
             ASSERT_EQ(boxes.asked.size(), ending.questions);
-            EXPECT_TRUE(boxes.asked.front().text.contains(QString::fromUtf8("1 项学习进度尚未保存")))
-                << boxes.asked.front().text.toStdString();
+            if (ending.questions > 0) {
+                EXPECT_TRUE(
+                    boxes.asked.front().text.contains(QString::fromUtf8("1 项学习进度尚未保存")))
+                    << boxes.asked.front().text.toStdString();
+            }
         }
         // 熟词本 follows what the record holds at the end.
         EXPECT_EQ(test::ReadAll(dir.path() / "work" / "Lib" / "熟词本.lib"),
