@@ -326,6 +326,20 @@ std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& 
         record->Tell(Trouble::ReadOnly);
         return record;
     }
+    const int version = found.kind == Recognised::Empty ? 0 : found.version;
+    if (version != CRecordSchema::kVersion || !found.marked) {
+        // In the journal mode the file came with: a step that fails is rolled back and leaves
+        // the file as it was, byte for byte.
+        if (!record->Execute("BEGIN IMMEDIATE")) {
+            return refuse(Describe(sqlite3_errcode(database), file));
+        }
+        // The mark first, then each version's step, in order, from the one the record has.
+        if (!CRecordSchema::Upgrade(database, version) || !record->Execute("COMMIT")) {
+            const int failed = sqlite3_errcode(database);
+            record->Execute("ROLLBACK");
+            return refuse(Describe(failed, file));
+        }
+    }
     {
         CRecordStatement wal(database, "PRAGMA journal_mode=WAL");
         if (!wal.Ok() || wal.Step() != SQLITE_ROW) {
@@ -336,26 +350,10 @@ std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& 
         return refuse(Describe(sqlite3_errcode(database), file));
     }
     // From here on a held record keeps changes back instead of holding up the window.
-    const auto ready = [&] {
-        record->Execute(kSmallLog);
-        sqlite3_busy_timeout(database, kChangeBusyTimeoutMs);
-        record->StartCheck();
-        return std::move(record);
-    };
-    const int version = found.kind == Recognised::Empty ? 0 : found.version;
-    if (version == CRecordSchema::kVersion && found.marked) {
-        return ready();
-    }
-    if (!record->Execute("BEGIN IMMEDIATE")) {
-        return refuse(Describe(sqlite3_errcode(database), file));
-    }
-    // The mark first, then each version's step, in order, from the one the record has.
-    if (!CRecordSchema::Upgrade(database, version) || !record->Execute("COMMIT")) {
-        const int failed = sqlite3_errcode(database);
-        record->Execute("ROLLBACK");
-        return refuse(Describe(failed, file));
-    }
-    return ready();
+    record->Execute(kSmallLog);
+    sqlite3_busy_timeout(database, kChangeBusyTimeoutMs);
+    record->StartCheck();
+    return record;
 }
 
 bool CRecordFile::Execute(const char* sql) const {

@@ -530,6 +530,17 @@ std::map<std::string, std::string> FilesBeside(const std::filesystem::path& file
     return files;
 }
 
+// A record as the first trainers left it: no mark, the first schema's tables.
+constexpr const char* kFirstSchema = R"sql(
+CREATE TABLE library_position (library TEXT PRIMARY KEY, position INTEGER NOT NULL,
+  item_count INTEGER NOT NULL, updated INTEGER NOT NULL);
+CREATE TABLE word_mark (word_key TEXT PRIMARY KEY, word BLOB NOT NULL, phonetic BLOB NOT NULL,
+  meaning BLOB NOT NULL, mark INTEGER NOT NULL, marked_at INTEGER NOT NULL);
+CREATE TABLE heard (id INTEGER PRIMARY KEY, word_key TEXT NOT NULL, library TEXT NOT NULL,
+  at INTEGER NOT NULL, listened_ms INTEGER NOT NULL);
+PRAGMA user_version=1;
+)sql";
+
 // The record in the states it was found in by use and abuse, with what the learner is told and
 // what becomes of the learner's work. The learner starts the trainer (the record is opened and
 // its check has ended), marks a word, hears one and leaves a library's position; then whatever
@@ -578,11 +589,11 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
         test::CFillingDisk::SetFull(true);
         return [] { test::CFillingDisk::SetFull(false); };
     };
-    const auto anotherProgramsDatabase = [&](const char* sql) {
+    const auto anotherProgramsDatabase = [&](std::string sql) {
         return [this, sql] {
             sqlite3* database = nullptr;
             sqlite3_open(File().c_str(), &database);
-            EXPECT_EQ(sqlite3_exec(database, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
             sqlite3_close(database);
         };
     };
@@ -629,6 +640,19 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
         {"another program's database, user_version 2",
          anotherProgramsDatabase("CREATE TABLE notes (text TEXT); PRAGMA user_version=2"), nothing,
          "不是 Verbamatic 的学习记录", false, false, true},
+        {"a record of the first schema", anotherProgramsDatabase(kFirstSchema), nothing, "", true,
+         true, false},
+        {"another program's database holding only views",
+         anotherProgramsDatabase("CREATE VIEW numbers AS SELECT 1 AS n"), nothing,
+         "不是 Verbamatic 的学习记录", false, false, true},
+        {"another program's database with the first schema's table names",
+         anotherProgramsDatabase("CREATE TABLE heard (x); CREATE TABLE library_position (x);"
+                                 "CREATE TABLE word_mark (x); PRAGMA user_version=1"),
+         nothing, "不是 Verbamatic 的学习记录", false, false, true},
+        {"a record of the first schema whose upgrade fails (a name it needs is taken)",
+         anotherProgramsDatabase(std::string(kFirstSchema) +
+                                 "CREATE INDEX review_by_time ON heard (at);"),
+         nothing, "无法使用学习记录", false, false, true},
         {"another program's database with the record's tables",
          [&] {
              OpenRecord().reset();
