@@ -49,6 +49,25 @@ std::string Describe(int code, const std::filesystem::path& file) {
     }
 }
 
+CRecordFile::Refusal RefusalOf(int code) {
+    switch (code & 0xff) {
+        case SQLITE_NOTADB:
+            return CRecordFile::Refusal::NotOurs;
+        case SQLITE_CORRUPT:
+            return CRecordFile::Refusal::Damaged;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return CRecordFile::Refusal::Held;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+        case SQLITE_AUTH:
+            return CRecordFile::Refusal::NoAccess;
+        default:
+            return CRecordFile::Refusal::Other;
+    }
+}
+
 // Whether a change failed for want of room: SQLite's own verdict, or an I/O error (growing the
 // shared-memory file, say) whose cause was a full disk, as far as it can still be told.
 bool IsFull(sqlite3* database, int code, const std::filesystem::path& file) {
@@ -243,18 +262,29 @@ std::unique_ptr<CRecordFile> CRecordFile::Open(const std::filesystem::path& file
 }
 
 std::unique_ptr<CRecordFile> CRecordFile::OpenForReading(const std::filesystem::path& file,
-                                                         std::string* problem) {
-    return OpenFile(file, problem, true);
+                                                         std::string* problem,
+                                                         Refusal* refusal) {
+    return OpenFile(file, problem, true, refusal);
 }
 
 std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& file,
-                                                   std::string* problem, bool reader) {
+                                                   std::string* problem, bool reader,
+                                                   Refusal* refusal) {
     using Recognised = CRecordSchema::Recognised;
+    if (refusal != nullptr) {
+        *refusal = Refusal::None;
+    }
     const auto refuse = [&](std::string why) -> std::unique_ptr<CRecordFile> {
         if (problem != nullptr) {
             *problem = std::move(why);
         }
         return nullptr;
+    };
+    const auto refuseAs = [&](Refusal kind, std::string why) {
+        if (refusal != nullptr) {
+            *refusal = kind;
+        }
+        return refuse(std::move(why));
     };
     const std::string where = file.string();
     std::error_code error;
@@ -262,7 +292,7 @@ std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& 
         std::filesystem::create_directories(file.parent_path(), error);
     }
     if (std::filesystem::is_directory(file, error)) {
-        return refuse("学习记录 " + where + " 是一个文件夹, 本次不记录学习进度.");
+        return refuseAs(Refusal::Folder, "学习记录 " + where + " 是一个文件夹, 本次不记录学习进度.");
     }
     const bool exists = std::filesystem::exists(file, error);
     if (reader && !exists) {
@@ -288,7 +318,7 @@ std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& 
     int code = sqlite3_open_v2(name.c_str(), &database, flags, nullptr);
     std::unique_ptr<CRecordFile> record(new CRecordFile(database, file));
     if (code != SQLITE_OK) {
-        return refuse(Describe(code, file));
+        return refuseAs(RefusalOf(code), Describe(code, file));
     }
     sqlite3_busy_timeout(database, kBusyTimeoutMs);
     sqlite3_extended_result_codes(database, 0);
@@ -298,14 +328,16 @@ std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& 
     const Recognised found = CRecordSchema::Recognise(database);
     switch (found.kind) {
         case Recognised::Unreadable:
-            return refuse(Describe(found.code, file));
+            return refuseAs(RefusalOf(found.code), Describe(found.code, file));
         case Recognised::Foreign:
-            return refuse("学习记录 " + where +
-                          " 不是 Verbamatic 的学习记录 (是另一个程序的数据库), 本次不记录学习进度 "
-                          "(文件保持不变).");
+            return refuseAs(Refusal::NotOurs,
+                            "学习记录 " + where +
+                                " 不是 Verbamatic 的学习记录 (是另一个程序的数据库), "
+                                "本次不记录学习进度 (文件保持不变).");
         case Recognised::Newer:
-            return refuse("学习记录 " + where +
-                          " 来自更新版本的 Verbamatic, 本次不记录学习进度 (记录保持不变).");
+            return refuseAs(Refusal::Newer,
+                            "学习记录 " + where +
+                                " 来自更新版本的 Verbamatic, 本次不记录学习进度 (记录保持不变).");
         case Recognised::Empty:
         case Recognised::Ours:
             break;

@@ -34,10 +34,13 @@ public:
     // write permission is opened to be read, with no side files, and writes nothing (said once).
     static std::unique_ptr<CRecordFile> Open(const std::filesystem::path& file,
                                              std::string* problem = nullptr);
+    // Why a record could not be used, for the tools that say it in their own words.
+    enum class Refusal { None, Folder, NotOurs, Newer, Held, Damaged, NoAccess, Other };
     // For the tools that only read it: never creates, migrates or writes anything. Null with an
-    // empty `problem` when there is no record yet.
+    // empty `problem` (and Refusal::None) when there is no record yet.
     static std::unique_ptr<CRecordFile> OpenForReading(const std::filesystem::path& file,
-                                                       std::string* problem = nullptr);
+                                                       std::string* problem = nullptr,
+                                                       Refusal* refusal = nullptr);
     ~CRecordFile();
     CRecordFile(const CRecordFile&) = delete;
     CRecordFile& operator=(const CRecordFile&) = delete;
@@ -81,7 +84,8 @@ public:
 private:
     CRecordFile(sqlite3* database, std::filesystem::path file);
     static std::unique_ptr<CRecordFile> OpenFile(const std::filesystem::path& file,
-                                                 std::string* problem, bool reader);
+                                                 std::string* problem, bool reader,
+                                                 Refusal* refusal = nullptr);
     bool Execute(const char* sql) const;
     void StartCheck();
     // False, and the learner told once, when the record is not to be written.
