@@ -97,6 +97,25 @@ bool IsReadOnlyFile(const std::filesystem::path& file) {
     return ::access(file.c_str(), W_OK) != 0 || (status.st_mode & 0222) == 0;
 }
 
+// A record given back its write permission may still have beside it the log or the index that
+// a read-only start of an earlier version left as read-only as the record was then: SQLite
+// would open them for reading only and every write would fail. They take the record's
+// permission again; a change of mode leaves whoever has them open as they were.
+void GiveSideFilesBack(const std::filesystem::path& file) {
+    struct stat record {};
+    if (::stat(file.c_str(), &record) != 0 || (record.st_mode & S_IWUSR) == 0) {
+        return;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = file.string() + suffix;
+        struct stat status {};
+        if (::lstat(side.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            (status.st_mode & S_IWUSR) == 0) {
+            ::chmod(side.c_str(), record.st_mode & 0777);
+        }
+    }
+}
+
 // The file as an SQLite URI: every byte but the plainest escaped.
 std::string UriOf(const std::filesystem::path& file) {
     std::string uri = "file:";
@@ -302,8 +321,15 @@ std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& 
     bool readOnly = reader || unwritable;
     std::string name = file.string();
     int flags = SQLITE_OPEN_NOMUTEX;
+    const char* vfs = nullptr;
+    // Whether the log is to be read into the connection's own memory instead of the shared
+    // index beside the record.
+    bool privateIndex = false;
     if (!readOnly) {
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        if (exists) {
+            GiveSideFilesBack(file);
+        }
     } else if (std::error_code noLog;
                unwritable && (!std::filesystem::exists(where + "-wal", noLog) ||
                               std::filesystem::file_size(where + "-wal", noLog) == 0)) {
@@ -311,12 +337,27 @@ std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& 
         // they would keep the record unwritable once the learner gives it back its permission.
         flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
         name = UriOf(file) + "?immutable=1";
+    } else if (unwritable && !std::filesystem::exists(where + "-shm", noLog)) {
+        // A log left behind, and no index beside it, so no connection has the record open: read
+        // the log into memory of our own, as SQLite does for a connection that holds the file
+        // for itself (which a file opened for reading may not take), rather than have SQLite
+        // make an index file that would be as read-only as the record and refuse every write
+        // once the permission is back. Nobody is to write a file without write permission, so
+        // going without locks misses nothing.
+        flags |= SQLITE_OPEN_READONLY;
+        vfs = "unix-none";
+        privateIndex = true;
     } else {
         flags |= SQLITE_OPEN_READONLY;
     }
     sqlite3* database = nullptr;
-    int code = sqlite3_open_v2(name.c_str(), &database, flags, nullptr);
+    int code = sqlite3_open_v2(name.c_str(), &database, flags, vfs);
     std::unique_ptr<CRecordFile> record(new CRecordFile(database, file));
+    if (code == SQLITE_OK && privateIndex) {
+        // Before the first read; and closing leaves the log to the trainer that may write.
+        sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        code = sqlite3_exec(database, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    }
     if (code != SQLITE_OK) {
         return refuseAs(RefusalOf(code), Describe(code, file));
     }

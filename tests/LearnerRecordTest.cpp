@@ -623,6 +623,13 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
                                                       std::filesystem::perms::group_read);
          },
          nothing, "是只读的", true, false, true},
+        {"read-only, with a log left and no index beside it",
+         [&] {
+             LeaveWalOfAKilledCheckpoint(File());
+             std::filesystem::permissions(File(), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::group_read);
+         },
+         nothing, "是只读的", true, false, true},
         {"read-only, of a version that would need changing",
          [&] {
              OpenRecord().reset();
@@ -717,6 +724,99 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
             EXPECT_EQ(record->HeardBetween(100, 101).words, 1);
             EXPECT_EQ(record->Position("四级.lib"), (LibraryPosition{7, 10}));
         }
+    }
+}
+
+// Runs `steps` as a user whom file permissions bind, as they bind a learner: in a child process
+// of an ordinary user's rights where the tests run as root. The folder becomes that user's. True
+// when the steps succeed.
+bool AsAnOrdinaryUser(const std::filesystem::path& folder, const std::function<bool()>& steps) {
+    if (::geteuid() != 0) {
+        return steps();
+    }
+    constexpr uid_t kNobody = 65534;
+    if (::chown(folder.c_str(), kNobody, kNobody) != 0) {
+        return false;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (::lchown(entry.path().c_str(), kNobody, kNobody) != 0) {
+            return false;
+        }
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool done = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 && steps();
+        ::_exit(done ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// A read-only record whose log still holds its last changes is read whole, with nothing made or
+// changed beside it; once its permission is back the next start writes, without the learner
+// deleting anything by hand, also where an earlier start left an index beside it as read-only
+// as the record was then.
+TEST_F(LearnerRecord, AReadOnlyRecordWithALogWritesOnceItsPermissionIsBack) {
+    const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read;
+    const auto readWrite = readOnly | std::filesystem::perms::owner_write;
+    const int inTheLog = 2000;  // the marks LeaveWalOfAKilledCheckpoint leaves, most in the log
+    LeaveWalOfAKilledCheckpoint(File());
+    std::filesystem::permissions(File(), readOnly);
+    const auto before = FilesBeside(File());
+    ASSERT_EQ(before.count("record.sqlite-shm"), 0u);
+    {
+        std::string told;
+        auto record = CLearnerRecord::Open(File(), &told);
+        ASSERT_TRUE(record) << told;
+        told += record->TakeNews();
+        EXPECT_NE(told.find("是只读的"), std::string::npos) << told;
+        EXPECT_EQ(record->CountMarked(WordMark::New), inTheLog) << "read through the log";
+        auto reader = CLearnerRecord::OpenForReading(File());
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(reader->CountMarked(WordMark::New), inTheLog);
+    }
+    EXPECT_EQ(FilesBeside(File()), before) << "nothing made or changed beside the record";
+
+    const struct {
+        const char* name;
+        bool readOnlyIndexLeft;  // as a read-only start of an earlier version left it
+    } cases[] = {{"after a read-only start", false},
+                 {"with an earlier version's read-only index beside it", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(File().parent_path());
+        LeaveWalOfAKilledCheckpoint(File());
+        std::filesystem::permissions(File(), readOnly);
+        if (c.readOnlyIndexLeft) {
+            sqlite3* earlier = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(File().c_str(), &earlier, SQLITE_OPEN_READONLY, nullptr),
+                      SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(earlier, "SELECT count(*) FROM word_mark", nullptr, nullptr,
+                                   nullptr),
+                      SQLITE_OK);
+            sqlite3_close(earlier);
+            ASSERT_TRUE(std::filesystem::exists(File().string() + "-shm"));
+        } else {
+            ASSERT_TRUE(CLearnerRecord::Open(File()));
+        }
+        std::filesystem::permissions(File(), readWrite);
+        EXPECT_TRUE(AsAnOrdinaryUser(dir.path(), [&] {
+            std::string told;
+            auto record = CLearnerRecord::Open(File(), &told);
+            if (!record) {
+                return false;
+            }
+            record->WaitForCheck();
+            const bool written =
+                record->SetMark(Word("again", WordMark::Known), 1) == WriteOutcome::Written;
+            return written && record->TakeNews().empty() &&
+                   record->CountMarked(WordMark::New) == inTheLog;
+        }));
+        auto record = OpenRecord();
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->MarkOf("again"), WordMark::Known);
+        EXPECT_EQ(record->CountMarked(WordMark::New), inTheLog);
     }
 }
 
