@@ -82,6 +82,9 @@ void CRecordKeeper::KeepTrying() {
 }
 
 void CRecordKeeper::Finish() {
+    if (m_record && m_record->HasPending()) {
+        m_record->WaitForCheck();  // what waited for the check's answer goes in if it is whole
+    }
     if (m_record && m_record->HasPending() && !m_record->WritePending()) {
         // The last chance: what the record still could not take ends with the program.
         std::fprintf(stderr, "Verbamatic: %s\n", m_record->TakeNews().c_str());

@@ -139,6 +139,12 @@ CRecordFile::CRecordFile(sqlite3* database, std::filesystem::path file)
     : m_database(database), m_file(std::move(file)) {}
 
 CRecordFile::~CRecordFile() {
+    // Changes held for the check are the learner's all the same: the check is let answer, and
+    // they go in if the record is whole.
+    if (!m_pending.empty() && CheckRunning()) {
+        WaitForCheck();
+        WritePending();
+    }
     {
         std::lock_guard lock(m_checkMutex);
         m_closing = true;
@@ -233,6 +239,10 @@ void CRecordFile::Tell(Trouble trouble, int code) {
     m_trouble = trouble;
 }
 
+bool CRecordFile::CheckRunning() const {
+    return m_check.joinable() && m_verdict.load() == Check::Running;
+}
+
 WriteOutcome CRecordFile::Write(std::function<int()> change) {
     if (!MayWrite()) {
         return WriteOutcome::Refused;
@@ -246,7 +256,8 @@ WriteOutcome CRecordFile::Write(std::function<int()> change) {
 }
 
 bool CRecordFile::WritePending() {
-    while (!m_pending.empty() && MayWrite()) {
+    // Until the check has answered, a change could go into pages it will find damaged.
+    while (!m_pending.empty() && !CheckRunning() && MayWrite()) {
         const int code = m_pending.front()();
         if (code == SQLITE_OK) {
             m_pending.pop_front();
@@ -425,7 +436,11 @@ std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& 
     // From here on a held record keeps changes back instead of holding up the window.
     record->Execute(kSmallLog);
     sqlite3_busy_timeout(database, kChangeBusyTimeoutMs);
-    record->StartCheck();
+    if (found.kind == Recognised::Empty) {
+        record->m_verdict = Check::Whole;  // made just now: no page of it to doubt
+    } else {
+        record->StartCheck();
+    }
     return record;
 }
 

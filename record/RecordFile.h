@@ -49,7 +49,7 @@ public:
     static std::filesystem::path DefaultFile();
     const std::filesystem::path& File() const { return m_file; }
 
-    // The check of every page started by Open.
+    // The check of every page started by Open (a record made by Open has none to check).
     enum class Check { Running, Whole, Damaged };
     Check Checked() const { return m_verdict.load(); }
     void WaitForCheck();
@@ -57,15 +57,17 @@ public:
     // What the learner is to be told about the record since it was last asked, in the program's
     // words; empty when there is nothing new. Each state of the record is told once.
     std::string TakeNews();
-    // Changes kept back, waiting for the record to take them.
+    // Changes kept back, waiting for the record to take them: also every change made while the
+    // check is under way, until it has answered (and for good if it finds damage).
     bool HasPending() const { return !m_pending.empty(); }
     // Writes what was kept back, in order; true when nothing is left.
     bool WritePending();
 
     // A change, as one SQLite result code, goes in behind those kept back. It is written whole
     // or not at all; one that the record cannot take at the moment (a full disk, another
-    // program holding the record) is kept, in order, and written with the next change or by
-    // WritePending; the learner is told once what holds it back. The change may run later, so
+    // program holding the record, the check of its pages not answered yet) is kept, in order,
+    // and written with the next change or by WritePending; the learner is told once what holds
+    // it back. The change may run later, so
     // it owns what it writes.
     WriteOutcome Write(std::function<int()> change);
     // Runs `steps` in one transaction, for a change of more than one statement: committed when
@@ -88,6 +90,7 @@ private:
                                                  Refusal* refusal = nullptr);
     bool Execute(const char* sql) const;
     void StartCheck();
+    bool CheckRunning() const;
     // False, and the learner told once, when the record is not to be written.
     bool MayWrite();
     // What keeps changes from the record, each told once when it starts.

@@ -243,6 +243,7 @@ TEST_F(LearnerRecord, ASecondReaderNeitherHidesNorLosesMarks) {
         if (!record || ::write(toParent[1], "o", 1) != 1 || ::read(toChild[0], &go, 1) != 1) {
             ::_exit(1);
         }
+        record->WaitForCheck();  // a change made before it answers is held until it does
         const bool marked = static_cast<bool>(record->SetMark(Word("kept", WordMark::Known), 1));
         if (::write(toParent[1], marked ? "m" : "f", 1) != 1) {
             ::_exit(1);
@@ -817,6 +818,75 @@ TEST_F(LearnerRecord, AReadOnlyRecordWithALogWritesOnceItsPermissionIsBack) {
         ASSERT_TRUE(record);
         EXPECT_EQ(record->MarkOf("again"), WordMark::Known);
         EXPECT_EQ(record->CountMarked(WordMark::New), inTheLog);
+    }
+}
+
+// A change made while the check of every page is still under way waits for its answer: it goes
+// in once the check finds the record whole (also when the record is closed first), and never
+// into a record the check finds damaged, which stays as it was, byte for byte.
+TEST_F(LearnerRecord, ChangesWaitForTheCheckOfThePages) {
+    const struct {
+        const char* name;
+        bool damaged;
+        bool closedAtOnce;  // the trainer ends before the check answers
+    } cases[] = {{"whole", false, false},
+                 {"whole, closed before the check answers", false, true},
+                 {"damaged where the change does not reach", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(File().parent_path());
+        OpenRecord().reset();
+        {
+            // Enough pages that the check takes a while; the changes below touch none of them.
+            sqlite3* database = nullptr;
+            ASSERT_EQ(sqlite3_open(File().c_str(), &database), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(database,
+                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM "
+                                   "n WHERE i < 60000) INSERT INTO heard (word_key, library, at, "
+                                   "listened_ms) SELECT 'word number ' || i, "
+                                   "'a library with a long name.lib', i, 2000 FROM n",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(database);
+        }
+        if (c.damaged) {
+            OverwriteAPage(File());
+        }
+        const auto before = FilesBeside(File());
+        std::string told;
+        {
+            auto record = OpenRecord();
+            ASSERT_TRUE(record);
+            // At once, as a learner marking the first word shown.
+            const WriteOutcome marked = record->SetMark(Word("early", WordMark::Known), 1);
+            const WriteOutcome placed = record->SavePosition("四级.lib", {3, 10}, 1);
+            told += record->TakeNews();
+            if (c.damaged) {
+                EXPECT_NE(marked, WriteOutcome::Written);
+                EXPECT_NE(placed, WriteOutcome::Written);
+            }
+            if (!c.closedAtOnce) {
+                record->WaitForCheck();
+                EXPECT_EQ(record->WritePending(), !c.damaged);
+                told += record->TakeNews();
+                EXPECT_EQ(record->HasPending(), c.damaged) << "kept, never dropped";
+                EXPECT_EQ(record->SetMark(Word("later", WordMark::Known), 2),
+                          c.damaged ? WriteOutcome::Refused : WriteOutcome::Written);
+                told += record->TakeNews();
+            }
+        }
+        if (c.damaged) {
+            const auto at = told.find("已损坏");
+            EXPECT_NE(at, std::string::npos) << told;
+            EXPECT_EQ(told.find("已损坏", at + 1), std::string::npos) << "told once: " << told;
+            EXPECT_EQ(FilesBeside(File()), before);
+        } else {
+            EXPECT_EQ(told, "");
+            auto record = OpenRecord();
+            ASSERT_TRUE(record);
+            EXPECT_EQ(record->MarkOf("early"), WordMark::Known);
+            EXPECT_EQ(record->Position("四级.lib"), (LibraryPosition{3, 10}));
+        }
     }
 }
 
