@@ -292,8 +292,7 @@ std::unique_ptr<CRecordFile> CRecordFile::Open(const std::filesystem::path& file
 }
 
 std::unique_ptr<CRecordFile> CRecordFile::OpenForReading(const std::filesystem::path& file,
-                                                         std::string* problem,
-                                                         Refusal* refusal) {
+                                                         std::string* problem, Refusal* refusal) {
     return OpenFile(file, problem, true, refusal);
 }
 
@@ -322,7 +321,8 @@ std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& 
         std::filesystem::create_directories(file.parent_path(), error);
     }
     if (std::filesystem::is_directory(file, error)) {
-        return refuseAs(Refusal::Folder, "学习记录 " + where + " 是一个文件夹, 本次不记录学习进度.");
+        return refuseAs(Refusal::Folder,
+                        "学习记录 " + where + " 是一个文件夹, 本次不记录学习进度.");
     }
     const bool exists = std::filesystem::exists(file, error);
     if (reader && !exists) {
