@@ -650,6 +650,10 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
          "不是 Verbamatic 的学习记录", false, false, true},
         {"a record of the first schema", anotherProgramsDatabase(kFirstSchema), nothing, "", true,
          true, false},
+        {"another program's database in WAL mode",
+         anotherProgramsDatabase("PRAGMA journal_mode=WAL; CREATE TABLE notes (text TEXT);"
+                                 "INSERT INTO notes VALUES ('x')"),
+         nothing, "不是 Verbamatic 的学习记录", false, false, true},
         {"another program's database holding only views",
          anotherProgramsDatabase("CREATE VIEW numbers AS SELECT 1 AS n"), nothing,
          "不是 Verbamatic 的学习记录", false, false, true},
