@@ -141,7 +141,7 @@ CRecordFile::CRecordFile(sqlite3* database, std::filesystem::path file)
 CRecordFile::~CRecordFile() {
     // Changes held for the check are the learner's all the same: the check is let answer, and
     // they go in if the record is whole.
-    if (!m_pending.empty() && CheckRunning()) {
+    if (!m_pending.empty() && Checking()) {
         WaitForCheck();
         WritePending();
     }
@@ -239,7 +239,7 @@ void CRecordFile::Tell(Trouble trouble, int code) {
     m_trouble = trouble;
 }
 
-bool CRecordFile::CheckRunning() const {
+bool CRecordFile::Checking() const {
     return m_check.joinable() && m_verdict.load() == Check::Running;
 }
 
@@ -257,7 +257,7 @@ WriteOutcome CRecordFile::Write(std::function<int()> change) {
 
 bool CRecordFile::WritePending() {
     // Until the check has answered, a change could go into pages it will find damaged.
-    while (!m_pending.empty() && !CheckRunning() && MayWrite()) {
+    while (!m_pending.empty() && !Checking() && MayWrite()) {
         const int code = m_pending.front()();
         if (code == SQLITE_OK) {
             m_pending.pop_front();

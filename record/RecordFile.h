@@ -52,6 +52,8 @@ public:
     // The check of every page started by Open (a record made by Open has none to check).
     enum class Check { Running, Whole, Damaged };
     Check Checked() const { return m_verdict.load(); }
+    // Whether the check is under way (changes are held back meanwhile).
+    bool Checking() const;
     void WaitForCheck();
 
     // What the learner is to be told about the record since it was last asked, in the program's
@@ -90,7 +92,6 @@ private:
                                                  Refusal* refusal = nullptr);
     bool Execute(const char* sql) const;
     void StartCheck();
-    bool CheckRunning() const;
     // False, and the learner told once, when the record is not to be written.
     bool MayWrite();
     // What keeps changes from the record, each told once when it starts.

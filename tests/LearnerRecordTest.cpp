@@ -314,6 +314,7 @@ TEST_F(LearnerRecord, UndoLeavesAnotherTrainersLaterMark) {
     auto first = OpenRecord();
     auto second = OpenRecord();
     ASSERT_TRUE(first && second);
+    second->WaitForCheck();  // its changes wait for the check of the record it found
     const MarkedWord earlier{"word", "", "m", WordMark::Known, 1};
     ASSERT_TRUE(first->SetMark(earlier, 1));
     const MarkedWord mine{"word", "", "m", WordMark::New, 2};
