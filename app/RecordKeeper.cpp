@@ -46,9 +46,16 @@ void CRecordKeeper::Start() {
     // The record's check ends on its own thread; its verdict, and anything else the record has
     // to say, reaches the status line within a second, and what it could not take is tried
     // again as often.
+    // While the check runs it is asked more often, so that the changes held for its answer go
+    // in soon after it.
     m_timer = new QTimer(this);
-    m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, [this] { KeepTrying(); });
+    m_timer->setInterval(m_record->RecordFile().Checking() ? 50 : 1000);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        KeepTrying();
+        if (!m_record->RecordFile().Checking()) {
+            m_timer->setInterval(1000);
+        }
+    });
     m_timer->start();
     TellNews();
 }
@@ -105,6 +112,9 @@ bool CRecordKeeper::WriteLibraries() {
 void CRecordKeeper::Finish(IMessageBoxes& boxes, QWidget* owner, bool mayAsk) {
     if (!m_record) {
         return;
+    }
+    if (m_record->HasPending()) {
+        m_record->WaitForCheck();  // what waited for the check's answer goes in if it is whole
     }
     const bool kept = m_record->HasPending();
     while (m_record->HasPending() && !m_record->WritePending()) {

@@ -14,8 +14,10 @@ namespace verbamatic {
 class CRecordKnownWords : public IWordFilter {
 public:
     // Reads the known words when they are to be passed over for `library`: the settings ask for
-    // it, `all` does not ask for every word, and the library is not 熟词本. False, with the
-    // reason in `problem`, when the record cannot be read: then nothing is passed over.
+    // it, `all` does not ask for every word, and the library is not 熟词本. False when the
+    // record is there but cannot be read: then nothing is passed over, and `problem` says why
+    // (what is wrong with the record, and what the learner can do about it) for the tool to
+    // say with what it does instead. No record at all is no problem: no word is known yet.
     bool Load(const std::filesystem::path& library, const COptions& options, bool all,
               const std::filesystem::path& recordFile, std::string* problem);
     // This filter while words are passed over, else null.

@@ -20,8 +20,9 @@ std::unique_ptr<CLearnerRecord> CLearnerRecord::Open(const std::filesystem::path
 }
 
 std::unique_ptr<CLearnerRecord> CLearnerRecord::OpenForReading(const std::filesystem::path& file,
-                                                               std::string* problem) {
-    auto opened = CRecordFile::OpenForReading(file, problem);
+                                                               std::string* problem,
+                                                               Refusal* refusal) {
+    auto opened = CRecordFile::OpenForReading(file, problem, refusal);
     return opened ? std::unique_ptr<CLearnerRecord>(new CLearnerRecord(std::move(opened)))
                   : nullptr;
 }

@@ -27,6 +27,7 @@ class CLearnerRecord {
 public:
     static constexpr int kSchemaVersion = CRecordSchema::kVersion;
     using Check = CRecordFile::Check;
+    using Refusal = CRecordFile::Refusal;
     using LibraryProgress = CPositionTable::LibraryProgress;
     using Listening = CHeardTable::Listening;
     using LibraryHeard = CHeardTable::LibraryHeard;
@@ -36,7 +37,8 @@ public:
     static std::unique_ptr<CLearnerRecord> Open(const std::filesystem::path& file,
                                                 std::string* problem = nullptr);
     static std::unique_ptr<CLearnerRecord> OpenForReading(const std::filesystem::path& file,
-                                                          std::string* problem = nullptr);
+                                                          std::string* problem = nullptr,
+                                                          Refusal* refusal = nullptr);
     static std::filesystem::path DefaultFile() { return CRecordFile::DefaultFile(); }
     CLearnerRecord(const CLearnerRecord&) = delete;
     CLearnerRecord& operator=(const CLearnerRecord&) = delete;

@@ -68,6 +68,25 @@ std::uint64_t RoomFor(const std::filesystem::path& file) {
     return static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
 }
 
+CRecordFile::Refusal RefusalOf(int code) {
+    switch (code & 0xff) {
+        case SQLITE_NOTADB:
+            return CRecordFile::Refusal::NotOurs;
+        case SQLITE_CORRUPT:
+            return CRecordFile::Refusal::Damaged;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return CRecordFile::Refusal::Held;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+        case SQLITE_AUTH:
+            return CRecordFile::Refusal::NoAccess;
+        default:
+            return CRecordFile::Refusal::Other;
+    }
+}
+
 // Whether a change failed for want of room: SQLite's own verdict, or an I/O error (growing the
 // shared-memory file, say) whose cause was a full disk, as far as it can still be told.
 bool IsFull(sqlite3* database, int code, const std::filesystem::path& file) {
@@ -93,6 +112,25 @@ bool IsReadOnlyFile(const std::filesystem::path& file) {
         return false;
     }
     return ::access(file.c_str(), W_OK) != 0 || (status.st_mode & 0222) == 0;
+}
+
+// A record given back its write permission may still have beside it the log or the index that
+// a read-only start of an earlier version left as read-only as the record was then: SQLite
+// would open them for reading only and every write would fail. They take the record's
+// permission again; a change of mode leaves whoever has them open as they were.
+void GiveSideFilesBack(const std::filesystem::path& file) {
+    struct stat record {};
+    if (::stat(file.c_str(), &record) != 0 || (record.st_mode & S_IWUSR) == 0) {
+        return;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = file.string() + suffix;
+        struct stat status {};
+        if (::lstat(side.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            (status.st_mode & S_IWUSR) == 0) {
+            ::chmod(side.c_str(), record.st_mode & 0777);
+        }
+    }
 }
 
 // The file as an SQLite URI: every byte but the plainest escaped.
@@ -131,6 +169,12 @@ CRecordFile::CRecordFile(sqlite3* database, std::filesystem::path file)
     : m_database(database), m_file(std::move(file)) {}
 
 CRecordFile::~CRecordFile() {
+    // Changes held for the check are the learner's all the same: the check is let answer, and
+    // they go in if the record is whole.
+    if (!m_pending.empty() && Checking()) {
+        WaitForCheck();
+        WritePending();
+    }
     {
         std::lock_guard lock(m_checkMutex);
         m_closing = true;
@@ -228,6 +272,10 @@ void CRecordFile::Tell(Trouble trouble, int code) {
     m_trouble = trouble;
 }
 
+bool CRecordFile::Checking() const {
+    return m_check.joinable() && m_verdict.load() == Check::Running;
+}
+
 WriteOutcome CRecordFile::Write(std::function<int()> change) {
     if (!MayWrite()) {
         return WriteOutcome::Refused;
@@ -245,7 +293,8 @@ bool CRecordFile::WritePending() {
         return m_pending.empty();
     }
     bool roomMade = false;
-    while (!m_pending.empty() && MayWrite()) {
+    // Until the check has answered, a change could go into pages it will find damaged.
+    while (!m_pending.empty() && !Checking() && MayWrite()) {
         const int code = m_pending.front()();
         if (code == SQLITE_OK) {
             m_pending.pop_front();
@@ -309,15 +358,16 @@ std::filesystem::path CRecordFile::DefaultFile() {
 std::unique_ptr<CRecordFile> CRecordFile::Open(const std::filesystem::path& file,
                                                std::string* problem) {
     auto record = OpenFile(file, problem, false, kBusyTimeoutMs);
-    if (record && record->m_database != nullptr && record->m_trouble == Trouble::None) {
+    if (record && record->m_database != nullptr && record->m_trouble == Trouble::None &&
+        record->m_verdict.load() != Check::Whole) {
         record->StartCheck();
     }
     return record;
 }
 
 std::unique_ptr<CRecordFile> CRecordFile::OpenForReading(const std::filesystem::path& file,
-                                                         std::string* problem) {
-    return OpenFile(file, problem, true, kBusyTimeoutMs);
+                                                         std::string* problem, Refusal* refusal) {
+    return OpenFile(file, problem, true, kBusyTimeoutMs, refusal);
 }
 
 bool CRecordFile::Connect() {
@@ -344,6 +394,8 @@ bool CRecordFile::Connect() {
     m_database = std::exchange(opened->m_database, nullptr);
     if (opened->m_trouble == Trouble::ReadOnly) {
         Tell(Trouble::ReadOnly);
+    } else if (opened->m_verdict.load() == Check::Whole) {
+        m_verdict = Check::Whole;  // made just now
     } else {
         StartCheck();
     }
@@ -352,13 +404,22 @@ bool CRecordFile::Connect() {
 
 std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& file,
                                                    std::string* problem, bool reader,
-                                                   int busyTimeoutMs) {
+                                                   int busyTimeoutMs, Refusal* refusal) {
     using Recognised = CRecordSchema::Recognised;
+    if (refusal != nullptr) {
+        *refusal = Refusal::None;
+    }
     const auto refuse = [&](std::string why) -> std::unique_ptr<CRecordFile> {
         if (problem != nullptr) {
             *problem = std::move(why);
         }
         return nullptr;
+    };
+    const auto refuseAs = [&](Refusal kind, std::string why) {
+        if (refusal != nullptr) {
+            *refusal = kind;
+        }
+        return refuse(std::move(why));
     };
     const std::string where = file.string();
     std::error_code error;
@@ -366,7 +427,8 @@ std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& 
         std::filesystem::create_directories(file.parent_path(), error);
     }
     if (std::filesystem::is_directory(file, error)) {
-        return refuse("学习记录 " + where + " 是一个文件夹, 本次不记录学习进度.");
+        return refuseAs(Refusal::Folder,
+                        "学习记录 " + where + " 是一个文件夹, 本次不记录学习进度.");
     }
     const bool exists = std::filesystem::exists(file, error);
     if (reader && !exists) {
@@ -376,8 +438,15 @@ std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& 
     bool readOnly = reader || unwritable;
     std::string name = file.string();
     int flags = SQLITE_OPEN_NOMUTEX;
+    const char* vfs = nullptr;
+    // Whether the log is to be read into the connection's own memory instead of the shared
+    // index beside the record.
+    bool privateIndex = false;
     if (!readOnly) {
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        if (exists) {
+            GiveSideFilesBack(file);
+        }
     } else if (std::error_code noLog;
                unwritable && (!std::filesystem::exists(where + "-wal", noLog) ||
                               std::filesystem::file_size(where + "-wal", noLog) == 0)) {
@@ -385,19 +454,34 @@ std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& 
         // they would keep the record unwritable once the learner gives it back its permission.
         flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
         name = UriOf(file) + "?immutable=1";
+    } else if (unwritable && !std::filesystem::exists(where + "-shm", noLog)) {
+        // A log left behind, and no index beside it, so no connection has the record open: read
+        // the log into memory of our own, as SQLite does for a connection that holds the file
+        // for itself (which a file opened for reading may not take), rather than have SQLite
+        // make an index file that would be as read-only as the record and refuse every write
+        // once the permission is back. Nobody is to write a file without write permission, so
+        // going without locks misses nothing.
+        flags |= SQLITE_OPEN_READONLY;
+        vfs = "unix-none";
+        privateIndex = true;
     } else {
         flags |= SQLITE_OPEN_READONLY;
     }
     sqlite3* database = nullptr;
-    int code = sqlite3_open_v2(name.c_str(), &database, flags, nullptr);
+    int code = sqlite3_open_v2(name.c_str(), &database, flags, vfs);
     std::unique_ptr<CRecordFile> record(new CRecordFile(database, file));
+    if (code == SQLITE_OK && privateIndex) {
+        // Before the first read; and closing leaves the log to the trainer that may write.
+        sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        code = sqlite3_exec(database, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    }
     // What cannot be had at the moment (another program holds the record, or there is no room
     // to make it) is waited for: the record is handed out without its file, the session's
     // changes wait in its queue, and the file is taken up as soon as it can be (Connect).
     const auto later = [&](int failed) -> std::unique_ptr<CRecordFile> {
         const Trouble passing = reader ? Trouble::None : Passing(database, failed, file);
         if (passing == Trouble::None) {
-            return refuse(Describe(failed, file));
+            return refuseAs(RefusalOf(failed), Describe(failed, file));
         }
         if (database != nullptr && sqlite3_get_autocommit(database) == 0) {
             record->Execute("ROLLBACK");
@@ -419,12 +503,14 @@ std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& 
         case Recognised::Unreadable:
             return later(found.code);
         case Recognised::Foreign:
-            return refuse("学习记录 " + where +
-                          " 不是 Verbamatic 的学习记录 (是另一个程序的数据库), 本次不记录学习进度 "
-                          "(文件保持不变).");
+            return refuseAs(Refusal::NotOurs,
+                            "学习记录 " + where +
+                                " 不是 Verbamatic 的学习记录 (是另一个程序的数据库), "
+                                "本次不记录学习进度 (文件保持不变).");
         case Recognised::Newer:
-            return refuse("学习记录 " + where +
-                          " 来自更新版本的 Verbamatic, 本次不记录学习进度 (记录保持不变).");
+            return refuseAs(Refusal::Newer,
+                            "学习记录 " + where +
+                                " 来自更新版本的 Verbamatic, 本次不记录学习进度 (记录保持不变).");
         case Recognised::Empty:
         case Recognised::Ours:
             break;
@@ -445,6 +531,21 @@ std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& 
         record->Tell(Trouble::ReadOnly);
         return record;
     }
+    const int version = found.kind == Recognised::Empty ? 0 : found.version;
+    if (version != CRecordSchema::kVersion || !found.marked) {
+        // In the journal mode the file came with: a step that fails is rolled back and leaves
+        // the file as it was, byte for byte.
+        // Held elsewhere, or no room to make it: waited for (later); any other failure refuses.
+        if (!record->Execute("BEGIN IMMEDIATE")) {
+            return later(sqlite3_errcode(database));
+        }
+        // The mark first, then each version's step, in order, from the one the record has.
+        if (!CRecordSchema::Upgrade(database, version) || !record->Execute("COMMIT")) {
+            const int failed = sqlite3_errcode(database);
+            record->Execute("ROLLBACK");
+            return later(failed);
+        }
+    }
     {
         CRecordStatement wal(database, "PRAGMA journal_mode=WAL");
         if (!wal.Ok() || wal.Step() != SQLITE_ROW) {
@@ -455,29 +556,12 @@ std::unique_ptr<CRecordFile> CRecordFile::OpenFile(const std::filesystem::path& 
         return later(sqlite3_errcode(database));
     }
     // From here on a held record keeps changes back instead of holding up the window.
-    const auto ready = [&] {
-        record->Execute(kSmallLog);
-        sqlite3_busy_timeout(database, kChangeBusyTimeoutMs);
-        return std::move(record);
-    };
-    const int version = found.kind == Recognised::Empty ? 0 : found.version;
-    if (version == CRecordSchema::kVersion && found.marked) {
-        return ready();
+    record->Execute(kSmallLog);
+    sqlite3_busy_timeout(database, kChangeBusyTimeoutMs);
+    if (found.kind == Recognised::Empty) {
+        record->m_verdict = Check::Whole;  // made just now: no page of it to doubt
     }
-    if (!record->Execute("BEGIN IMMEDIATE")) {
-        return later(sqlite3_errcode(database));
-    }
-    // The mark first, then each version's step, in order, from the one the record has.
-    if (!CRecordSchema::Upgrade(database, version) || !record->Execute("COMMIT")) {
-        const int failed = sqlite3_errcode(database);
-        record->Execute("ROLLBACK");
-        return later(failed);
-    }
-    // A new record's pages (or an upgrade's) go into the file itself at once, not only after the
-    // log has gathered enough for its own checkpoint: on a nearly full disk the log would hold
-    // the whole record. Failing, they stay in the log, written all the same.
-    record->Settle();
-    return ready();
+    return record;
 }
 
 bool CRecordFile::Execute(const char* sql) const {

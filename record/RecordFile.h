@@ -39,10 +39,13 @@ public:
     // write permission is opened to be read, with no side files, and writes nothing (said once).
     static std::unique_ptr<CRecordFile> Open(const std::filesystem::path& file,
                                              std::string* problem = nullptr);
+    // Why a record could not be used, for the tools that say it in their own words.
+    enum class Refusal { None, Folder, NotOurs, Newer, Held, Damaged, NoAccess, Other };
     // For the tools that only read it: never creates, migrates or writes anything. Null with an
-    // empty `problem` when there is no record yet.
+    // empty `problem` (and Refusal::None) when there is no record yet.
     static std::unique_ptr<CRecordFile> OpenForReading(const std::filesystem::path& file,
-                                                       std::string* problem = nullptr);
+                                                       std::string* problem = nullptr,
+                                                       Refusal* refusal = nullptr);
     ~CRecordFile();
     CRecordFile(const CRecordFile&) = delete;
     CRecordFile& operator=(const CRecordFile&) = delete;
@@ -53,15 +56,18 @@ public:
     // Whether the file itself is open; reads find nothing until it is.
     bool Opened() const { return m_database != nullptr; }
 
-    // The check of every page started by Open.
+    // The check of every page started by Open (a record made by Open has none to check).
     enum class Check { Running, Whole, Damaged };
     Check Checked() const { return m_verdict.load(); }
+    // Whether the check is under way (changes are held back meanwhile).
+    bool Checking() const;
     void WaitForCheck();
 
     // What the learner is to be told about the record since it was last asked, in the program's
     // words; empty when there is nothing new. Each state of the record is told once.
     std::string TakeNews();
-    // Changes kept back, waiting for the record to take them.
+    // Changes kept back, waiting for the record to take them: also every change made while the
+    // check is under way, until it has answered (and for good if it finds damage).
     bool HasPending() const { return !m_pending.empty(); }
     std::size_t PendingCount() const { return m_pending.size(); }
     // Whether WritePending has more to do: changes kept back, or the record not yet back to
@@ -76,8 +82,9 @@ public:
 
     // A change, as one SQLite result code, goes in behind those kept back. It is written whole
     // or not at all; one that the record cannot take at the moment (a full disk, another
-    // program holding the record) is kept, in order, and written with the next change or by
-    // WritePending; the learner is told once what holds it back. The change may run later, so
+    // program holding the record, the check of its pages not answered yet) is kept, in order,
+    // and written with the next change or by WritePending; the learner is told once what holds
+    // it back. The change may run later, so
     // it owns what it writes.
     WriteOutcome Write(std::function<int()> change);
     // Runs `steps` in one transaction, for a change of more than one statement: committed when
@@ -97,7 +104,7 @@ private:
     CRecordFile(sqlite3* database, std::filesystem::path file);
     static std::unique_ptr<CRecordFile> OpenFile(const std::filesystem::path& file,
                                                  std::string* problem, bool reader,
-                                                 int busyTimeoutMs);
+                                                 int busyTimeoutMs, Refusal* refusal = nullptr);
     // The file taken up, when the record was handed out without it; true when it is open.
     bool Connect();
     bool Execute(const char* sql) const;

@@ -102,16 +102,50 @@ void DayNumberOfStartIn(sqlite3_context* context, int, sqlite3_value** arguments
     sqlite3_result_int64(context, DayNumberOfStart(sqlite3_value_int64(arguments[0])));
 }
 
-// The tables of each schema version, by name.
-const std::vector<std::string>& TablesOf(int version) {
-    static const std::vector<std::string> first{"heard", "library_position", "word_mark"};
-    static const std::vector<std::string> second{"heard", "library_position", "review", "schedule",
-                                                 "word_mark"};
-    return version == 1 ? first : second;
-}
-
 bool Execute(sqlite3* database, const std::string& sql) {
     return sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Every table with its columns, in order, and every view and trigger, one line each: what a
+// database holds, as far as telling a record made before the mark from another program's
+// database goes. Empty lines and an SQLite error code when it cannot be read.
+constexpr const char* kShapeQuery =
+    "SELECT m.type || ' ' || m.name || ' ' || p.name FROM sqlite_master AS m, "
+    "pragma_table_info(m.name) AS p WHERE m.type = 'table' UNION ALL "
+    "SELECT type || ' ' || name FROM sqlite_master WHERE type IN ('view', 'trigger') ORDER BY 1";
+
+// SQLite's own tables (statistics, say) tell nothing of whose the database is.
+bool IsSqlitesOwn(const std::string& line) {
+    return line.starts_with("table sqlite_");
+}
+
+int ShapeOf(sqlite3* database, std::vector<std::string>& shape) {
+    CRecordStatement lines(database, kShapeQuery);
+    if (!lines.Ok()) {
+        return sqlite3_errcode(database);
+    }
+    int code = SQLITE_ROW;
+    while ((code = lines.Step()) == SQLITE_ROW) {
+        shape.push_back(lines.Bytes(0));
+    }
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+// What a record of an unmarked version (1 or 2) holds, made afresh in memory by the same steps.
+const std::vector<std::string>& ShapeOfVersion(int version) {
+    static const auto make = [](int upTo) {
+        std::vector<std::string> shape;
+        sqlite3* database = nullptr;
+        if (sqlite3_open(":memory:", &database) == SQLITE_OK && Execute(database, kSchema) &&
+            (upTo < 2 || Execute(database, kReviews))) {
+            ShapeOf(database, shape);
+        }
+        sqlite3_close(database);
+        return shape;
+    };
+    static const std::vector<std::string> first = make(1);
+    static const std::vector<std::string> second = make(2);
+    return version == 1 ? first : second;
 }
 
 }  // namespace
@@ -130,25 +164,27 @@ CRecordSchema::Recognised CRecordSchema::Recognise(sqlite3* database) {
         return found;
     }
     found.version = static_cast<int>(version.Integer(0));
-    std::vector<std::string> tables;
-    CRecordStatement names(database,
-                           "SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                           "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
-    int code = SQLITE_ROW;
-    while ((code = names.Step()) == SQLITE_ROW) {
-        tables.push_back(names.Bytes(0));
-    }
-    if (code != SQLITE_DONE) {
+    // Views and triggers count as much as tables: a database of views alone is no empty file.
+    std::vector<std::string> shape;
+    if (const int code = ShapeOf(database, shape); code != SQLITE_OK) {
+        // A table this SQLite cannot describe (a module it lacks) is none of ours.
+        if ((code & 0xff) == SQLITE_ERROR && application != kApplicationId) {
+            found.kind = Recognised::Foreign;
+        }
         found.code = code;
         return found;
     }
+    const bool nothing = shape.empty();
+    std::erase_if(shape, IsSqlitesOwn);
     found.marked = application == kApplicationId;
     if (found.marked) {
         found.kind = found.version > kVersion ? Recognised::Newer : Recognised::Ours;
-    } else if (application == 0 && found.version == 0 && tables.empty()) {
+    } else if (application == 0 && found.version == 0 && nothing) {
         found.kind = Recognised::Empty;
     } else if (application == 0 && (found.version == 1 || found.version == 2) &&
-               tables == TablesOf(found.version)) {
+               shape == ShapeOfVersion(found.version)) {
+        // Made before the mark: known by every column of every table, so that another
+        // program's tables of the same names are not taken for ours and changed.
         found.kind = Recognised::Ours;
     } else {
         found.kind = Recognised::Foreign;

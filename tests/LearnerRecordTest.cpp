@@ -149,8 +149,11 @@ TEST_F(LearnerRecord, ARecordHeldElsewhereIsNotWaitedForLong) {
     EXPECT_EQ(record->TakeNews(), "") << "told once";
     sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
-    EXPECT_TRUE(record->WritePending());
+    // Taken up at the next try; what was kept waits for the check of its pages, then goes in.
+    record->WritePending();
     EXPECT_TRUE(record->Opened());
+    record->WaitForCheck();
+    EXPECT_TRUE(record->WritePending());
     EXPECT_EQ(record->MarkOf("earlier"), WordMark::Known);
     EXPECT_EQ(record->MarkOf("meanwhile"), WordMark::New);
 }
@@ -257,6 +260,7 @@ TEST_F(LearnerRecord, ASecondReaderNeitherHidesNorLosesMarks) {
         if (!record || ::write(toParent[1], "o", 1) != 1 || ::read(toChild[0], &go, 1) != 1) {
             ::_exit(1);
         }
+        record->WaitForCheck();  // a change made before it answers is held until it does
         const bool marked = static_cast<bool>(record->SetMark(Word("kept", WordMark::Known), 1));
         if (::write(toParent[1], marked ? "m" : "f", 1) != 1) {
             ::_exit(1);
@@ -327,6 +331,7 @@ TEST_F(LearnerRecord, UndoLeavesAnotherTrainersLaterMark) {
     auto first = OpenRecord();
     auto second = OpenRecord();
     ASSERT_TRUE(first && second);
+    second->WaitForCheck();  // its changes wait for the check of the record it found
     const MarkedWord earlier{"word", "", "m", WordMark::Known, 1};
     ASSERT_TRUE(first->SetMark(earlier, 1));
     const MarkedWord mine{"word", "", "m", WordMark::New, 2};
@@ -544,6 +549,17 @@ std::map<std::string, std::string> FilesBeside(const std::filesystem::path& file
     return files;
 }
 
+// A record as the first trainers left it: no mark, the first schema's tables.
+constexpr const char* kFirstSchema = R"sql(
+CREATE TABLE library_position (library TEXT PRIMARY KEY, position INTEGER NOT NULL,
+  item_count INTEGER NOT NULL, updated INTEGER NOT NULL);
+CREATE TABLE word_mark (word_key TEXT PRIMARY KEY, word BLOB NOT NULL, phonetic BLOB NOT NULL,
+  meaning BLOB NOT NULL, mark INTEGER NOT NULL, marked_at INTEGER NOT NULL);
+CREATE TABLE heard (id INTEGER PRIMARY KEY, word_key TEXT NOT NULL, library TEXT NOT NULL,
+  at INTEGER NOT NULL, listened_ms INTEGER NOT NULL);
+PRAGMA user_version=1;
+)sql";
+
 // The record in the states it was found in by use and abuse, with what the learner is told and
 // what becomes of the learner's work. The learner starts the trainer (the record is opened and
 // its check has ended), marks a word, hears one and leaves a library's position; then whatever
@@ -608,11 +624,11 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
             return std::function<void()>([] { test::CFillingDisk::SetRoom(-1); });
         };
     };
-    const auto anotherProgramsDatabase = [&](const char* sql) {
+    const auto anotherProgramsDatabase = [&](std::string sql) {
         return [this, sql] {
             sqlite3* database = nullptr;
             sqlite3_open(File().c_str(), &database);
-            EXPECT_EQ(sqlite3_exec(database, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
             sqlite3_close(database);
         };
     };
@@ -669,6 +685,13 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
                                                       std::filesystem::perms::group_read);
          },
          nothing, "是只读的", true, false, true},
+        {"read-only, with a log left and no index beside it",
+         [&] {
+             LeaveWalOfAKilledCheckpoint(File());
+             std::filesystem::permissions(File(), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::group_read);
+         },
+         nothing, "是只读的", true, false, true},
         {"read-only, of a version that would need changing",
          [&] {
              OpenRecord().reset();
@@ -686,6 +709,23 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
         {"another program's database, user_version 2",
          anotherProgramsDatabase("CREATE TABLE notes (text TEXT); PRAGMA user_version=2"), nothing,
          "不是 Verbamatic 的学习记录", false, false, true},
+        {"a record of the first schema", anotherProgramsDatabase(kFirstSchema), nothing, "", true,
+         true, false},
+        {"another program's database in WAL mode",
+         anotherProgramsDatabase("PRAGMA journal_mode=WAL; CREATE TABLE notes (text TEXT);"
+                                 "INSERT INTO notes VALUES ('x')"),
+         nothing, "不是 Verbamatic 的学习记录", false, false, true},
+        {"another program's database holding only views",
+         anotherProgramsDatabase("CREATE VIEW numbers AS SELECT 1 AS n"), nothing,
+         "不是 Verbamatic 的学习记录", false, false, true},
+        {"another program's database with the first schema's table names",
+         anotherProgramsDatabase("CREATE TABLE heard (x); CREATE TABLE library_position (x);"
+                                 "CREATE TABLE word_mark (x); PRAGMA user_version=1"),
+         nothing, "不是 Verbamatic 的学习记录", false, false, true},
+        {"a record of the first schema whose upgrade fails (a name it needs is taken)",
+         anotherProgramsDatabase(std::string(kFirstSchema) +
+                                 "CREATE INDEX review_by_time ON heard (at);"),
+         nothing, "无法使用学习记录", false, false, true},
         {"another program's database with the record's tables",
          [&] {
              OpenRecord().reset();
@@ -780,6 +820,168 @@ TEST_F(LearnerRecord, TheRecordInBadStates) {
             for (const std::string& word : moreWords) {
                 EXPECT_EQ(record->MarkOf(word), WordMark::New) << word;
             }
+        }
+    }
+}
+
+// Runs `steps` as a user whom file permissions bind, as they bind a learner: in a child process
+// of an ordinary user's rights where the tests run as root. The folder becomes that user's. True
+// when the steps succeed.
+bool AsAnOrdinaryUser(const std::filesystem::path& folder, const std::function<bool()>& steps) {
+    if (::geteuid() != 0) {
+        return steps();
+    }
+    constexpr uid_t kNobody = 65534;
+    if (::chown(folder.c_str(), kNobody, kNobody) != 0) {
+        return false;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (::lchown(entry.path().c_str(), kNobody, kNobody) != 0) {
+            return false;
+        }
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool done = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 && steps();
+        ::_exit(done ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// A read-only record whose log still holds its last changes is read whole, with nothing made or
+// changed beside it; once its permission is back the next start writes, without the learner
+// deleting anything by hand, also where an earlier start left an index beside it as read-only
+// as the record was then.
+TEST_F(LearnerRecord, AReadOnlyRecordWithALogWritesOnceItsPermissionIsBack) {
+    const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read;
+    const auto readWrite = readOnly | std::filesystem::perms::owner_write;
+    const int inTheLog = 2000;  // the marks LeaveWalOfAKilledCheckpoint leaves, most in the log
+    LeaveWalOfAKilledCheckpoint(File());
+    std::filesystem::permissions(File(), readOnly);
+    const auto before = FilesBeside(File());
+    ASSERT_EQ(before.count("record.sqlite-shm"), 0u);
+    {
+        std::string told;
+        auto record = CLearnerRecord::Open(File(), &told);
+        ASSERT_TRUE(record) << told;
+        told += record->TakeNews();
+        EXPECT_NE(told.find("是只读的"), std::string::npos) << told;
+        EXPECT_EQ(record->CountMarked(WordMark::New), inTheLog) << "read through the log";
+        auto reader = CLearnerRecord::OpenForReading(File());
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(reader->CountMarked(WordMark::New), inTheLog);
+    }
+    EXPECT_EQ(FilesBeside(File()), before) << "nothing made or changed beside the record";
+
+    const struct {
+        const char* name;
+        bool readOnlyIndexLeft;  // as a read-only start of an earlier version left it
+    } cases[] = {{"after a read-only start", false},
+                 {"with an earlier version's read-only index beside it", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(File().parent_path());
+        LeaveWalOfAKilledCheckpoint(File());
+        std::filesystem::permissions(File(), readOnly);
+        if (c.readOnlyIndexLeft) {
+            sqlite3* earlier = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(File().c_str(), &earlier, SQLITE_OPEN_READONLY, nullptr),
+                      SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(earlier, "SELECT count(*) FROM word_mark", nullptr, nullptr,
+                                   nullptr),
+                      SQLITE_OK);
+            sqlite3_close(earlier);
+            ASSERT_TRUE(std::filesystem::exists(File().string() + "-shm"));
+        } else {
+            ASSERT_TRUE(CLearnerRecord::Open(File()));
+        }
+        std::filesystem::permissions(File(), readWrite);
+        EXPECT_TRUE(AsAnOrdinaryUser(dir.path(), [&] {
+            std::string told;
+            auto record = CLearnerRecord::Open(File(), &told);
+            if (!record) {
+                return false;
+            }
+            record->WaitForCheck();
+            const bool written =
+                record->SetMark(Word("again", WordMark::Known), 1) == WriteOutcome::Written;
+            return written && record->TakeNews().empty() &&
+                   record->CountMarked(WordMark::New) == inTheLog;
+        }));
+        auto record = OpenRecord();
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->MarkOf("again"), WordMark::Known);
+        EXPECT_EQ(record->CountMarked(WordMark::New), inTheLog);
+    }
+}
+
+// A change made while the check of every page is still under way waits for its answer: it goes
+// in once the check finds the record whole (also when the record is closed first), and never
+// into a record the check finds damaged, which stays as it was, byte for byte.
+TEST_F(LearnerRecord, ChangesWaitForTheCheckOfThePages) {
+    const struct {
+        const char* name;
+        bool damaged;
+        bool closedAtOnce;  // the trainer ends before the check answers
+    } cases[] = {{"whole", false, false},
+                 {"whole, closed before the check answers", false, true},
+                 {"damaged where the change does not reach", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(File().parent_path());
+        OpenRecord().reset();
+        {
+            // Enough pages that the check takes a while; the changes below touch none of them.
+            sqlite3* database = nullptr;
+            ASSERT_EQ(sqlite3_open(File().c_str(), &database), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(database,
+                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM "
+                                   "n WHERE i < 60000) INSERT INTO heard (word_key, library, at, "
+                                   "listened_ms) SELECT 'word number ' || i, "
+                                   "'a library with a long name.lib', i, 2000 FROM n",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(database);
+        }
+        if (c.damaged) {
+            OverwriteAPage(File());
+        }
+        const auto before = FilesBeside(File());
+        std::string told;
+        {
+            auto record = OpenRecord();
+            ASSERT_TRUE(record);
+            // At once, as a learner marking the first word shown.
+            const WriteOutcome marked = record->SetMark(Word("early", WordMark::Known), 1);
+            const WriteOutcome placed = record->SavePosition("四级.lib", {3, 10}, 1);
+            told += record->TakeNews();
+            if (c.damaged) {
+                EXPECT_NE(marked, WriteOutcome::Written);
+                EXPECT_NE(placed, WriteOutcome::Written);
+            }
+            if (!c.closedAtOnce) {
+                record->WaitForCheck();
+                EXPECT_EQ(record->WritePending(), !c.damaged);
+                told += record->TakeNews();
+                EXPECT_EQ(record->HasPending(), c.damaged) << "kept, never dropped";
+                EXPECT_EQ(record->SetMark(Word("later", WordMark::Known), 2),
+                          c.damaged ? WriteOutcome::Refused : WriteOutcome::Written);
+                told += record->TakeNews();
+            }
+        }
+        if (c.damaged) {
+            const auto at = told.find("已损坏");
+            EXPECT_NE(at, std::string::npos) << told;
+            EXPECT_EQ(told.find("已损坏", at + 1), std::string::npos) << "told once: " << told;
+            EXPECT_EQ(FilesBeside(File()), before);
+        } else {
+            EXPECT_EQ(told, "");
+            auto record = OpenRecord();
+            ASSERT_TRUE(record);
+            EXPECT_EQ(record->MarkOf("early"), WordMark::Known);
+            EXPECT_EQ(record->Position("四级.lib"), (LibraryPosition{3, 10}));
         }
     }
 }

@@ -236,6 +236,7 @@ TEST_F(Progress, AFirstVersionRecordIsMigrated) {
     }
     record = CLearnerRecord::Open(file);
     ASSERT_TRUE(record);
+    record->WaitForCheck();  // changes wait for the check of the pages
     EXPECT_EQ(record->Position("四级.lib"), (LibraryPosition{5, 10}));
     const CReviewScheduler scheduler(0.9);
     EXPECT_TRUE(CReviewBook(*record, scheduler).Review({"a", "", ""}, Grade::Good, 100));

@@ -61,6 +61,40 @@ check "known words: the summary counts the words recorded" grep -q "已导出 2 
 check "--all records every word" bash -c "grep -xE '[0-9]+' all.vtt | tr '\n' ' ' | grep -qx '1 2 3 '"
 rm -f first.wav first.vtt known.wav known.vtt all.wav all.vtt
 
+# A record that is there but cannot be read: which words are known is not known, so nothing is
+# exported unless --all asks for every word; the tool says so in its own words, not the trainer's.
+record="$work/data/Verbamatic/record.sqlite"
+hold_record() {  # another program holds the record for itself until killed
+  python3 -c 'import sqlite3,sys,time,pathlib; d=sqlite3.connect(sys.argv[1], isolation_level=None)
+d.execute("PRAGMA locking_mode=EXCLUSIVE"); d.execute("BEGIN EXCLUSIVE"); d.execute("COMMIT")
+pathlib.Path(sys.argv[2]).touch(); time.sleep(120)' "$record" "$work/held" &
+  holder=$!
+  for _ in $(seq 100); do [ -e "$work/held" ] && break; sleep 0.1; done
+}
+release_record() { kill "$holder"; wait "$holder" 2>/dev/null; rm -f "$work/held"; }
+replace_record() { cp "$record" "$work/record.kept"; printf 'not a database at all%.0s' $(seq 100) >"$record"; }
+restore_record() { mv "$work/record.kept" "$record"; }
+for unreadable in "held by another program:hold_record:release_record:独占" \
+                  "not a record:replace_record:restore_record:不是 Verbamatic 的学习记录"; do
+  IFS=: read -r name make undo why <<<"$unreadable"
+  $make
+  "$exporter" three.lib unread.wav >unread.out 2>unread.err
+  status=$?
+  check "$name: without --all nothing is exported (got $status)" test "$status" -eq 1
+  check "$name: it says the known words could not be read" grep -q "读不出哪些单词已经认识" unread.err
+  check "$name: and why" grep -q "$why" unread.err || cat unread.err
+  check "$name: and what --all would do" grep -q -- "--all" unread.err
+  check "$name: in its own words, not the trainer's" bash -c "! grep -q '本次不记录' unread.err"
+  check "$name: no file is left" test ! -e unread.wav -a ! -e unread.vtt
+  "$exporter" --all three.lib unread.wav >unread.out 2>unread.err
+  status=$?
+  check "$name: --all exports every word (got $status)" test "$status" -eq 0 || cat unread.err
+  check "$name: --all records items 1 to 3" \
+    bash -c "grep -xE '[0-9]+' unread.vtt | tr '\n' ' ' | grep -qx '1 2 3 '"
+  rm -f unread.wav unread.vtt
+  $undo
+done
+
 for bad in "three.lib out.aac:不支持的音频格式" "missing.lib out.mp3:无法打开词库" \
            "three.lib nowhere/out.mp3:文件夹不存在" "--settings=$work/none.reg three.lib out.mp3:设置文件"; do
   arguments=${bad%%:*}

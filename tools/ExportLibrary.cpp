@@ -42,7 +42,8 @@ void PrintUsage(std::FILE* out) {
                  "选项:\n"
                  "  --from N         从第 N 个单词开始 (默认 1)\n"
                  "  --to M           到第 M 个单词为止 (默认到词库末尾)\n"
-                 "  --all            也录已认识的单词 (默认和训练时一样跳过它们)\n"
+                 "  --all            也录已认识的单词 (默认和训练时一样跳过它们; 读不出学习记录时\n"
+                 "                   不加 --all 就不导出)\n"
                  "  --settings 文件  用另一个设置文件 (默认 %s)\n"
                  "  --threads N      用几个线程合成语音: 1 只用一个处理器核心, 2 或更多把英文单词\n"
                  "                   放在另一个线程里提前合成 (默认 2); 录音都一样\n"
@@ -242,7 +243,13 @@ int main(int argc, char** argv) {
     CRecordKnownWords known;
     std::string problem;
     if (!known.Load(library, options, all, CLearnerRecord::DefaultFile(), &problem)) {
-        std::fprintf(stderr, "%s\n", problem.c_str());  // every word is recorded then
+        // Recording the known words too would give a file other than the one asked for: only
+        // --all asks for that.
+        std::fprintf(stderr,
+                     "读不出哪些单词已经认识: %s.\n"
+                     "没有导出. 要连同已认识的单词一起录, 加上 --all.\n",
+                     problem.c_str());
+        return 1;
     }
     CLibraryExporter exporter;
     exporter.SetWordFilter(known.Filter());

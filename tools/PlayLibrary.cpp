@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     CRecordKnownWords known;
     std::string problem;
     if (!known.Load(libraryFile, options, all, CLearnerRecord::DefaultFile(), &problem)) {
-        std::fprintf(stderr, "%s\n", problem.c_str());  // every word is played then
+        std::fprintf(stderr, "读不出哪些单词已经认识: %s. 这次播放全部单词.\n", problem.c_str());
     }
     const auto output = CAudioOutput::Create({});
     std::unique_ptr<ISoundSink> chinese = output->NewSink();
