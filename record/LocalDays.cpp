@@ -3,21 +3,29 @@
 #include <cstdlib>
 #include <ctime>
 #include <initializer_list>
+#include <optional>
 
 namespace verbamatic {
 
 namespace {
 
 std::tm LocalTime(std::int64_t time);
+std::int64_t DaysOf(std::int64_t seconds);
 
-// Midnight of the local calendar day `tm` names, `dayOffset` days on. Where the clocks jump over
-// midnight there is none; the day then starts at the first moment it has. Where they go back
-// over it, midnight comes twice, and the day starts at the first.
-std::int64_t Midnight(std::tm day, int dayOffset) {
-    day.tm_mday += dayOffset;
-    day.tm_hour = 0;
-    day.tm_min = 0;
-    day.tm_sec = 0;
+constexpr std::int64_t kDay = 24 * 3600;
+
+// The date of `tm` (its fields as they stand, normalised) as days since 1970-01-01.
+std::int64_t DayNumberOfDate(std::tm date) {
+    date.tm_hour = 12;
+    date.tm_min = 0;
+    date.tm_sec = 0;
+    date.tm_isdst = 0;
+    return DaysOf(static_cast<std::int64_t>(timegm(&date)));
+}
+
+// As Midnight below, by mktime: it searches far and wide when asked for summer time in a zone
+// that has none, and glibc parses the zone's rule again at every step of the search.
+std::int64_t MidnightBySearch(std::tm day) {
     std::tm any = day;
     any.tm_isdst = -1;
     std::int64_t start = static_cast<std::int64_t>(std::mktime(&any));
@@ -34,6 +42,37 @@ std::int64_t Midnight(std::tm day, int dayOffset) {
     return start;
 }
 
+// Midnight of the local calendar day `tm` names, `dayOffset` days on. Where the clocks jump over
+// midnight there is none; the day then starts at the first moment it has. Where they go back
+// over it, midnight comes twice, and the day starts at the first.
+//
+// Only the offsets in force the day before and on the day itself can put a midnight there, so
+// those two are tried, each checked by converting it back; only a day without a midnight takes
+// the search. A chart of a year or a record of years converts thousands of days.
+std::int64_t Midnight(std::tm day, int dayOffset) {
+    day.tm_mday += dayOffset;
+    day.tm_hour = 0;
+    day.tm_min = 0;
+    day.tm_sec = 0;
+    const std::int64_t dayNumber = DayNumberOfDate(day);
+    const std::int64_t guess = dayNumber * kDay - day.tm_gmtoff;
+    std::optional<std::int64_t> first;
+    for (const std::int64_t near : {guess - 12 * 3600, guess + 12 * 3600}) {
+        const std::int64_t offset = LocalTime(near).tm_gmtoff;
+        const std::int64_t midnight = dayNumber * kDay - offset;
+        // In force there too, the offset makes it 00:00:00 on that date.
+        if (LocalTime(midnight).tm_gmtoff == offset && (!first || midnight < *first)) {
+            first = midnight;
+        }
+    }
+    if (first) {
+        return *first;
+    }
+    // mktime normalises the date itself.
+    day.tm_isdst = -1;
+    return MidnightBySearch(day);
+}
+
 std::tm LocalTime(std::int64_t time) {
     const std::time_t value = static_cast<std::time_t>(time);
     std::tm local{};
@@ -43,7 +82,6 @@ std::tm LocalTime(std::int64_t time) {
 
 // Floor division: dates before 1970 have negative numbers.
 std::int64_t DaysOf(std::int64_t seconds) {
-    constexpr std::int64_t kDay = 24 * 3600;
     return seconds / kDay - (seconds % kDay < 0 ? 1 : 0);
 }
 
@@ -83,17 +121,11 @@ int LocalDaysBetween(std::int64_t from, std::int64_t to) {
 }
 
 std::int64_t LocalDayNumber(std::int64_t time) {
-    std::tm date = LocalTime(time);
-    date.tm_hour = 0;
-    date.tm_min = 0;
-    date.tm_sec = 0;
-    date.tm_isdst = 0;
-    // The calendar date read as if it were UTC: the days since 1970 of the date itself.
-    return DaysOf(static_cast<std::int64_t>(timegm(&date)));
+    // The local clock's reading taken as UTC: the days since 1970 of the date itself.
+    return DaysOf(time + LocalTime(time).tm_gmtoff);
 }
 
 std::int64_t DayNumberOfStart(std::int64_t dayStart) {
-    constexpr std::int64_t kDay = 24 * 3600;
     constexpr std::int64_t kWestmost = -12 * 3600;
     constexpr std::int64_t kEastmost = 14 * 3600;
     const std::int64_t here = LocalTime(dayStart).tm_gmtoff;
