@@ -1,6 +1,7 @@
 #include "ProgressFigures.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -13,13 +14,23 @@ namespace {
 
 constexpr std::size_t kDaysAhead = 7;
 
-std::optional<std::int64_t> FirstStudyFrom(const CLearnerRecord& record, std::int64_t time) {
-    const auto heard = record.FirstHeardFrom(time);
-    const auto reviewed = record.FirstReviewFrom(time);
-    if (heard && reviewed) {
-        return std::min(*heard, *reviewed);
+// The dates up to `today` with something at them, by seeking from each date's first instant to
+// the next date's start: one seek and one conversion per date, however many rows a date holds.
+template <typename FirstFrom>
+std::vector<std::int64_t> DatesWith(FirstFrom firstFrom, std::int64_t today) {
+    std::vector<std::int64_t> dates;
+    for (auto time = firstFrom(std::numeric_limits<std::int64_t>::min()); time;) {
+        const std::int64_t date = LocalDayNumber(*time);
+        if (date > today) {
+            break;  // left by a clock set back since
+        }
+        // A clock gone back over midnight can bring an earlier date back: counted already.
+        if (dates.empty() || date > dates.back()) {
+            dates.push_back(date);
+        }
+        time = firstFrom(std::max(DayNumberStart(date + 1), *time + 1));
     }
-    return heard ? heard : reviewed;
+    return dates;
 }
 
 // Whether the date `later` follows `earlier` as the learner lived it: the next date, or one
@@ -36,26 +47,23 @@ bool Follows(std::int64_t earlier, std::int64_t later) {
 }  // namespace
 
 StudyRuns ReadStudyRuns(const CLearnerRecord& record, std::int64_t now) {
-    StudyRuns runs;
     const std::int64_t today = LocalDayNumber(now);
-    std::optional<std::int64_t> lastDay;
+    // Days heard and days reviewed apart, each seeking only through its own days, then merged.
+    const std::vector<std::int64_t> heard =
+        DatesWith([&](std::int64_t time) { return record.FirstHeardFrom(time); }, today);
+    const std::vector<std::int64_t> reviewed =
+        DatesWith([&](std::int64_t time) { return record.FirstReviewFrom(time); }, today);
+    std::vector<std::int64_t> studied;
+    studied.reserve(heard.size() + reviewed.size());
+    std::set_union(heard.begin(), heard.end(), reviewed.begin(), reviewed.end(),
+                   std::back_inserter(studied));
+    StudyRuns runs;
     int run = 0;
-    // By dates: one seek per study day and one conversion for what it finds, however many
-    // reviews a day holds; a record of years costs what its study days cost.
-    for (auto time = FirstStudyFrom(record, std::numeric_limits<std::int64_t>::min()); time;) {
-        const std::int64_t day = LocalDayNumber(*time);
-        if (day > today) {
-            break;
-        }
-        // A clock gone back over midnight can bring an earlier date back: counted already.
-        if (!lastDay || day > *lastDay) {
-            run = lastDay && Follows(*lastDay, day) ? run + 1 : 1;
-            runs.longest = std::max(runs.longest, run);
-            lastDay = day;
-        }
-        time = FirstStudyFrom(record, std::max(DayNumberStart(day + 1), *time + 1));
+    for (std::size_t i = 0; i < studied.size(); ++i) {
+        run = i > 0 && Follows(studied[i - 1], studied[i]) ? run + 1 : 1;
+        runs.longest = std::max(runs.longest, run);
     }
-    if (lastDay && (*lastDay == today || Follows(*lastDay, today))) {
+    if (!studied.empty() && (studied.back() == today || Follows(studied.back(), today))) {
         runs.daysInARow = run;
     }
     return runs;

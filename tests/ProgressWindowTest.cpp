@@ -325,6 +325,28 @@ TEST(MidnightTimer, WaitsForJustPastTheNextLocalMidnight) {
     EXPECT_EQ(rolled, 1);
 }
 
+// A key in the daily limit counts the window's forecast again from what was read: what a read
+// under that limit gives, with no read.
+TEST_F(ProgressWindow, TheDailyLimitRecountsTheForecastWithoutReading) {
+    FillRecord();
+    options.DailyReviewLimit = 100;
+    RecordControl control(options, record.get());
+    CProgressWindow window(control);
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(window.HistoriesShown() > 0, 5000);
+    ASSERT_NE(ReadProgressHistory(*record, SecondsNow(), 1).forecast,
+              ReadProgressHistory(*record, SecondsNow(), 100).forecast)
+        << "a record where the limit matters";
+    for (const int limit : {1, 7, 0, 100}) {
+        options.DailyReviewLimit = limit;
+        window.ReviewLimitChanged();
+        EXPECT_EQ(window.History().forecast, ReadProgressHistory(*record, SecondsNow(), limit).forecast)
+            << limit;
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(window.HistoriesShown(), 1) << "nothing read again";
+}
+
 // The 进度 tab reads on a thread of its own: shown, it says "读取中..." (no zeros) and the window
 // goes on; then come the record's figures. A key in the daily limit counts 复习 again from them
 // without reading the record.
