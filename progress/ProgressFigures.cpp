@@ -14,15 +14,16 @@ namespace {
 
 constexpr std::size_t kDaysAhead = 7;
 
-// The dates up to `today` with something at them, by seeking from each date's first instant to
-// the next date's start: one seek and one conversion per date, however many rows a date holds.
+// The dates before `until` with something at them, by seeking from each date's first instant
+// to the next date's start: one seek and one conversion per date, however many rows a date
+// holds.
 template <typename FirstFrom>
-std::vector<std::int64_t> DatesWith(FirstFrom firstFrom, std::int64_t today) {
+std::vector<std::int64_t> DatesWith(FirstFrom firstFrom, std::int64_t until) {
     std::vector<std::int64_t> dates;
     for (auto time = firstFrom(std::numeric_limits<std::int64_t>::min()); time;) {
         const std::int64_t date = LocalDayNumber(*time);
-        if (date > today) {
-            break;  // left by a clock set back since
+        if (date >= until) {
+            break;  // after today: left by a clock set back since
         }
         // A clock gone back over midnight can bring an earlier date back: counted already.
         if (dates.empty() || date > dates.back()) {
@@ -31,6 +32,19 @@ std::vector<std::int64_t> DatesWith(FirstFrom firstFrom, std::int64_t today) {
         time = firstFrom(std::max(DayNumberStart(date + 1), *time + 1));
     }
     return dates;
+}
+
+// Days heard and days reviewed before `until`, each walk seeking only through its own days.
+std::vector<std::int64_t> StudyDatesBefore(const CLearnerRecord& record, std::int64_t until) {
+    const std::vector<std::int64_t> heard =
+        DatesWith([&](std::int64_t time) { return record.FirstHeardFrom(time); }, until);
+    const std::vector<std::int64_t> reviewed =
+        DatesWith([&](std::int64_t time) { return record.FirstReviewFrom(time); }, until);
+    std::vector<std::int64_t> studied;
+    studied.reserve(heard.size() + reviewed.size());
+    std::set_union(heard.begin(), heard.end(), reviewed.begin(), reviewed.end(),
+                   std::back_inserter(studied));
+    return studied;
 }
 
 // Whether the date `later` follows `earlier` as the learner lived it: the next date, or one
@@ -44,19 +58,7 @@ bool Follows(std::int64_t earlier, std::int64_t later) {
     return later > earlier;
 }
 
-}  // namespace
-
-StudyRuns ReadStudyRuns(const CLearnerRecord& record, std::int64_t now) {
-    const std::int64_t today = LocalDayNumber(now);
-    // Days heard and days reviewed apart, each seeking only through its own days, then merged.
-    const std::vector<std::int64_t> heard =
-        DatesWith([&](std::int64_t time) { return record.FirstHeardFrom(time); }, today);
-    const std::vector<std::int64_t> reviewed =
-        DatesWith([&](std::int64_t time) { return record.FirstReviewFrom(time); }, today);
-    std::vector<std::int64_t> studied;
-    studied.reserve(heard.size() + reviewed.size());
-    std::set_union(heard.begin(), heard.end(), reviewed.begin(), reviewed.end(),
-                   std::back_inserter(studied));
+StudyRuns StudyRunsOf(const std::vector<std::int64_t>& studied, std::int64_t today) {
     StudyRuns runs;
     int run = 0;
     for (std::size_t i = 0; i < studied.size(); ++i) {
@@ -67,6 +69,26 @@ StudyRuns ReadStudyRuns(const CLearnerRecord& record, std::int64_t now) {
         runs.daysInARow = run;
     }
     return runs;
+}
+
+}  // namespace
+
+StudyRuns ReadStudyRuns(const CLearnerRecord& record, std::int64_t now) {
+    const std::int64_t today = LocalDayNumber(now);
+    return StudyRunsOf(StudyDatesBefore(record, today + 1), today);
+}
+
+StudyRuns ReadStudyRuns(const CLearnerRecord& record, std::int64_t now,
+                        const std::vector<DayFigures>& days) {
+    const std::int64_t today = LocalDayNumber(now);
+    const std::int64_t first = today - static_cast<std::int64_t>(days.size()) + 1;
+    std::vector<std::int64_t> studied = StudyDatesBefore(record, first);
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        if (days[i].wordsHeard > 0 || days[i].reviews > 0) {
+            studied.push_back(first + static_cast<std::int64_t>(i));
+        }
+    }
+    return StudyRunsOf(studied, today);
 }
 
 std::vector<DayFigures> ReadDayFigures(const CLearnerRecord& record, std::int64_t now, int days) {

@@ -54,6 +54,10 @@ struct StudyRuns {
 // Over the whole record, up to the day holding `now` (days after it, left by a clock set back
 // since, do not count).
 StudyRuns ReadStudyRuns(const CLearnerRecord& record, std::int64_t now);
+// The same, with the last days already read (as ReadDayFigures reads them up to `now`): only
+// the dates before them are sought in the record.
+StudyRuns ReadStudyRuns(const CLearnerRecord& record, std::int64_t now,
+                        const std::vector<DayFigures>& days);
 
 // What 复习 offers today under the daily review limit (0: none): read once, recounted for each
 // limit without the record.

@@ -23,23 +23,18 @@ std::int64_t DayNumberOfDate(std::tm date) {
     return DaysOf(static_cast<std::int64_t>(timegm(&date)));
 }
 
-// As Midnight below, by mktime: it searches far and wide when asked for summer time in a zone
-// that has none, and glibc parses the zone's rule again at every step of the search.
-std::int64_t MidnightBySearch(std::tm day) {
-    std::tm any = day;
-    any.tm_isdst = -1;
-    std::int64_t start = static_cast<std::int64_t>(std::mktime(&any));
-    for (const int summer : {0, 1}) {
-        std::tm probe = day;
-        probe.tm_isdst = summer;
-        const auto midnight = static_cast<std::int64_t>(std::mktime(&probe));
-        const std::tm back = LocalTime(midnight);
-        if (back.tm_hour == 0 && back.tm_min == 0 && back.tm_mday == any.tm_mday &&
-            back.tm_mon == any.tm_mon && back.tm_year == any.tm_year && midnight < start) {
-            start = midnight;
-        }
+// The first moment of the date `dayNumber` by halving: where the clocks skip its midnight, the
+// first they show of it; where they skip the whole date, the start of the next. mktime is no
+// help there: what it makes of a time that never was depends on what it was asked before.
+std::int64_t FirstMomentOf(std::int64_t dayNumber) {
+    // With offsets from UTC-12 to UTC+14 the date starts between these two.
+    std::int64_t before = dayNumber * kDay - 15 * 3600;
+    std::int64_t from = dayNumber * kDay + 13 * 3600;
+    while (from - before > 1) {
+        const std::int64_t middle = before + (from - before) / 2;
+        (LocalDayNumber(middle) >= dayNumber ? from : before) = middle;
     }
-    return start;
+    return from;
 }
 
 // Midnight of the local calendar day `tm` names, `dayOffset` days on. Where the clocks jump over
@@ -47,8 +42,10 @@ std::int64_t MidnightBySearch(std::tm day) {
 // over it, midnight comes twice, and the day starts at the first.
 //
 // Only the offsets in force the day before and on the day itself can put a midnight there, so
-// those two are tried, each checked by converting it back; only a day without a midnight takes
-// the search. A chart of a year or a record of years converts thousands of days.
+// those two are tried, each checked by converting it back; only a day without a midnight is
+// sought by halving. A chart of a year or a record of years converts thousands of days, and
+// glibc's mktime, asked for summer time in a zone that has none, searches far and wide and
+// parses the zone's rule again at every step.
 std::int64_t Midnight(std::tm day, int dayOffset) {
     day.tm_mday += dayOffset;
     day.tm_hour = 0;
@@ -65,12 +62,7 @@ std::int64_t Midnight(std::tm day, int dayOffset) {
             first = midnight;
         }
     }
-    if (first) {
-        return *first;
-    }
-    // mktime normalises the date itself.
-    day.tm_isdst = -1;
-    return MidnightBySearch(day);
+    return first ? *first : FirstMomentOf(dayNumber);
 }
 
 std::tm LocalTime(std::int64_t time) {

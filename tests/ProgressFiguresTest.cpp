@@ -61,6 +61,21 @@ TEST(LocalDays, StartAtLocalMidnight) {
     }
 }
 
+// Where a zone skipped a whole date (Apia crossed the date line after 29 December 2011), the
+// date starts where the next does: a day of no length, whatever was converted before it.
+TEST(LocalDays, ADateTheZoneSkippedHasNoLength) {
+    InZone zone("Pacific/Apia");
+    const std::int64_t skipped = LocalDayNumber(Local(2011, 12, 29, 12)) + 1;
+    for (const int hintYear : {2011, 2012}) {
+        // glibc's mktime guesses from the offset of what it converted last.
+        Local(hintYear, hintYear == 2011 ? 6 : 1, 15, 12);
+        SCOPED_TRACE(hintYear);
+        EXPECT_EQ(DayNumberStart(skipped), DayNumberStart(skipped + 1));
+        EXPECT_EQ(LocalDayNumber(DayNumberStart(skipped)), skipped + 1);
+        EXPECT_EQ(DayNumberStart(skipped + 1) - DayNumberStart(skipped - 1), 24 * 3600);
+    }
+}
+
 class Progress : public ::testing::Test {
 protected:
     Progress() : zone("Asia/Shanghai") {
@@ -400,6 +415,11 @@ TEST(StudyRuns, GoByDatesWhereTheClocksAndZonesChange) {
         const InZone zone(c.countedIn);
         EXPECT_EQ(ReadStudyRuns(*record, now), c.runs);
         EXPECT_EQ(ReadProgressFigures(*record, now).daysInARow, c.runs.daysInARow);
+        // With the chart's last days read already, as the progress window counts them.
+        for (const int days : {1, 2, 3, 30}) {
+            EXPECT_EQ(ReadStudyRuns(*record, now, ReadDayFigures(*record, now, days)), c.runs)
+                << days << " days read";
+        }
     }
 }
 
