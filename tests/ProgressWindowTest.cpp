@@ -340,7 +340,8 @@ TEST_F(ProgressWindow, TheDailyLimitRecountsTheForecastWithoutReading) {
     for (const int limit : {1, 7, 0, 100}) {
         options.DailyReviewLimit = limit;
         window.ReviewLimitChanged();
-        EXPECT_EQ(window.History().forecast, ReadProgressHistory(*record, SecondsNow(), limit).forecast)
+        EXPECT_EQ(window.History().forecast,
+                  ReadProgressHistory(*record, SecondsNow(), limit).forecast)
             << limit;
     }
     QTest::qWait(50);

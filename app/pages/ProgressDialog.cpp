@@ -219,7 +219,8 @@ void CProgressDialog::Show(int asked, ProgressFigures figures) {
 }
 
 void CProgressDialog::ShowOffered() {
-    m_offeredToday = verbamatic::OfferedToday(m_figures, m_control.GetOptions().DailyReviewLimit.load());
+    m_offeredToday =
+        verbamatic::OfferedToday(m_figures, m_control.GetOptions().DailyReviewLimit.load());
     QStringList ahead;
     for (const std::int64_t count : m_figures.dueAhead) {
         ahead << QString::number(count);
@@ -232,10 +233,9 @@ void CProgressDialog::ShowOffered() {
 }
 
 void CProgressDialog::DisableReviewIf(bool nothingOffered) {
-    // A button with the keyboard that is disabled hands it to the next control, the daily
-    // limit, where a stray key would change it: the window's button takes it instead. The
-    // figures come after the learner may have come back to the button.
-    // The window's own keyboard widget, active or not: Qt moves that one on.
+    // A button with the keyboard (the window's, active or not) that is disabled hands it to the
+    // next control, the daily limit, where a stray key would change it: the window's button
+    // takes it instead. The figures come after the learner may have come back to the button.
     if (nothingOffered && window()->focusWidget() == m_ui->buttonReview) {
         m_ui->buttonProgressWindow->setFocus(Qt::OtherFocusReason);
     }

@@ -328,8 +328,8 @@ void CProgressWindow::ApplyReviewLimit() {
         starts.push_back(day.dayStart);
         due.push_back(day.due);
     }
-    m_history.forecast = ForecastWithLimit(starts, due, m_control.GetOptions().DailyReviewLimit.load(),
-                                           m_history.reviewedToday);
+    m_history.forecast = ForecastWithLimit(
+        starts, due, m_control.GetOptions().DailyReviewLimit.load(), m_history.reviewedToday);
 }
 
 void CProgressWindow::Show(ProgressHistory history) {
