@@ -139,11 +139,11 @@ int main(int argc, char** argv) {
     std::printf("progress tab, 100,000 words, 1,000,000 reviews, 1,000 days in a row (%d counted), "
                 "Asia/Shanghai:\n"
                 "  figures read %.1f ms cold, %.1f ms warm (median of 15); processor time %.1f ms and "
-                "%.1f ms\n"
+                "%.1f ms (least %.1f ms)\n"
                 "  tab from shown to its figures painted %.1f ms cold, %.1f ms warm (median of 15)\n"
                 "  a key in the daily limit %.2f ms at most (30 keys), record read again: %s\n"
                 "  longest call on the window thread %.1f ms (%s); by processor time %.1f ms (%s)\n",
-                daysInARow, coldRead, Median(reads), coldCpu, Median(cpu), coldShown, Median(shown), longestKey,
+                daysInARow, coldRead, Median(reads), coldCpu, Median(cpu), *std::min_element(cpu.begin(), cpu.end()), coldShown, Median(shown), longestKey,
                 readAgain ? "yes" : "no", application.LongestMs(), application.Longest().c_str(), application.LongestCpuMs(),
                 application.LongestCpu().c_str());
     return 0;

@@ -157,13 +157,13 @@ int main(int argc, char** argv) {
     std::printf("progress window, 100,000 words, 1,000,000 reviews, 1,000 days, Asia/Shanghai, "
                 "1366x768:\n"
                 "  history read %.1f ms cold, %.1f ms warm (median of 7); processor time %.1f ms and "
-                "%.1f ms\n"
+                "%.1f ms (least %.1f ms)\n"
                 "  first window: first paint %.1f ms, with the record's figures %.1f ms (cold)\n"
                 "  later windows: %.1f ms and %.1f ms (median of 7)\n"
                 "  an open window read again and painted %.1f ms (median of 7)\n"
                 "  a key in the daily limit %.2f ms at most (30 keys), record read again: %s\n"
                 "  longest call on the window thread %.1f ms (%s); by processor time %.1f ms (%s)\n",
-                coldRead, Median(reads), coldCpu, Median(cpu), firstFirst, firstFilled, Median(firsts), Median(filled),
+                coldRead, Median(reads), coldCpu, Median(cpu), *std::min_element(cpu.begin(), cpu.end()), firstFirst, firstFilled, Median(firsts), Median(filled),
                 Median(again), longestKey, window.HistoriesShown() != shown ? "yes" : "no",
                 application.LongestMs(), application.Longest().c_str(), application.LongestCpuMs(),
                 application.LongestCpu().c_str());
