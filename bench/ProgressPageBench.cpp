@@ -59,10 +59,12 @@ double Median(std::vector<double> times) {
     return times[times.size() / 2];
 }
 
+// Sleeps until an event comes, as the window's own loop does: processEvents with a time limit
+// would spin through it and take a core from the reader.
 template <typename Condition>
 void WaitUntil(Condition done) {
     while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
@@ -103,6 +105,9 @@ int main(int argc, char** argv) {
     cpu.erase(cpu.begin());
 
     auto record = CLearnerRecord::Open(file);
+    // The start-up's page check of the record reads all of it on a thread of its own: over
+    // before anything is timed.
+    record->WaitForCheck();
     COptions options(dir.path() / "settings.reg");
     options.DailyReviewLimit = 100;
     RecordOnly control(options, *record);
@@ -117,10 +122,12 @@ int main(int argc, char** argv) {
     const double coldShown = Ms(Clock::now() - start);
     // Read again as the record changes.
     std::vector<double> shown;
+    std::vector<double> came;
     for (int i = 0; i < 15; ++i) {
         start = Clock::now();
         application.Timed("Refresh", [&] { page.Refresh(); });
         WaitUntil([&] { return !page.IsReading(); });
+        came.push_back(Ms(Clock::now() - start));
         application.Timed("paint", [&] { page.grab(); });
         shown.push_back(Ms(Clock::now() - start));
     }
@@ -140,10 +147,11 @@ int main(int argc, char** argv) {
                 "Asia/Shanghai:\n"
                 "  figures read %.1f ms cold, %.1f ms warm (median of 15); processor time %.1f ms and "
                 "%.1f ms (least %.1f ms)\n"
-                "  tab from shown to its figures painted %.1f ms cold, %.1f ms warm (median of 15)\n"
+                "  tab from shown to its figures painted %.1f ms cold, %.1f ms warm (median of 15; "
+                "the figures there after %.1f ms)\n"
                 "  a key in the daily limit %.2f ms at most (30 keys), record read again: %s\n"
                 "  longest call on the window thread %.1f ms (%s); by processor time %.1f ms (%s)\n",
-                daysInARow, coldRead, Median(reads), coldCpu, Median(cpu), *std::min_element(cpu.begin(), cpu.end()), coldShown, Median(shown), longestKey,
+                daysInARow, coldRead, Median(reads), coldCpu, Median(cpu), *std::min_element(cpu.begin(), cpu.end()), coldShown, Median(shown), Median(came), longestKey,
                 readAgain ? "yes" : "no", application.LongestMs(), application.Longest().c_str(), application.LongestCpuMs(),
                 application.LongestCpu().c_str());
     return 0;

@@ -59,10 +59,12 @@ double Median(std::vector<double> times) {
     return times[times.size() / 2];
 }
 
+// Sleeps until an event comes, as the window's own loop does: processEvents with a time limit
+// would spin through it and take a core from the reader.
 template <typename Condition>
 void WaitUntil(Condition done) {
     while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
@@ -102,6 +104,9 @@ int main(int argc, char** argv) {
     cpu.erase(cpu.begin());
 
     auto record = CLearnerRecord::Open(file);
+    // The start-up's page check of the record reads all of it on a thread of its own: over
+    // before anything is timed.
+    record->WaitForCheck();
     COptions options(dir.path() / "settings.reg");
     options.ProgressChartDays = 365;
     options.DailyReviewLimit = 100;
@@ -134,11 +139,13 @@ int main(int argc, char** argv) {
     window.show();
     WaitUntil([&] { return window.HistoriesShown() > 0; });
     std::vector<double> again;
+    std::vector<double> came;
     for (int i = 0; i < 7; ++i) {
         const int shown = window.HistoriesShown();
         const auto start = Clock::now();
         application.Timed("Refresh", [&] { window.Refresh(); });
         WaitUntil([&] { return window.HistoriesShown() > shown; });
+        came.push_back(Ms(Clock::now() - start));
         application.Timed("paint", [&] { window.grab(); });
         again.push_back(Ms(Clock::now() - start));
     }
@@ -160,11 +167,12 @@ int main(int argc, char** argv) {
                 "%.1f ms (least %.1f ms)\n"
                 "  first window: first paint %.1f ms, with the record's figures %.1f ms (cold)\n"
                 "  later windows: %.1f ms and %.1f ms (median of 7)\n"
-                "  an open window read again and painted %.1f ms (median of 7)\n"
+                "  an open window read again and painted %.1f ms (median of 7; the history there after "
+                "%.1f ms)\n"
                 "  a key in the daily limit %.2f ms at most (30 keys), record read again: %s\n"
                 "  longest call on the window thread %.1f ms (%s); by processor time %.1f ms (%s)\n",
                 coldRead, Median(reads), coldCpu, Median(cpu), *std::min_element(cpu.begin(), cpu.end()), firstFirst, firstFilled, Median(firsts), Median(filled),
-                Median(again), longestKey, window.HistoriesShown() != shown ? "yes" : "no",
+                Median(again), Median(came), longestKey, window.HistoriesShown() != shown ? "yes" : "no",
                 application.LongestMs(), application.Longest().c_str(), application.LongestCpuMs(),
                 application.LongestCpu().c_str());
     return 0;
