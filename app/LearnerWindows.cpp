@@ -67,8 +67,11 @@ CLearnerWindows::~CLearnerWindows() = default;
 
 void CLearnerWindows::SetProgressPage(CProgressDialog* page) {
     m_progressPage = page;
-    connect(m_progressPage, &CProgressDialog::ReviewLimitChanged, this,
-            &CLearnerWindows::RefreshProgressWindow);
+    connect(m_progressPage, &CProgressDialog::ReviewLimitChanged, this, [this] {
+        if (m_progressWindow) {
+            m_progressWindow->ReviewLimitChanged();
+        }
+    });
 }
 
 void CLearnerWindows::OpenProgressWindow() {

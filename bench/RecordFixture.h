@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +16,13 @@
 #include "LocalDays.h"
 
 namespace verbamatic::bench {
+
+// The zone the figures are counted in: a learner in China, where glibc's conversions are at
+// their slowest (the zone's rule is parsed again for every instant after its last change).
+inline void UseLearnersZone(const char* zone = "Asia/Shanghai") {
+    setenv("TZ", zone, 1);
+    tzset();
+}
 
 // `words` words marked (seven in ten known), `days` days with `perDay` words heard each, ending
 // at `now`, and a hundred libraries' positions.

@@ -1,9 +1,12 @@
 #include "ProgressFigures.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <optional>
 
 #include "LocalDays.h"
+#include "ReviewLimit.h"
 
 namespace verbamatic {
 
@@ -11,63 +14,108 @@ namespace {
 
 constexpr std::size_t kDaysAhead = 7;
 
-std::optional<std::int64_t> FirstStudyFrom(const CLearnerRecord& record, std::int64_t time) {
-    const auto heard = record.FirstHeardFrom(time);
-    const auto reviewed = record.FirstReviewFrom(time);
-    if (heard && reviewed) {
-        return std::min(*heard, *reviewed);
+// The dates before `until` with something at them, by seeking from each date's first instant
+// to the next date's start: one seek and one conversion per date, however many rows a date
+// holds.
+template <typename FirstFrom>
+std::vector<std::int64_t> DatesWith(FirstFrom firstFrom, std::int64_t until) {
+    std::vector<std::int64_t> dates;
+    for (auto time = firstFrom(std::numeric_limits<std::int64_t>::min()); time;) {
+        const std::int64_t date = LocalDayNumber(*time);
+        if (date >= until) {
+            break;  // after today: left by a clock set back since
+        }
+        // A clock gone back over midnight can bring an earlier date back: counted already.
+        if (dates.empty() || date > dates.back()) {
+            dates.push_back(date);
+        }
+        time = firstFrom(std::max(DayNumberStart(date + 1), *time + 1));
     }
-    return heard ? heard : reviewed;
+    return dates;
 }
 
-}  // namespace
+// Days heard and days reviewed before `until`, each walk seeking only through its own days.
+std::vector<std::int64_t> StudyDatesBefore(const CLearnerRecord& record, std::int64_t until) {
+    const std::vector<std::int64_t> heard =
+        DatesWith([&](std::int64_t time) { return record.FirstHeardFrom(time); }, until);
+    const std::vector<std::int64_t> reviewed =
+        DatesWith([&](std::int64_t time) { return record.FirstReviewFrom(time); }, until);
+    std::vector<std::int64_t> studied;
+    studied.reserve(heard.size() + reviewed.size());
+    std::set_union(heard.begin(), heard.end(), reviewed.begin(), reviewed.end(),
+                   std::back_inserter(studied));
+    return studied;
+}
 
-StudyRuns ReadStudyRuns(const CLearnerRecord& record, std::int64_t now) {
-    StudyRuns runs;
-    const std::int64_t today = LocalDayStart(now);
-    std::optional<std::int64_t> lastDay;
-    int run = 0;
-    // One seek per study day rather than one query per calendar day: a record of years with
-    // few gaps costs what its study days cost.
-    for (auto time = FirstStudyFrom(record, std::numeric_limits<std::int64_t>::min()); time;) {
-        const std::int64_t day = LocalDayStart(*time);
-        if (day > today) {
-            break;
+// Whether the date `later` follows `earlier` as the learner lived it: the next date, or one
+// after dates that had no time at all (a zone moving across the date line skips one).
+bool Follows(std::int64_t earlier, std::int64_t later) {
+    for (std::int64_t between = earlier + 1; between < later; ++between) {
+        if (LocalDayNumber(DayNumberStart(between)) == between) {
+            return false;
         }
-        run = lastDay && LocalDayAfter(*lastDay) == day ? run + 1 : 1;
-        runs.longest = std::max(runs.longest, run);
-        lastDay = day;
-        time = FirstStudyFrom(record, LocalDayAfter(day));
     }
-    if (lastDay && (*lastDay == today || LocalDayAfter(*lastDay) == today)) {
+    return later > earlier;
+}
+
+StudyRuns StudyRunsOf(const std::vector<std::int64_t>& studied, std::int64_t today) {
+    StudyRuns runs;
+    int run = 0;
+    for (std::size_t i = 0; i < studied.size(); ++i) {
+        run = i > 0 && Follows(studied[i - 1], studied[i]) ? run + 1 : 1;
+        runs.longest = std::max(runs.longest, run);
+    }
+    if (!studied.empty() && (studied.back() == today || Follows(studied.back(), today))) {
         runs.daysInARow = run;
     }
     return runs;
 }
 
+}  // namespace
+
+StudyRuns ReadStudyRuns(const CLearnerRecord& record, std::int64_t now) {
+    const std::int64_t today = LocalDayNumber(now);
+    return StudyRunsOf(StudyDatesBefore(record, today + 1), today);
+}
+
+StudyRuns ReadStudyRuns(const CLearnerRecord& record, std::int64_t now,
+                        const std::vector<DayFigures>& days) {
+    const std::int64_t today = LocalDayNumber(now);
+    const std::int64_t first = today - static_cast<std::int64_t>(days.size()) + 1;
+    std::vector<std::int64_t> studied = StudyDatesBefore(record, first);
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        if (days[i].wordsHeard > 0 || days[i].reviews > 0) {
+            studied.push_back(first + static_cast<std::int64_t>(i));
+        }
+    }
+    return StudyRunsOf(studied, today);
+}
+
 std::vector<DayFigures> ReadDayFigures(const CLearnerRecord& record, std::int64_t now, int days) {
-    const std::int64_t today = LocalDayStart(now);
-    const std::int64_t tomorrow = LocalDayAfter(today);
-    std::vector<std::int64_t> starts{today};
-    for (int i = 1; i < days; ++i) {
-        starts.push_back(LocalDayBefore(starts.back()));
+    // The bounds of the dates, oldest first, and the start of tomorrow after them.
+    const std::int64_t today = LocalDayNumber(now);
+    std::vector<std::int64_t> starts;
+    starts.reserve(static_cast<std::size_t>(std::max(days, 1)) + 1);
+    for (std::int64_t day = today - std::max(days, 1) + 1; day <= today + 1; ++day) {
+        starts.push_back(DayNumberStart(day));
     }
     // The known words at each day's end: those before the chart, then the chart's own, one query
     // each rather than a count over all known words for every day.
-    std::int64_t known = record.CountMarkedBefore(WordMark::Known, starts.back());
+    std::int64_t known = record.CountMarkedBefore(WordMark::Known, starts.front());
     const std::vector<std::int64_t> markTimes =
-        record.MarkTimesBetween(WordMark::Known, starts.back(), tomorrow);
+        record.MarkTimesBetween(WordMark::Known, starts.front(), starts.back());
     auto nextMark = markTimes.begin();
     std::vector<DayFigures> figures;
-    figures.reserve(starts.size());
-    for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
-        const std::int64_t end = LocalDayAfter(*start);
+    figures.reserve(starts.size() - 1);
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+        const std::int64_t start = starts[i];
+        const std::int64_t end = starts[i + 1];
         for (; nextMark != markTimes.end() && *nextMark < end; ++nextMark) {
             ++known;
         }
-        const CLearnerRecord::Listening heard = record.HeardBetween(*start, end);
+        const CLearnerRecord::Listening heard = record.HeardBetween(start, end);
         figures.push_back(
-            {*start, heard.words, record.CountReviewsBetween(*start, end), known, heard.listenedMs});
+            {start, heard.words, record.CountReviewsBetween(start, end), known, heard.listenedMs});
     }
     return figures;
 }
@@ -84,11 +132,16 @@ ProgressFigures ReadProgressFigures(const CLearnerRecord& record, std::int64_t n
     figures.days = ReadDayFigures(record, now, days);
     const std::int64_t date = LocalDayNumber(now);
     figures.dueToday = record.CountDue(date);
+    figures.reviewedToday = record.CountWordsReviewedBetween(today, tomorrow);
     for (std::int64_t ahead = date + 1; figures.dueAhead.size() < kDaysAhead; ++ahead) {
         figures.dueAhead.push_back(record.CountDueBetween(ahead, ahead + 1, date));
     }
     figures.libraries = record.Positions();
     return figures;
+}
+
+std::int64_t OfferedToday(const ProgressFigures& figures, std::int64_t dailyReviewLimit) {
+    return std::min(figures.dueToday, ReviewsLeftToday(dailyReviewLimit, figures.reviewedToday));
 }
 
 std::int64_t ListenedMinutes(std::int64_t listenedMs) {

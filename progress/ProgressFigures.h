@@ -33,6 +33,8 @@ struct ProgressFigures {
     // Words due for review today (those marked new and never reviewed included), and on each of
     // the next seven days.
     std::int64_t dueToday = 0;
+    // Different words answered today: what the daily review limit counts.
+    std::int64_t reviewedToday = 0;
     std::vector<std::int64_t> dueAhead;
 };
 
@@ -52,6 +54,14 @@ struct StudyRuns {
 // Over the whole record, up to the day holding `now` (days after it, left by a clock set back
 // since, do not count).
 StudyRuns ReadStudyRuns(const CLearnerRecord& record, std::int64_t now);
+// The same, with the last days already read (as ReadDayFigures reads them up to `now`): only
+// the dates before them are sought in the record.
+StudyRuns ReadStudyRuns(const CLearnerRecord& record, std::int64_t now,
+                        const std::vector<DayFigures>& days);
+
+// What 复习 offers today under the daily review limit (0: none): read once, recounted for each
+// limit without the record.
+std::int64_t OfferedToday(const ProgressFigures& figures, std::int64_t dailyReviewLimit);
 
 // Whole minutes, rounded: 90 s is 2 minutes, 89 s is 1.
 std::int64_t ListenedMinutes(std::int64_t listenedMs);

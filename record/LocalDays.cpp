@@ -3,35 +3,66 @@
 #include <cstdlib>
 #include <ctime>
 #include <initializer_list>
+#include <optional>
 
 namespace verbamatic {
 
 namespace {
 
 std::tm LocalTime(std::int64_t time);
+std::int64_t DaysOf(std::int64_t seconds);
+
+constexpr std::int64_t kDay = 24 * 3600;
+
+// The date of `tm` (its fields as they stand, normalised) as days since 1970-01-01.
+std::int64_t DayNumberOfDate(std::tm date) {
+    date.tm_hour = 12;
+    date.tm_min = 0;
+    date.tm_sec = 0;
+    date.tm_isdst = 0;
+    return DaysOf(static_cast<std::int64_t>(timegm(&date)));
+}
+
+// The first moment of the date `dayNumber` by halving: where the clocks skip its midnight, the
+// first they show of it; where they skip the whole date, the start of the next. mktime is no
+// help there: what it makes of a time that never was depends on what it was asked before.
+std::int64_t FirstMomentOf(std::int64_t dayNumber) {
+    // With offsets from UTC-12 to UTC+14 the date starts between these two.
+    std::int64_t before = dayNumber * kDay - 15 * 3600;
+    std::int64_t from = dayNumber * kDay + 13 * 3600;
+    while (from - before > 1) {
+        const std::int64_t middle = before + (from - before) / 2;
+        (LocalDayNumber(middle) >= dayNumber ? from : before) = middle;
+    }
+    return from;
+}
 
 // Midnight of the local calendar day `tm` names, `dayOffset` days on. Where the clocks jump over
 // midnight there is none; the day then starts at the first moment it has. Where they go back
 // over it, midnight comes twice, and the day starts at the first.
+//
+// Only the offsets in force the day before and on the day itself can put a midnight there, so
+// those two are tried, each checked by converting it back; only a day without a midnight is
+// sought by halving. A chart of a year or a record of years converts thousands of days, and
+// glibc's mktime, asked for summer time in a zone that has none, searches far and wide and
+// parses the zone's rule again at every step.
 std::int64_t Midnight(std::tm day, int dayOffset) {
     day.tm_mday += dayOffset;
     day.tm_hour = 0;
     day.tm_min = 0;
     day.tm_sec = 0;
-    std::tm any = day;
-    any.tm_isdst = -1;
-    std::int64_t start = static_cast<std::int64_t>(std::mktime(&any));
-    for (const int summer : {0, 1}) {
-        std::tm probe = day;
-        probe.tm_isdst = summer;
-        const auto midnight = static_cast<std::int64_t>(std::mktime(&probe));
-        const std::tm back = LocalTime(midnight);
-        if (back.tm_hour == 0 && back.tm_min == 0 && back.tm_mday == any.tm_mday &&
-            back.tm_mon == any.tm_mon && back.tm_year == any.tm_year && midnight < start) {
-            start = midnight;
+    const std::int64_t dayNumber = DayNumberOfDate(day);
+    const std::int64_t guess = dayNumber * kDay - day.tm_gmtoff;
+    std::optional<std::int64_t> first;
+    for (const std::int64_t near : {guess - 12 * 3600, guess + 12 * 3600}) {
+        const std::int64_t offset = LocalTime(near).tm_gmtoff;
+        const std::int64_t midnight = dayNumber * kDay - offset;
+        // In force there too, the offset makes it 00:00:00 on that date.
+        if (LocalTime(midnight).tm_gmtoff == offset && (!first || midnight < *first)) {
+            first = midnight;
         }
     }
-    return start;
+    return first ? *first : FirstMomentOf(dayNumber);
 }
 
 std::tm LocalTime(std::int64_t time) {
@@ -43,7 +74,6 @@ std::tm LocalTime(std::int64_t time) {
 
 // Floor division: dates before 1970 have negative numbers.
 std::int64_t DaysOf(std::int64_t seconds) {
-    constexpr std::int64_t kDay = 24 * 3600;
     return seconds / kDay - (seconds % kDay < 0 ? 1 : 0);
 }
 
@@ -83,17 +113,11 @@ int LocalDaysBetween(std::int64_t from, std::int64_t to) {
 }
 
 std::int64_t LocalDayNumber(std::int64_t time) {
-    std::tm date = LocalTime(time);
-    date.tm_hour = 0;
-    date.tm_min = 0;
-    date.tm_sec = 0;
-    date.tm_isdst = 0;
-    // The calendar date read as if it were UTC: the days since 1970 of the date itself.
-    return DaysOf(static_cast<std::int64_t>(timegm(&date)));
+    // The local clock's reading taken as UTC: the days since 1970 of the date itself.
+    return DaysOf(time + LocalTime(time).tm_gmtoff);
 }
 
 std::int64_t DayNumberOfStart(std::int64_t dayStart) {
-    constexpr std::int64_t kDay = 24 * 3600;
     constexpr std::int64_t kWestmost = -12 * 3600;
     constexpr std::int64_t kEastmost = 14 * 3600;
     const std::int64_t here = LocalTime(dayStart).tm_gmtoff;

@@ -68,6 +68,11 @@ void WhenDictationOpens(std::function<void(CDictationDialog&)> act) {
     QTimer::singleShot(0, *poll);
 }
 
+// The progress tab reads on a thread of its own: its figures are there once the read comes.
+bool FiguresCome(const CProgressDialog& page) {
+    return QTest::qWaitFor([&] { return !page.IsReading(); }, 10000);
+}
+
 using test::FakeChineseVoice;
 using test::FakeMessageBoxes;
 using test::FakeEnglishEngine;
@@ -867,8 +872,10 @@ TEST_F(MainWindow, TheProgressTabFollowsTheRecord) {
         window->Tabs().SetCurrent(3);
         CProgressDialog& progress = window->ProgressPage();
         ASSERT_TRUE(progress.isVisible());
+        ASSERT_TRUE(FiguresCome(progress));
         EXPECT_EQ(progress.Figures().today.words, 0);
         page.PlayToEnd();
+        ASSERT_TRUE(FiguresCome(progress));
         EXPECT_EQ(page.signsWhenHeard,
                   (std::vector{ShowBoxContent::Sign::None, ShowBoxContent::Sign::New,
                                ShowBoxContent::Sign::None}));
@@ -898,10 +905,12 @@ TEST_F(MainWindow, TheProgressTabFollowsTheRecord) {
         ASSERT_TRUE(known->isEnabled());
         EXPECT_FALSE(undo->isEnabled());
         QTest::mouseClick(known, Qt::LeftButton);
+        ASSERT_TRUE(FiguresCome(progress));
         EXPECT_EQ(progress.Figures().knownWords, 1);
         EXPECT_EQ(progress.Figures().markedToday, 1);
         EXPECT_TRUE(undo->isEnabled());
         QTest::mouseClick(undo, Qt::LeftButton);
+        ASSERT_TRUE(FiguresCome(progress));
         EXPECT_EQ(progress.Figures().knownWords, 0);
         window->OnCancel();
     }
@@ -951,6 +960,7 @@ TEST_F(MainWindow, DictationAnswersGoIntoTheSchedule) {
         EXPECT_EQ(record->MarkOf("three"), WordMark::New);
         EXPECT_NE(test::ReadAll(work / "Lib" / "生词本.lib").find("three"), std::string::npos);
         window->Tabs().SetCurrent(3);
+        ASSERT_TRUE(FiguresCome(window->ProgressPage()));
         EXPECT_EQ(window->ProgressPage().Figures().days.back().reviews, 2);
         EXPECT_EQ(window->ProgressPage().Figures().dueToday, 0) << "both are due on later days";
         window->OnCancel();
@@ -1220,11 +1230,13 @@ TEST_F(MainWindow, TheKeyboardGoesBackToWhatOpenedTheDictation) {
     };
     for (const Case& c : cases) {
         window->Tabs().SetCurrent(c.page);
+        ASSERT_TRUE(FiguresCome(window->ProgressPage()));
         ASSERT_TRUE(c.opener->isEnabled()) << c.what;
         c.opener->setFocus();
         WhenDictationOpens(c.close);
         c.open();
         QTest::qWait(50);
+        ASSERT_TRUE(FiguresCome(window->ProgressPage()));
         QWidget* focused = window->focusWidget();
         ASSERT_NE(focused, nullptr) << c.what;
         if (c.expected != nullptr) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "LearnerRecord.h"
 #include "LocalDays.h"
@@ -37,6 +38,8 @@ TEST(LocalDays, StartAtLocalMidnight) {
         {"UTC", 2024, 2, 29, 24},
         {"America/Havana", 2026, 11, 1, 25},  // 01:00 back to 00:00: midnight comes twice
         {"America/Havana", 2026, 3, 8, 23},   // 00:00 on to 01:00: no midnight
+        {"America/Santiago", 2026, 4, 4, 25},  // 00:00 of the 5th back to 23:00 of the 4th
+        {"Pacific/Apia", 2011, 12, 29, 24},    // across the date line: the 30th never came
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.month) + "/" +
@@ -50,6 +53,26 @@ TEST(LocalDays, StartAtLocalMidnight) {
         EXPECT_EQ(LocalDayStart(next - 1), start) << "the last second belongs to the day";
         EXPECT_EQ(LocalDayBefore(next), start);
         EXPECT_EQ(LocalDayAfter(LocalDayBefore(start)), start);
+        // The same day as a date.
+        const std::int64_t date = LocalDayNumber(start);
+        EXPECT_EQ(DayNumberStart(date), start);
+        EXPECT_EQ(LocalDayNumber(next - 1), date);
+        EXPECT_EQ(LocalDayNumber(start - 1), date - 1);
+    }
+}
+
+// Where a zone skipped a whole date (Apia crossed the date line after 29 December 2011), the
+// date starts where the next does: a day of no length, whatever was converted before it.
+TEST(LocalDays, ADateTheZoneSkippedHasNoLength) {
+    InZone zone("Pacific/Apia");
+    const std::int64_t skipped = LocalDayNumber(Local(2011, 12, 29, 12)) + 1;
+    for (const int hintYear : {2011, 2012}) {
+        // glibc's mktime guesses from the offset of what it converted last.
+        Local(hintYear, hintYear == 2011 ? 6 : 1, 15, 12);
+        SCOPED_TRACE(hintYear);
+        EXPECT_EQ(DayNumberStart(skipped), DayNumberStart(skipped + 1));
+        EXPECT_EQ(LocalDayNumber(DayNumberStart(skipped)), skipped + 1);
+        EXPECT_EQ(DayNumberStart(skipped + 1) - DayNumberStart(skipped - 1), 24 * 3600);
     }
 }
 
@@ -309,6 +332,94 @@ TEST(DueDays, KeepTheirDateWhenTheZoneChanges) {
             EXPECT_EQ(history.forecast[0].due, dueToday);
             EXPECT_EQ(history.forecast[1].due, dueTomorrow);
             EXPECT_EQ(history.forecast[1].dayStart, DayNumberStart(reviewed + ahead + 1));
+        }
+    }
+}
+
+// Runs of study days go by the dates the learner lived, in the zone in force when they are
+// counted: days of 23 and 25 hours, a midnight skipped or twice, an hour of the evening twice, a
+// date the zone skipped, and a learner who moved to another zone.
+TEST(StudyRuns, GoByDatesWhereTheClocksAndZonesChange) {
+    struct Study {
+        const char* zone;
+        int year, month, day, hour, minute;
+        std::int64_t later = 0;  // seconds after that local time
+    };
+    const struct {
+        const char* what;
+        std::vector<Study> studied;
+        const char* countedIn;
+        Study now;
+        StudyRuns runs;
+    } cases[] = {
+        {"Berlin, the clocks go forward",
+         {{"Europe/Berlin", 2026, 3, 28, 23, 30}, {"Europe/Berlin", 2026, 3, 29, 3, 30},
+          {"Europe/Berlin", 2026, 3, 30, 0, 10}},
+         "Europe/Berlin", {"Europe/Berlin", 2026, 3, 30, 12, 0}, {3, 3}},
+        {"Berlin, the clocks go back",
+         {{"Europe/Berlin", 2026, 10, 24, 22, 0}, {"Europe/Berlin", 2026, 10, 25, 2, 30},
+          {"Europe/Berlin", 2026, 10, 25, 2, 30, 3600}, {"Europe/Berlin", 2026, 10, 26, 0, 0}},
+         "Europe/Berlin", {"Europe/Berlin", 2026, 10, 26, 9, 0}, {3, 3}},
+        {"Berlin, a day missed where the clocks go forward",
+         {{"Europe/Berlin", 2026, 3, 27, 20, 0}, {"Europe/Berlin", 2026, 3, 29, 3, 0}},
+         "Europe/Berlin", {"Europe/Berlin", 2026, 3, 29, 12, 0}, {1, 1}},
+        {"Havana, no midnight",
+         {{"America/Havana", 2026, 3, 7, 23, 59}, {"America/Havana", 2026, 3, 8, 1, 0},
+          {"America/Havana", 2026, 3, 9, 0, 30}},
+         "America/Havana", {"America/Havana", 2026, 3, 9, 12, 0}, {3, 3}},
+        {"Havana, midnight twice",
+         {{"America/Havana", 2026, 10, 31, 23, 59}, {"America/Havana", 2026, 11, 1, 0, 30},
+          {"America/Havana", 2026, 11, 1, 0, 30, 3600}, {"America/Havana", 2026, 11, 2, 0, 0}},
+         "America/Havana", {"America/Havana", 2026, 11, 2, 8, 0}, {3, 3}},
+        {"Santiago, 23:30 twice",
+         {{"America/Santiago", 2026, 4, 4, 23, 30}, {"America/Santiago", 2026, 4, 4, 23, 30, 3600},
+          {"America/Santiago", 2026, 4, 5, 10, 0}, {"America/Santiago", 2026, 4, 6, 10, 0}},
+         "America/Santiago", {"America/Santiago", 2026, 4, 6, 12, 0}, {3, 3}},
+        {"Apia, the 30th skipped",
+         {{"Pacific/Apia", 2011, 12, 29, 10, 0}, {"Pacific/Apia", 2011, 12, 31, 10, 0},
+          {"Pacific/Apia", 2012, 1, 1, 10, 0}},
+         "Pacific/Apia", {"Pacific/Apia", 2012, 1, 1, 12, 0}, {3, 3}},
+        {"Shanghai's mornings are Berlin's midnights",
+         {{"Asia/Shanghai", 2026, 12, 14, 7, 0}, {"Asia/Shanghai", 2026, 12, 15, 7, 0},
+          {"Europe/Berlin", 2026, 12, 16, 20, 0}},
+         "Europe/Berlin", {"Europe/Berlin", 2026, 12, 16, 21, 0}, {3, 3}},
+        {"Shanghai's early mornings are Berlin's evenings before",
+         {{"Asia/Shanghai", 2026, 12, 14, 6, 0}, {"Asia/Shanghai", 2026, 12, 15, 6, 0},
+          {"Europe/Berlin", 2026, 12, 16, 20, 0}},
+         "Europe/Berlin", {"Europe/Berlin", 2026, 12, 16, 21, 0}, {1, 2}},
+        {"Berlin's evenings are Shanghai's mornings after",
+         {{"Europe/Berlin", 2026, 12, 13, 20, 0}, {"Europe/Berlin", 2026, 12, 14, 20, 0}},
+         "Asia/Shanghai", {"Asia/Shanghai", 2026, 12, 15, 9, 0}, {2, 2}},
+    };
+    const auto instant = [](const Study& study) {
+        const InZone zone(study.zone);
+        return Local(study.year, study.month, study.day, study.hour, study.minute) + study.later;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        auto record = CLearnerRecord::Open(dir.path() / "record.sqlite");
+        ASSERT_TRUE(record);
+        bool review = false;
+        for (const Study& study : c.studied) {
+            // Heard and reviewed in turn: both are study.
+            const std::int64_t at = instant(study);
+            if (review) {
+                ASSERT_TRUE(record->SaveReview({"r", "", "", at, Grade::Good, std::nullopt, {5, 5},
+                                                1, 0}));
+            } else {
+                ASSERT_TRUE(record->RecordHeard("w", "四级.lib", at, 1000));
+            }
+            review = !review;
+        }
+        const std::int64_t now = instant(c.now);
+        const InZone zone(c.countedIn);
+        EXPECT_EQ(ReadStudyRuns(*record, now), c.runs);
+        EXPECT_EQ(ReadProgressFigures(*record, now).daysInARow, c.runs.daysInARow);
+        // With the chart's last days read already, as the progress window counts them.
+        for (const int days : {1, 2, 3, 30}) {
+            EXPECT_EQ(ReadStudyRuns(*record, now, ReadDayFigures(*record, now, days)), c.runs)
+                << days << " days read";
         }
     }
 }

@@ -9,6 +9,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QSpinBox>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <chrono>
 #include <filesystem>
@@ -322,6 +325,87 @@ TEST(MidnightTimer, WaitsForJustPastTheNextLocalMidnight) {
     EXPECT_EQ(rolled, 1);
 }
 
+// A key in the daily limit counts the window's forecast again from what was read: what a read
+// under that limit gives, with no read.
+TEST_F(ProgressWindow, TheDailyLimitRecountsTheForecastWithoutReading) {
+    FillRecord();
+    options.DailyReviewLimit = 100;
+    RecordControl control(options, record.get());
+    CProgressWindow window(control);
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(window.HistoriesShown() > 0, 5000);
+    ASSERT_NE(ReadProgressHistory(*record, SecondsNow(), 1).forecast,
+              ReadProgressHistory(*record, SecondsNow(), 100).forecast)
+        << "a record where the limit matters";
+    for (const int limit : {1, 7, 0, 100}) {
+        options.DailyReviewLimit = limit;
+        window.ReviewLimitChanged();
+        EXPECT_EQ(window.History().forecast,
+                  ReadProgressHistory(*record, SecondsNow(), limit).forecast)
+            << limit;
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(window.HistoriesShown(), 1) << "nothing read again";
+}
+
+// The 进度 tab reads on a thread of its own: shown, it says "读取中..." (no zeros) and the window
+// goes on; then come the record's figures. A key in the daily limit counts 复习 again from them
+// without reading the record.
+TEST_F(ProgressWindow, TheTabSaysItIsReadingThenShowsTheFigures) {
+    const std::int64_t now = SecondsNow();
+    const std::int64_t today = LocalDayStart(now);
+    for (const char* word : {"a", "b", "c"}) {
+        ASSERT_TRUE(record->RecordHeard(word, "四级.lib", today, 60000));
+    }
+    // Five words due today, each answered once today already.
+    for (int word = 0; word < 5; ++word) {
+        ASSERT_TRUE(record->SaveReview({"d" + std::to_string(word), "", "", today, Grade::Good,
+                                        std::nullopt, {5, 5}, 0, LocalDayNumber(now)}));
+    }
+    options.DailyReviewLimit = 100;
+    RecordControl control(options, record.get());
+    CProgressDialog page(control);
+    page.resize(338, 282);
+    auto* todayLabel = page.findChild<QLabel*>(QStringLiteral("labelToday"));
+    auto* totals = page.findChild<QLabel*>(QStringLiteral("labelTotals"));
+    auto* review = page.findChild<QPushButton*>(QStringLiteral("buttonReview"));
+    auto* limit = page.findChild<QSpinBox*>(QStringLiteral("spinReviewLimit"));
+    ASSERT_TRUE(todayLabel && totals && review && limit);
+
+    page.show();  // no event handled yet: whatever the reader has done, nothing is shown
+    EXPECT_TRUE(page.IsReading());
+    EXPECT_EQ(todayLabel->text(), QString::fromUtf8("读取中..."));
+    EXPECT_TRUE(totals->text().isEmpty()) << totals->text().toStdString();
+    EXPECT_FALSE(review->isEnabled());
+    EXPECT_TRUE(page.Figures().days.empty());
+    bool windowWentOn = false;
+    QTimer::singleShot(0, &page, [&] { windowWentOn = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.IsReading(); }, 10000));
+    EXPECT_TRUE(windowWentOn);
+    EXPECT_EQ(page.FiguresShown(), 1);
+    EXPECT_TRUE(todayLabel->text().startsWith(QString::fromUtf8("今天: 听了 3 个单词, 3 分钟")))
+        << todayLabel->text().toStdString();
+    EXPECT_TRUE(totals->text().startsWith(QString::fromUtf8("连续学习 1 天")))
+        << totals->text().toStdString();
+    EXPECT_EQ(page.Figures().dueToday, 5);
+    EXPECT_EQ(page.Figures().reviewedToday, 5);
+    EXPECT_EQ(review->text(), QString::fromUtf8("复习 (5)"));
+
+    const struct {
+        int limit;
+        std::int64_t offered;
+    } limits[] = {{7, 2}, {5, 0}, {0, 5}, {9, 4}, {100, 5}};
+    for (const auto& c : limits) {
+        limit->setValue(c.limit);
+        EXPECT_EQ(page.OfferedToday(), c.offered) << c.limit;
+        EXPECT_EQ(review->text(), QString::fromUtf8("复习 (%1)").arg(c.offered)) << c.limit;
+        EXPECT_EQ(review->isEnabled(), c.offered > 0) << c.limit;
+        EXPECT_FALSE(page.IsReading()) << c.limit << ": nothing read again";
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(page.FiguresShown(), 1);
+}
+
 // The 进度 tab's next seven days stay whole with three-digit counts: the line wraps.
 TEST_F(ProgressWindow, TheTabsNextSevenDaysAreNotCut) {
     const std::int64_t now = SecondsNow();
@@ -338,6 +422,7 @@ TEST_F(ProgressWindow, TheTabsNextSevenDaysAreNotCut) {
     page.resize(338, 282);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.IsReading(); }, 10000));
     auto* due = page.findChild<QLabel*>(QStringLiteral("labelDue"));
     ASSERT_NE(due, nullptr);
     ASSERT_TRUE(due->text().contains(QStringLiteral("121"))) << due->text().toStdString();

@@ -10,7 +10,6 @@
 #include "GbkCodec.h"
 #include "LibraryFolder.h"
 #include "LibraryListModel.h"
-#include "ReviewBook.h"
 #include "Texts.h"
 #include "WordShowBox.h"
 #include "ui_ProgressDialog.h"
@@ -90,8 +89,9 @@ CProgressDialog::CProgressDialog(IProgressControl& control, QWidget* parent)
     m_ui->spinReviewLimit->setValue(std::max(0, static_cast<int>(options.DailyReviewLimit.load())));
     connect(m_ui->spinReviewLimit, &QSpinBox::valueChanged, this, [this, &options](int limit) {
         options.DailyReviewLimit = limit;
-        if (isVisible()) {
-            Refresh();
+        // The limit changes only what is offered: counted again from the figures at hand.
+        if (m_shown > 0 && m_control.Record() != nullptr) {
+            ShowOffered();
         }
         emit ReviewLimitChanged();
     });
@@ -123,13 +123,14 @@ void CProgressDialog::Refresh(std::int64_t now) {
     m_ui->checkResume->setEnabled(record != nullptr);
     m_ui->checkSkipKnown->setEnabled(record != nullptr);
     m_ui->spinReviewLimit->setEnabled(record != nullptr);
-    m_offeredToday = 0;
-    m_ui->labelDue->clear();
     if (record == nullptr) {
+        m_reader.reset();
+        m_answered = m_asked;
+        m_shown = 0;
+        m_offeredToday = 0;
+        m_ui->labelDue->clear();
         m_ui->buttonReview->setText(Utf8(texts::kReviewButtonFormat).arg(0));
-        // Disabled only when it must be: a button with the focus that is disabled, even for a
-        // moment, hands the keyboard to the next control, the daily limit.
-        m_ui->buttonReview->setEnabled(false);
+        DisableReviewIf(true);
         m_figures = {};
         m_ui->labelToday->setText(QString::fromStdString(m_control.RecordProblem()));
         m_ui->labelToday->setToolTip(m_ui->labelToday->text());
@@ -138,10 +139,51 @@ void CProgressDialog::Refresh(std::int64_t now) {
         m_ui->libraries->clear();
         return;
     }
+    if (!m_reader || m_reader->File() != record->File()) {
+        // Another record (the first, or one that came back): what was shown is not its own.
+        m_reader = std::make_unique<CRecordReader>(record->File());
+        m_answered = m_asked;
+        m_shown = 0;
+    }
     const std::int64_t when = now != 0 ? now : SecondsNow();
-    m_figures = ReadProgressFigures(*record, when);
-    m_offeredToday = CReviewBook::CountOfferedToday(
-        *record, when, m_control.GetOptions().DailyReviewLimit.load());
+    const int asked = ++m_asked;
+    m_reader->Request([this, when, asked](const CLearnerRecord& reading) {
+        ProgressFigures figures = ReadProgressFigures(reading, when);
+        return std::function<void()>([this, asked, figures = std::move(figures)]() mutable {
+            // Dropped with the page if it is gone before this comes round.
+            QMetaObject::invokeMethod(
+                this,
+                [this, asked, figures = std::move(figures)]() mutable {
+                    Show(asked, std::move(figures));
+                },
+                Qt::QueuedConnection);
+        });
+    });
+    if (m_shown == 0) {
+        ShowReading();
+    }
+}
+
+void CProgressDialog::ShowReading() {
+    m_figures = {};
+    m_offeredToday = 0;
+    m_ui->labelToday->setToolTip({});
+    m_ui->labelToday->setText(Utf8(texts::kProgressReading));
+    m_ui->labelTotals->clear();
+    m_ui->labelDue->clear();
+    m_ui->chart->SetDays({});
+    m_ui->libraries->clear();
+    m_ui->buttonReview->setText(Utf8(texts::kReviewButtonFormat).arg(QStringLiteral("...")));
+    DisableReviewIf(true);
+}
+
+void CProgressDialog::Show(int asked, ProgressFigures figures) {
+    if (asked <= m_answered || m_control.Record() == nullptr) {
+        return;  // of a record since gone, or older than what is shown
+    }
+    m_answered = asked;
+    ++m_shown;
+    m_figures = std::move(figures);
     m_ui->labelToday->setToolTip({});
     m_ui->labelToday->setText(Utf8(texts::kProgressTodayFormat)
                                   .arg(m_figures.today.words)
@@ -152,15 +194,7 @@ void CProgressDialog::Refresh(std::int64_t now) {
                                    .arg(m_figures.knownWords)
                                    .arg(m_figures.newWords));
     m_ui->chart->SetDays(m_figures.days);
-    QStringList ahead;
-    for (const std::int64_t count : m_figures.dueAhead) {
-        ahead << QString::number(count);
-    }
-    m_ui->labelDue->setText(Utf8(texts::kProgressDueFormat)
-                                .arg(m_offeredToday)
-                                .arg(ahead.join(QLatin1Char(' '))));
-    m_ui->buttonReview->setText(Utf8(texts::kReviewButtonFormat).arg(m_offeredToday));
-    m_ui->buttonReview->setEnabled(m_offeredToday > 0);
+    ShowOffered();
 
     // Only the libraries still in Lib.
     std::error_code noFolder;
@@ -182,6 +216,30 @@ void CProgressDialog::Refresh(std::int64_t now) {
         item->setData(1, kPositionRole, static_cast<int>(library.position.position));
         item->setData(1, kCountRole, static_cast<int>(library.position.count));
     }
+}
+
+void CProgressDialog::ShowOffered() {
+    m_offeredToday =
+        verbamatic::OfferedToday(m_figures, m_control.GetOptions().DailyReviewLimit.load());
+    QStringList ahead;
+    for (const std::int64_t count : m_figures.dueAhead) {
+        ahead << QString::number(count);
+    }
+    m_ui->labelDue->setText(Utf8(texts::kProgressDueFormat)
+                                .arg(m_offeredToday)
+                                .arg(ahead.join(QLatin1Char(' '))));
+    m_ui->buttonReview->setText(Utf8(texts::kReviewButtonFormat).arg(m_offeredToday));
+    DisableReviewIf(m_offeredToday == 0);
+}
+
+void CProgressDialog::DisableReviewIf(bool nothingOffered) {
+    // A button with the keyboard (the window's, active or not) that is disabled hands it to the
+    // next control, the daily limit, where a stray key would change it: the window's button
+    // takes it instead. The figures come after the learner may have come back to the button.
+    if (nothingOffered && window()->focusWidget() == m_ui->buttonReview) {
+        m_ui->buttonProgressWindow->setFocus(Qt::OtherFocusReason);
+    }
+    m_ui->buttonReview->setEnabled(!nothingOffered);
 }
 
 void CProgressDialog::UpdateMarkButtons() {

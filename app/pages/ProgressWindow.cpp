@@ -313,8 +313,29 @@ void CProgressWindow::Refresh(std::int64_t now) {
                       m_control.GetOptions().DailyReviewLimit.load());
 }
 
+void CProgressWindow::ReviewLimitChanged() {
+    if (m_shown == 0) {
+        return;  // what comes is counted under the limit as it is then
+    }
+    ApplyReviewLimit();
+    m_forecast->SetForecast(m_history.forecast, m_history.overdue);
+}
+
+void CProgressWindow::ApplyReviewLimit() {
+    std::vector<std::int64_t> starts;
+    std::vector<std::int64_t> due;
+    for (const ForecastDay& day : m_history.forecast) {
+        starts.push_back(day.dayStart);
+        due.push_back(day.due);
+    }
+    m_history.forecast = ForecastWithLimit(
+        starts, due, m_control.GetOptions().DailyReviewLimit.load(), m_history.reviewedToday);
+}
+
 void CProgressWindow::Show(ProgressHistory history) {
     m_history = std::move(history);
+    // The limit may have changed while it was read.
+    ApplyReviewLimit();
     ++m_shown;
     m_reading->hide();
     m_figures->show();

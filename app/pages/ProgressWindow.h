@@ -38,6 +38,9 @@ public:
     void Open();
     // The record changed: read again soon, once for any number of changes in between.
     void RecordChanged();
+    // The daily review limit changed: the forecast is counted again from what was read, without
+    // the record.
+    void ReviewLimitChanged();
     // Has the record read again at once, as of `now` (seconds since the epoch; the clock when
     // 0); the window shows it when it comes.
     void Refresh(std::int64_t now = 0);
@@ -66,6 +69,8 @@ protected:
 
 private:
     void Show(ProgressHistory history);
+    // The forecast under the daily review limit as it is now.
+    void ApplyReviewLimit();
     void ShowSpan();
     void ShowLibraries();
     void KeepGeometry();
