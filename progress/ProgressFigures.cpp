@@ -58,18 +58,58 @@ std::vector<DayFigures> ReadDayFigures(const CLearnerRecord& record, std::int64_
     const std::vector<std::int64_t> markTimes =
         record.MarkTimesBetween(WordMark::Known, starts.back(), tomorrow);
     auto nextMark = markTimes.begin();
+    // The days' bounds, oldest first, for the reviews read in one pass.
+    std::vector<std::int64_t> bounds(starts.rbegin(), starts.rend());
+    bounds.push_back(tomorrow);
+    const std::vector<DayReviews> reviews = record.ReviewsByDay(bounds);
     std::vector<DayFigures> figures;
     figures.reserve(starts.size());
-    for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
-        const std::int64_t end = LocalDayAfter(*start);
+    for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
+        const std::int64_t start = bounds[i];
+        const std::int64_t end = bounds[i + 1];
         for (; nextMark != markTimes.end() && *nextMark < end; ++nextMark) {
             ++known;
         }
-        const CLearnerRecord::Listening heard = record.HeardBetween(*start, end);
-        figures.push_back(
-            {*start, heard.words, record.CountReviewsBetween(*start, end), known, heard.listenedMs});
+        const CLearnerRecord::Listening heard = record.HeardBetween(start, end);
+        const DayReviews answered = i < reviews.size() ? reviews[i] : DayReviews{};
+        figures.push_back({start, heard.words, record.CountReviewsBetween(start, end), known,
+                           heard.listenedMs, answered.reviews, answered.remembered});
     }
     return figures;
+}
+
+void AddNewWords(const CLearnerRecord& record, std::vector<DayFigures>& days) {
+    if (days.empty()) {
+        return;
+    }
+    const std::vector<std::int64_t> firsts =
+        record.FirstHeardTimesBetween(days.front().dayStart, LocalDayAfter(days.back().dayStart));
+    auto next = firsts.begin();
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const std::int64_t end =
+            i + 1 < days.size() ? days[i + 1].dayStart : LocalDayAfter(days[i].dayStart);
+        days[i].newWords = 0;
+        for (; next != firsts.end() && *next < end; ++next) {
+            ++days[i].newWords;
+        }
+    }
+}
+
+Retention RetentionOver(const std::vector<DayFigures>& days) {
+    Retention retention;
+    for (const DayFigures& day : days) {
+        retention.reviews += day.firstAnswers;
+        retention.remembered += day.remembered;
+    }
+    return retention;
+}
+
+std::optional<int> RetentionPercent(const Retention& retention) {
+    if (retention.reviews <= 0) {
+        return std::nullopt;
+    }
+    return static_cast<int>((retention.remembered * 200 + retention.reviews) /
+                            (retention.reviews * 2));
 }
 
 ProgressFigures ReadProgressFigures(const CLearnerRecord& record, std::int64_t now, int days) {
@@ -79,9 +119,11 @@ ProgressFigures ReadProgressFigures(const CLearnerRecord& record, std::int64_t n
     figures.today = record.HeardBetween(today, tomorrow);
     figures.markedToday = record.CountMarkedBetween(today, tomorrow);
     figures.knownWords = record.CountMarked(WordMark::Known);
-    figures.newWords = record.CountMarked(WordMark::New);
+    figures.masteredWords = record.CountMastered();
+    figures.newWords = record.CountMarked(WordMark::New) - figures.masteredWords;
     figures.daysInARow = ReadStudyRuns(record, now).daysInARow;
     figures.days = ReadDayFigures(record, now, days);
+    figures.retention = RetentionOver(figures.days);
     const std::int64_t date = LocalDayNumber(now);
     figures.dueToday = record.CountDue(date);
     for (std::int64_t ahead = date + 1; figures.dueAhead.size() < kDaysAhead; ++ahead) {

@@ -1,5 +1,7 @@
 #include "ReviewTable.h"
 
+#include <unordered_set>
+
 #include "MarkTable.h"
 #include "RecordFile.h"
 #include "RecordStatement.h"
@@ -18,6 +20,9 @@ constexpr const char* kCountOf = "SELECT count(*) FROM review WHERE word_key = ?
 constexpr const char* kFirstFrom = "SELECT at FROM review WHERE at >= ?1 ORDER BY at LIMIT 1";
 constexpr const char* kWordsBetween =
     "SELECT count(DISTINCT word_key) FROM review WHERE at >= ?1 AND at < ?2";
+
+constexpr const char* kAnswersBetween =
+    "SELECT at, grade, word_key FROM review WHERE at >= ?1 AND at < ?2 ORDER BY at, id";
 
 }  // namespace
 
@@ -72,6 +77,35 @@ std::optional<std::int64_t> CReviewTable::FirstReviewFrom(std::int64_t time) con
 std::int64_t CReviewTable::CountWordsReviewedBetween(std::int64_t from, std::int64_t to) const {
     CRecordStatement query(m_file, kWordsBetween);
     return query.Bind(1, from).Bind(2, to).Step() == SQLITE_ROW ? query.Integer(0) : 0;
+}
+
+std::vector<DayReviews> CReviewTable::ReviewsByDay(const std::vector<std::int64_t>& bounds) const {
+    std::vector<DayReviews> days(bounds.size() > 1 ? bounds.size() - 1 : 0);
+    if (days.empty()) {
+        return days;
+    }
+    CRecordStatement query(m_file, kAnswersBetween);
+    query.Bind(1, bounds.front()).Bind(2, bounds.back());
+    std::size_t day = 0;
+    std::unordered_set<std::string> answered;  // the words answered so far on `day`
+    while (query.Step() == SQLITE_ROW) {
+        const std::int64_t at = query.Integer(0);
+        bool nextDay = false;
+        while (day + 1 < days.size() && at >= bounds[day + 1]) {
+            ++day;
+            nextDay = true;
+        }
+        if (nextDay) {
+            answered.clear();
+        }
+        if (answered.insert(query.Bytes(2)).second) {
+            ++days[day].reviews;
+            if (query.Integer(1) != static_cast<std::int64_t>(Grade::Again)) {
+                ++days[day].remembered;
+            }
+        }
+    }
+    return days;
 }
 
 }  // namespace verbamatic

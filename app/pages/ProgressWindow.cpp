@@ -12,12 +12,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <set>
 
 #include "Artwork.h"
 #include "DayChart.h"
 #include "LibraryFolder.h"
 #include "LibraryListModel.h"
+#include "RetentionChart.h"
 #include "ReviewForecastChart.h"
 #include "StudyCalendar.h"
 #include "Texts.h"
@@ -132,6 +134,11 @@ CProgressWindow::CProgressWindow(IProgressControl& control, QWidget* parent)
     auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     lowerLayout->setSpacing(4);
+    // The span's retention first: with the day chart above, what a learner looks at first.
+    m_retentionTitle = Heading("", lower);  // filled in with the span
+    lowerLayout->addWidget(m_retentionTitle);
+    m_retention = new CRetentionChart(lower);
+    lowerLayout->addWidget(m_retention, 3);
     lowerLayout->addWidget(Heading(texts::kCalendarTitle, lower));
     m_calendar = new CStudyCalendar(lower);
     lowerLayout->addWidget(m_calendar, 3);
@@ -342,6 +349,13 @@ void CProgressWindow::ShowSpan() {
                                .arg(m_history.knownWords)
                                .arg(heard)
                                .arg(reviews));
+    const int target = static_cast<int>(std::lround(m_control.DesiredRetention() * 100));
+    const auto retention = RetentionPercent(RetentionOver(span));
+    m_retentionTitle->setText(QString::fromUtf8(texts::kRetentionTitleFormat)
+                                  .arg(retention ? QStringLiteral("%1%").arg(*retention)
+                                                 : QStringLiteral("-"))
+                                  .arg(target));
+    m_retention->SetDays(span, target);
     m_dayChart->SetDays(std::move(span));
 }
 

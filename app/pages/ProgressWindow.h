@@ -17,6 +17,7 @@ class QTreeWidget;
 namespace verbamatic {
 
 class CDayChart;
+class CRetentionChart;
 class CStudyCalendar;
 class CReviewForecastChart;
 
@@ -47,6 +48,9 @@ public:
     int ChartDays() const;
 
     CDayChart& DayChart() { return *m_dayChart; }
+    CRetentionChart& RetentionChart() { return *m_retention; }
+    // Above the retention chart: the span's figure against the target.
+    QLabel& RetentionTitle() { return *m_retentionTitle; }
     CStudyCalendar& Calendar() { return *m_calendar; }
     CReviewForecastChart& Forecast() { return *m_forecast; }
     QTreeWidget& Libraries() { return *m_libraries; }
@@ -77,6 +81,8 @@ private:
     QComboBox* m_span;
     QLabel* m_spanFigures;
     CDayChart* m_dayChart;
+    QLabel* m_retentionTitle;
+    CRetentionChart* m_retention;
     CStudyCalendar* m_calendar;
     CReviewForecastChart* m_forecast;
     QTreeWidget* m_libraries;
