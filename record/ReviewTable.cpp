@@ -100,7 +100,7 @@ std::vector<DayReviews> CReviewTable::ReviewsByDay(const std::vector<std::int64_
         }
         if (answered.insert(query.Bytes(2)).second) {
             ++days[day].reviews;
-            if (query.Integer(1) != static_cast<std::int64_t>(Grade::Again)) {
+            if (query.Integer(1) >= static_cast<std::int64_t>(Grade::Good)) {
                 ++days[day].remembered;
             }
         }

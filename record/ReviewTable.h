@@ -29,9 +29,9 @@ struct ReviewEntry {
 };
 
 // One local day's reviews as the retention figure counts them. A review there is a word's first
-// answer of the day, and it is remembered when that answer was right (any grade but Again): the
-// answers after a wrong one are typed with the right spelling just shown, and a word asked again
-// the same day says little more about memory.
+// answer of the day (a word asked again in a later round the same day has just been shown), and
+// it is remembered when it was spelt right at the first try without a hint (Good or Easy), as a
+// dictation round's own "第一次就写对" counts: Hard is a right spelling after the hint.
 struct DayReviews {
     std::int64_t reviews = 0;
     std::int64_t remembered = 0;

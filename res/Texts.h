@@ -124,7 +124,7 @@ inline constexpr const char* kDeletedAfter = " 已删除。";
 inline constexpr const char* kProgressTodayFormat = "今天: 听了 %1 个单词, %2 分钟, 标记 %3 个";
 // %1 days in a row, %2 words known, %3 new words still to learn, %4 new words mastered.
 inline constexpr const char* kProgressTotalsFormat =
-    "连续学习 %1 天, 认识 %2 个单词, 生词 %3 个, 已掌握 %4 个";
+    "连续学习 %1 天, 认识 %2 个, 生词 %3 个, 已掌握 %4 个";
 // %1 the share of the last 30 days' reviews remembered, %2 the retention the schedule aims at,
 // both in whole percent.
 inline constexpr const char* kProgressRetentionFormat = "最近 30 天记住率 %1% (目标 %2%)";
