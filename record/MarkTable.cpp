@@ -52,14 +52,20 @@ constexpr const char* kKeys = "SELECT word_key FROM word_mark WHERE mark = ?1";
 // A word of word_mark AS m, marked new, is mastered when the review that placed it in the
 // schedule (the one at its last_review, the last kept of them if the clock stamped two alike)
 // gave it an interval of kMasteredIntervalDays or more, and it was not marked new again since.
-// The interval is the one kept with the review: working it out from the due date would take a
-// local date for every word.
+// That interval is its due date less the local date of that review, and a local date is at most
+// a day off the UTC date of the same instant: the due date against the review's UTC date settles
+// most words, and only those within a day of the line look up the interval the review kept
+// (working the local date out in SQL would take a time-zone conversion for every word).
 const std::string& MasteredCondition() {
-    static const std::string condition =
-        "m.mark = 2 AND EXISTS (SELECT 1 FROM schedule AS s WHERE s.word_key = m.word_key AND "
-        "s.marked_since_review = 0 AND (SELECT r.interval_days FROM review AS r WHERE "
-        "r.word_key = s.word_key AND r.at = s.last_review ORDER BY r.id DESC LIMIT 1) >= " +
-        std::to_string(kMasteredIntervalDays) + ")";
+    static const std::string condition = [] {
+        const std::string days = std::to_string(kMasteredIntervalDays);
+        const std::string spaced = "(s.due_day - s.last_review / 86400)";
+        return "m.mark = 2 AND EXISTS (SELECT 1 FROM schedule AS s WHERE s.word_key = m.word_key "
+               "AND s.marked_since_review = 0 AND (" + spaced + " > " + days + " OR (" + spaced +
+               " >= " + days + " - 1 AND (SELECT r.interval_days FROM review AS r WHERE "
+               "r.word_key = s.word_key AND r.at = s.last_review ORDER BY r.id DESC LIMIT 1) >= " +
+               days + ")))";
+    }();
     return condition;
 }
 

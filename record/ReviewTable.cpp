@@ -1,5 +1,7 @@
 #include "ReviewTable.h"
 
+#include <functional>
+#include <string_view>
 #include <unordered_set>
 
 #include "MarkTable.h"
@@ -87,7 +89,10 @@ std::vector<DayReviews> CReviewTable::ReviewsByDay(const std::vector<std::int64_
     CRecordStatement query(m_file, kAnswersBetween);
     query.Bind(1, bounds.front()).Bind(2, bounds.back());
     std::size_t day = 0;
-    std::unordered_set<std::string> answered;  // the words answered so far on `day`
+    // The words answered so far on `day`, by a hash of their key: a million answers a year are
+    // not copied one by one, and two keys of one day sharing 64 bits is not to be expected.
+    std::unordered_set<std::size_t> answered;
+    const std::hash<std::string_view> hash;
     while (query.Step() == SQLITE_ROW) {
         const std::int64_t at = query.Integer(0);
         bool nextDay = false;
@@ -98,7 +103,7 @@ std::vector<DayReviews> CReviewTable::ReviewsByDay(const std::vector<std::int64_
         if (nextDay) {
             answered.clear();
         }
-        if (answered.insert(query.Bytes(2)).second) {
+        if (answered.insert(hash(query.BytesView(2))).second) {
             ++days[day].reviews;
             if (query.Integer(1) >= static_cast<std::int64_t>(Grade::Good)) {
                 ++days[day].remembered;
