@@ -230,8 +230,10 @@ inline constexpr const char* kChartKnownLegendRight = "认识的单词 (右侧�
 inline constexpr const char* kChartSpanMonth = "最近 30 天";
 inline constexpr const char* kChartSpanQuarter = "最近 90 天";
 inline constexpr const char* kChartSpanYear = "最近一年";
-// %1 words known, %2 words heard in the span, %3 reviews in the span.
-inline constexpr const char* kProgressSpanFormat = "认识 %1 个单词; 这段时间听了 %2 个单词, 复习 %3 次";
+// %1 words known, %2 words heard in the span, %3 reviews in the span, %4 of the words heard
+// new ones (heard for the first time).
+inline constexpr const char* kProgressSpanFormat =
+    "认识 %1 个单词; 这段时间听了 %2 个单词 (新词 %4 个), 复习 %3 次";
 inline constexpr const char* kCalendarTitle = "学习日历";
 // %1 days in a row, %2 the longest run.
 inline constexpr const char* kCalendarRunsFormat = "连续学习 %1 天\n最长连续 %2 天";

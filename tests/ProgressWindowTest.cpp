@@ -452,6 +452,8 @@ TEST_F(ProgressWindow, ShowsRetentionAndNewWordsByDay) {
     EXPECT_EQ(window.RetentionChart().Days().back().remembered, 2);
     EXPECT_EQ(window.DayChart().Days().back().newWords, 2);
     EXPECT_EQ(window.DayChart().Days().back().wordsHeard, 3);
+    EXPECT_TRUE(window.SpanFigures().text().contains(QString::fromUtf8("听了 3 个单词 (新词 2 个)")))
+        << window.SpanFigures().text().toStdString();
     EXPECT_TRUE(window.RetentionTitle().isVisibleTo(&window));
 
     // The year: the review 35 days ago counts there, wrong.

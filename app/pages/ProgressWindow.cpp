@@ -341,14 +341,17 @@ void CProgressWindow::ShowSpan() {
                                  m_history.days.end());
     std::int64_t heard = 0;
     std::int64_t reviews = 0;
+    std::int64_t fresh = 0;
     for (const DayFigures& day : span) {
         heard += day.wordsHeard;
         reviews += day.reviews;
+        fresh += day.newWords;
     }
     m_spanFigures->setText(QString::fromUtf8(texts::kProgressSpanFormat)
                                .arg(m_history.knownWords)
                                .arg(heard)
-                               .arg(reviews));
+                               .arg(reviews)
+                               .arg(fresh));
     const int target = static_cast<int>(std::lround(m_control.DesiredRetention() * 100));
     const auto retention = RetentionPercent(RetentionOver(span));
     m_retentionTitle->setText(QString::fromUtf8(texts::kRetentionTitleFormat)

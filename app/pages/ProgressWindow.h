@@ -55,6 +55,8 @@ public:
     CReviewForecastChart& Forecast() { return *m_forecast; }
     QTreeWidget& Libraries() { return *m_libraries; }
     QComboBox& ChartSpan() { return *m_span; }
+    // The span's figures beside the span's choice.
+    QLabel& SpanFigures() { return *m_spanFigures; }
     // The lower half (calendar, forecast, libraries), which scrolls where the window is small.
     QScrollArea& LowerHalf() { return *m_lowerHalf; }
     // "读取中...", until the first history comes.
