@@ -58,7 +58,7 @@ std::vector<DayFigures> ReadDayFigures(const CLearnerRecord& record, std::int64_
     const std::vector<std::int64_t> markTimes =
         record.MarkTimesBetween(WordMark::Known, starts.back(), tomorrow);
     auto nextMark = markTimes.begin();
-    // The days' bounds, oldest first, for the reviews read in one pass.
+    // The days' bounds, oldest first, for the answers read in one pass.
     std::vector<std::int64_t> bounds(starts.rbegin(), starts.rend());
     bounds.push_back(tomorrow);
     const std::vector<DayReviews> reviews = record.ReviewsByDay(bounds);
@@ -72,8 +72,9 @@ std::vector<DayFigures> ReadDayFigures(const CLearnerRecord& record, std::int64_
         }
         const CLearnerRecord::Listening heard = record.HeardBetween(start, end);
         const DayReviews answered = i < reviews.size() ? reviews[i] : DayReviews{};
-        figures.push_back({start, heard.words, record.CountReviewsBetween(start, end), known,
-                           heard.listenedMs, answered.reviews, answered.remembered});
+        // The day's answers come from the same pass as its reviews: no count of its own.
+        figures.push_back({start, heard.words, answered.answers, known, heard.listenedMs,
+                           answered.reviews, answered.remembered});
     }
     return figures;
 }

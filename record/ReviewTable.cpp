@@ -103,6 +103,7 @@ std::vector<DayReviews> CReviewTable::ReviewsByDay(const std::vector<std::int64_
         if (nextDay) {
             answered.clear();
         }
+        ++days[day].answers;
         if (answered.insert(hash(query.BytesView(2))).second) {
             ++days[day].reviews;
             if (query.Integer(1) >= static_cast<std::int64_t>(Grade::Good)) {

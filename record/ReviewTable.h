@@ -35,6 +35,7 @@ struct ReviewEntry {
 struct DayReviews {
     std::int64_t reviews = 0;
     std::int64_t remembered = 0;
+    std::int64_t answers = 0;  // every answer of the day, as CountReviewsBetween counts them
     friend bool operator==(const DayReviews&, const DayReviews&) = default;
 };
 
@@ -55,8 +56,8 @@ public:
     std::optional<std::int64_t> FirstReviewFrom(std::int64_t time) const;
     // Different words answered in dictation in [from, to), for the daily review limit.
     std::int64_t CountWordsReviewedBetween(std::int64_t from, std::int64_t to) const;
-    // For the days [bounds[i], bounds[i + 1]) (local day starts, ascending), each day's reviews:
-    // one entry fewer than `bounds`. One pass over the answers in order: no local time is worked
+    // For the days [bounds[i], bounds[i + 1]) (local day starts, ascending), each day's reviews
+    // and answers: one entry fewer than `bounds`. One pass over the answers in order: no local time is worked
     // out for any of them.
     std::vector<DayReviews> ReviewsByDay(const std::vector<std::int64_t>& bounds) const;
 

@@ -730,7 +730,7 @@ TEST(Retention, ADayOfTwentyFiveHoursIsOneDay) {
         ASSERT_TRUE(own->SaveReview({"a", "", "", start + offset, grade, std::nullopt, {5, 5}, 1, 0}));
     }
     const auto days = own->ReviewsByDay({start, LocalDayAfter(start), LocalDayAfter(LocalDayAfter(start))});
-    EXPECT_EQ(days, (std::vector<DayReviews>{{1, 1}, {1, 0}}));
+    EXPECT_EQ(days, (std::vector<DayReviews>{{1, 1, 2}, {1, 0, 1}}));
     EXPECT_TRUE(own->ReviewsByDay({start}).empty());
 }
 
