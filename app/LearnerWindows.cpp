@@ -248,11 +248,12 @@ bool CLearnerWindows::KeepReview(const DictationWord& word, Grade grade) {
     }
     const CReviewScheduler scheduler(DesiredRetention());
     CReviewBook book(*record, scheduler);
+    const bool masteredBefore = record->IsMastered(word.word);
     if (!m_records.Took(book.Review(word, grade, CRecordKeeper::Now()))) {
         return false;
     }
-    if (grade == Grade::Again) {
-        // Into 生词本: no longer known.
+    if (grade == Grade::Again || record->IsMastered(word.word) != masteredBefore) {
+        // Into 生词本: no longer known, or no longer mastered; or out of it, mastered now.
         m_marks.AfterMarkChange(word.word, WordMark::New);
     }
     // Every answer shows in the open progress window, not only those that change a mark; the

@@ -34,14 +34,19 @@ bool WriteOrRemove(const std::filesystem::path& file, const std::vector<MarkedWo
 
 }  // namespace
 
+std::vector<MarkedWord> WordsListed(const CLearnerRecord& record, WordMark mark) {
+    // A mastered word has nothing left to practise: 生词本 is what is still to learn.
+    return mark == WordMark::New ? record.WordsToLearn() : record.WordsMarked(mark);
+}
+
 bool WriteMarkedLibraries(const CLearnerRecord& record, const std::filesystem::path& folder) {
     if (!record.Opened()) {
         return true;  // a record not open yet holds nothing to go by: the libraries stay
     }
     const bool newWords =
-        WriteOrRemove(folder / kNewWordsLibrary, record.WordsMarked(WordMark::New));
+        WriteOrRemove(folder / kNewWordsLibrary, WordsListed(record, WordMark::New));
     const bool knownWords =
-        WriteOrRemove(folder / kKnownWordsLibrary, record.WordsMarked(WordMark::Known));
+        WriteOrRemove(folder / kKnownWordsLibrary, WordsListed(record, WordMark::Known));
     return newWords && knownWords;
 }
 
@@ -69,7 +74,7 @@ std::optional<std::string> ContentOf(const std::filesystem::path& file) {
 // As many lines can hold other words: a mark and an unmark of another word between the record's
 // change and the rewrite leave the count as it was. The text the record would write says it all.
 bool Matches(const CLearnerRecord& record, WordMark mark, const std::filesystem::path& file) {
-    const std::vector<MarkedWord> words = record.WordsMarked(mark);
+    const std::vector<MarkedWord> words = WordsListed(record, mark);
     if (words.empty()) {
         // Nothing so marked: the library is not there (an empty one left by an earlier version
         // goes at the next write).

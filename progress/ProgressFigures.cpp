@@ -105,6 +105,8 @@ std::vector<DayFigures> ReadDayFigures(const CLearnerRecord& record, std::int64_
     const std::vector<std::int64_t> markTimes =
         record.MarkTimesBetween(WordMark::Known, starts.front(), starts.back());
     auto nextMark = markTimes.begin();
+    // The days' answers, read in one pass over the same bounds.
+    const std::vector<DayReviews> reviews = record.ReviewsByDay(starts);
     std::vector<DayFigures> figures;
     figures.reserve(starts.size() - 1);
     for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
@@ -114,10 +116,46 @@ std::vector<DayFigures> ReadDayFigures(const CLearnerRecord& record, std::int64_
             ++known;
         }
         const CLearnerRecord::Listening heard = record.HeardBetween(start, end);
-        figures.push_back(
-            {start, heard.words, record.CountReviewsBetween(start, end), known, heard.listenedMs});
+        const DayReviews answered = i < reviews.size() ? reviews[i] : DayReviews{};
+        // The day's answers come from the same pass as its reviews: no count of its own.
+        figures.push_back({start, heard.words, answered.answers, known, heard.listenedMs,
+                           answered.reviews, answered.remembered});
     }
     return figures;
+}
+
+void AddNewWords(const CLearnerRecord& record, std::vector<DayFigures>& days) {
+    if (days.empty()) {
+        return;
+    }
+    const std::vector<std::int64_t> firsts =
+        record.FirstHeardTimesBetween(days.front().dayStart, LocalDayAfter(days.back().dayStart));
+    auto next = firsts.begin();
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const std::int64_t end =
+            i + 1 < days.size() ? days[i + 1].dayStart : LocalDayAfter(days[i].dayStart);
+        days[i].newWords = 0;
+        for (; next != firsts.end() && *next < end; ++next) {
+            ++days[i].newWords;
+        }
+    }
+}
+
+Retention RetentionOver(const std::vector<DayFigures>& days) {
+    Retention retention;
+    for (const DayFigures& day : days) {
+        retention.reviews += day.firstAnswers;
+        retention.remembered += day.remembered;
+    }
+    return retention;
+}
+
+std::optional<int> RetentionPercent(const Retention& retention) {
+    if (retention.reviews <= 0) {
+        return std::nullopt;
+    }
+    return static_cast<int>((retention.remembered * 200 + retention.reviews) /
+                            (retention.reviews * 2));
 }
 
 ProgressFigures ReadProgressFigures(const CLearnerRecord& record, std::int64_t now, int days) {
@@ -127,9 +165,11 @@ ProgressFigures ReadProgressFigures(const CLearnerRecord& record, std::int64_t n
     figures.today = record.HeardBetween(today, tomorrow);
     figures.markedToday = record.CountMarkedBetween(today, tomorrow);
     figures.knownWords = record.CountMarked(WordMark::Known);
-    figures.newWords = record.CountMarked(WordMark::New);
+    figures.masteredWords = record.CountMastered();
+    figures.newWords = record.CountMarked(WordMark::New) - figures.masteredWords;
     figures.daysInARow = ReadStudyRuns(record, now).daysInARow;
     figures.days = ReadDayFigures(record, now, days);
+    figures.retention = RetentionOver(figures.days);
     const std::int64_t date = LocalDayNumber(now);
     figures.dueToday = record.CountDue(date);
     figures.reviewedToday = record.CountWordsReviewedBetween(today, tomorrow);

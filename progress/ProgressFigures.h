@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "LearnerRecord.h"
@@ -15,8 +16,24 @@ struct DayFigures {
     // Words known at the day's end (those still marked known).
     std::int64_t knownTotal = 0;
     std::int64_t listenedMs = 0;
+    // The day's reviews and those remembered, as the retention figure counts them (DayReviews).
+    std::int64_t firstAnswers = 0;
+    std::int64_t remembered = 0;
+    // Words heard that day for the first time ever; read for the progress window only
+    // (AddNewWords), 0 elsewhere.
+    std::int64_t newWords = 0;
     friend bool operator==(const DayFigures&, const DayFigures&) = default;
 };
+
+// The share of reviews remembered over some days.
+struct Retention {
+    std::int64_t reviews = 0;
+    std::int64_t remembered = 0;
+    friend bool operator==(const Retention&, const Retention&) = default;
+};
+Retention RetentionOver(const std::vector<DayFigures>& days);
+// Whole percent, rounded; none without a review.
+std::optional<int> RetentionPercent(const Retention& retention);
 
 // What the progress page shows, read from the record.
 struct ProgressFigures {
@@ -25,7 +42,11 @@ struct ProgressFigures {
     // Study days in a row up to today (see StudyRuns).
     int daysInARow = 0;
     std::int64_t knownWords = 0;
+    // Words marked new, those not mastered (what 生词本 lists) and those mastered apart.
     std::int64_t newWords = 0;
+    std::int64_t masteredWords = 0;
+    // Over `days`: for a page's "the last 30 days".
+    Retention retention;
     // The last `days` local days, oldest first, today last; a day without listening is there
     // with no words.
     std::vector<DayFigures> days;
@@ -42,6 +63,9 @@ ProgressFigures ReadProgressFigures(const CLearnerRecord& record, std::int64_t n
 
 // The last `days` local days up to the one holding `now`, oldest first.
 std::vector<DayFigures> ReadDayFigures(const CLearnerRecord& record, std::int64_t now, int days);
+// Fills in each day's new words (`days` as ReadDayFigures gives them): a pass over the whole
+// listening history, which only the progress window pays for.
+void AddNewWords(const CLearnerRecord& record, std::vector<DayFigures>& days);
 
 // Runs of study days: days with a word heard or a review.
 struct StudyRuns {

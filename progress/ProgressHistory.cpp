@@ -24,6 +24,7 @@ ProgressHistory ReadProgressHistory(const CLearnerRecord& record, std::int64_t n
     const std::int64_t tomorrow = LocalDayAfter(today);
     const int weekday = CalendarOf(today).weekday;
     history.days = ReadDayFigures(record, now, (ProgressHistory::kCalendarWeeks - 1) * 7 + weekday + 1);
+    AddNewWords(record, history.days);
     history.runs = ReadStudyRuns(record, now, history.days);
     history.knownWords = record.CountMarked(WordMark::Known);
 

@@ -141,6 +141,7 @@ WordState ReadWordState(const CLearnerRecord* record, std::string_view word) {
     // As the review schedule has it: a word marked new since its last review is due at once.
     if (state.mark == WordMark::New) {
         state.dueNow = !reviewed || scheduled->markedSinceReview;
+        state.mastered = reviewed && record->IsMastered(word);
     }
     return state;
 }

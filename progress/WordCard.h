@@ -47,6 +47,7 @@ struct WordState {
     // The local date it falls due (a LocalDayNumber); none when not scheduled.
     std::optional<std::int64_t> dueDayNumber;
     bool dueNow = false;                 // marked new and never reviewed: due at once
+    bool mastered = false;               // marked new and mastered (kMasteredIntervalDays)
     friend bool operator==(const WordState&, const WordState&) = default;
 };
 

@@ -13,6 +13,10 @@ constexpr const char* kBetween =
     "SELECT count(*), coalesce(sum(listened_ms), 0) FROM heard WHERE at >= ?1 AND at < ?2";
 constexpr const char* kLastBefore = "SELECT max(at) FROM heard WHERE at < ?1";
 constexpr const char* kFirstFrom = "SELECT at FROM heard WHERE at >= ?1 ORDER BY at LIMIT 1";
+// Only a word's first hearing counts, wherever it falls: the earlier ones decide.
+constexpr const char* kFirstTimesBetween =
+    "SELECT first FROM (SELECT min(at) AS first FROM heard GROUP BY word_key) "
+    "WHERE first >= ?1 AND first < ?2 ORDER BY first";
 constexpr const char* kByLibrary =
     "SELECT h.library, count(*), count(m.word_key) FROM "
     "(SELECT DISTINCT library, word_key FROM heard) AS h "
@@ -62,6 +66,17 @@ std::vector<CHeardTable::LibraryHeard> CHeardTable::HeardByLibrary() const {
         libraries.push_back({query.Bytes(0), query.Integer(1), query.Integer(2)});
     }
     return libraries;
+}
+
+std::vector<std::int64_t> CHeardTable::FirstHeardTimesBetween(std::int64_t from,
+                                                              std::int64_t to) const {
+    std::vector<std::int64_t> times;
+    CRecordStatement query(m_file, kFirstTimesBetween);
+    query.Bind(1, from).Bind(2, to);
+    while (query.Step() == SQLITE_ROW) {
+        times.push_back(query.Integer(0));
+    }
+    return times;
 }
 
 }  // namespace verbamatic

@@ -32,6 +32,9 @@ public:
     std::optional<std::int64_t> LastHeardBefore(std::int64_t time) const;
     // For the study history: the first word heard at or after `time`.
     std::optional<std::int64_t> FirstHeardFrom(std::int64_t time) const;
+    // When each word heard for the first time in [from, to) was first heard, in order: the new
+    // words of those days.
+    std::vector<std::int64_t> FirstHeardTimesBetween(std::int64_t from, std::int64_t to) const;
     // For each library words were heard in: the different words heard there, and how many of
     // them are marked known now.
     struct LibraryHeard {

@@ -102,6 +102,9 @@ public:
         return m_marks.MarkTimesBetween(mark, from, to);
     }
     std::vector<std::string> KnownWordKeys() const { return m_marks.KnownWordKeys(); }
+    std::vector<MarkedWord> WordsToLearn() const { return m_marks.WordsToLearn(); }
+    std::int64_t CountMastered() const { return m_marks.CountMastered(); }
+    bool IsMastered(std::string_view word) const { return m_marks.IsMastered(word); }
 
     // What was heard when.
     WriteOutcome RecordHeard(std::string_view word, std::string_view library, std::int64_t at,
@@ -118,6 +121,9 @@ public:
         return m_heard.FirstHeardFrom(time);
     }
     std::vector<LibraryHeard> HeardByLibrary() const { return m_heard.HeardByLibrary(); }
+    std::vector<std::int64_t> FirstHeardTimesBetween(std::int64_t from, std::int64_t to) const {
+        return m_heard.FirstHeardTimesBetween(from, to);
+    }
 
     // Dictation's reviews.
     WriteOutcome SaveReview(const ReviewEntry& review) { return m_reviews.SaveReview(review); }
@@ -132,6 +138,9 @@ public:
     }
     std::int64_t CountWordsReviewedBetween(std::int64_t from, std::int64_t to) const {
         return m_reviews.CountWordsReviewedBetween(from, to);
+    }
+    std::vector<DayReviews> ReviewsByDay(const std::vector<std::int64_t>& bounds) const {
+        return m_reviews.ReviewsByDay(bounds);
     }
 
     // The schedule and what is due.

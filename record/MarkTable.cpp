@@ -1,5 +1,7 @@
 #include "MarkTable.h"
 
+#include <string>
+
 #include "RecordFile.h"
 #include "RecordStatement.h"
 #include "ScheduleTable.h"
@@ -46,6 +48,26 @@ constexpr const char* kTimesBetween =
     "SELECT marked_at FROM word_mark WHERE mark = ?1 AND marked_at >= ?2 "
     "AND marked_at < ?3 ORDER BY marked_at";
 constexpr const char* kKeys = "SELECT word_key FROM word_mark WHERE mark = ?1";
+
+// A word of word_mark AS m, marked new, is mastered when the review that placed it in the
+// schedule (the one at its last_review, the last kept of them if the clock stamped two alike)
+// gave it an interval of kMasteredIntervalDays or more, and it was not marked new again since.
+// That interval is its due date less the local date of that review, and a local date is at most
+// a day off the UTC date of the same instant: the due date against the review's UTC date settles
+// most words, and only those within a day of the line look up the interval the review kept
+// (working the local date out in SQL would take a time-zone conversion for every word).
+const std::string& MasteredCondition() {
+    static const std::string condition = [] {
+        const std::string days = std::to_string(kMasteredIntervalDays);
+        const std::string spaced = "(s.due_day - s.last_review / 86400)";
+        return "m.mark = 2 AND EXISTS (SELECT 1 FROM schedule AS s WHERE s.word_key = m.word_key "
+               "AND s.marked_since_review = 0 AND (" + spaced + " > " + days + " OR (" + spaced +
+               " >= " + days + " - 1 AND (SELECT r.interval_days FROM review AS r WHERE "
+               "r.word_key = s.word_key AND r.at = s.last_review ORDER BY r.id DESC LIMIT 1) >= " +
+               days + ")))";
+    }();
+    return condition;
+}
 
 }  // namespace
 
@@ -159,6 +181,32 @@ std::int64_t CMarkTable::CountMarked(WordMark mark) const {
     CRecordStatement query(m_file, kCount);
     return query.Bind(1, static_cast<std::int64_t>(mark)).Step() == SQLITE_ROW ? query.Integer(0)
                                                                                : 0;
+}
+
+std::vector<MarkedWord> CMarkTable::WordsToLearn() const {
+    std::vector<MarkedWord> words;
+    CRecordStatement query(m_file, "SELECT word, phonetic, meaning, mark, marked_at FROM "
+                                   "word_mark AS m WHERE mark = 2 AND NOT (" +
+                                       MasteredCondition() +
+                                       ") ORDER BY marked_at DESC, rowid DESC");
+    while (query.Step() == SQLITE_ROW) {
+        words.push_back({query.Bytes(0), query.Bytes(1), query.Bytes(2),
+                         static_cast<WordMark>(query.Integer(3)), query.Integer(4)});
+    }
+    return words;
+}
+
+std::int64_t CMarkTable::CountMastered() const {
+    CRecordStatement query(m_file, "SELECT count(*) FROM word_mark AS m WHERE " +
+                                       MasteredCondition());
+    return query.Step() == SQLITE_ROW ? query.Integer(0) : 0;
+}
+
+bool CMarkTable::IsMastered(std::string_view word) const {
+    CRecordStatement query(m_file, "SELECT 1 FROM word_mark AS m WHERE m.word_key = ?1 AND " +
+                                       MasteredCondition());
+    query.BindKey(1, word);
+    return query.Step() == SQLITE_ROW;
 }
 
 std::int64_t CMarkTable::CountMarkedBetween(std::int64_t from, std::int64_t to) const {

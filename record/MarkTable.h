@@ -17,6 +17,11 @@ class CScheduleTable;
 // How the learner marked a word.
 enum class WordMark { None = 0, Known = 1, New = 2 };
 
+// A 生词 whose review interval has grown to this many days is mastered (已掌握): remembered well
+// enough to leave 生词本, until a wrong answer, or the learner marking it 生词 again, shortens
+// the interval. Derived from the schedule, never stored, so that it cannot drift from it.
+inline constexpr int kMasteredIntervalDays = 21;
+
 // A word as it was shown where it was marked: GBK bytes, as the libraries hold them.
 struct MarkedWord {
     std::string word;
@@ -47,6 +52,12 @@ public:
     // Marked words with `mark`, the last marked first.
     std::vector<MarkedWord> WordsMarked(WordMark mark) const;
     std::int64_t CountMarked(WordMark mark) const;
+    // The words marked new and not mastered (see kMasteredIntervalDays): what 生词本 lists, the
+    // last marked first.
+    std::vector<MarkedWord> WordsToLearn() const;
+    // Words marked new that are mastered, and whether `word` is one of them.
+    std::int64_t CountMastered() const;
+    bool IsMastered(std::string_view word) const;
     // Words marked (known or new) by the learner in [from, to); a word put into 生词本 by a wrong
     // answer is no mark of the learner's.
     std::int64_t CountMarkedBetween(std::int64_t from, std::int64_t to) const;

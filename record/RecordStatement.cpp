@@ -67,6 +67,14 @@ std::string CRecordStatement::Bytes(int column) const {
                : std::string();
 }
 
+std::string_view CRecordStatement::BytesView(int column) const {
+    const void* data = sqlite3_column_blob(m_statement, column);
+    const int size = sqlite3_column_bytes(m_statement, column);
+    return data != nullptr
+               ? std::string_view(static_cast<const char*>(data), static_cast<std::size_t>(size))
+               : std::string_view();
+}
+
 int CRecordStatement::Note(int code) {
     if (m_file != nullptr && (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)) {
         m_file->NoteDamage();

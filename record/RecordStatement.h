@@ -47,6 +47,8 @@ public:
         return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
     }
     std::string Bytes(int column) const;
+    // The same bytes without a copy, valid until the next step.
+    std::string_view BytesView(int column) const;
 
 private:
     int Note(int code);

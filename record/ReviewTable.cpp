@@ -1,5 +1,9 @@
 #include "ReviewTable.h"
 
+#include <functional>
+#include <string_view>
+#include <unordered_set>
+
 #include "MarkTable.h"
 #include "RecordFile.h"
 #include "RecordStatement.h"
@@ -18,6 +22,9 @@ constexpr const char* kCountOf = "SELECT count(*) FROM review WHERE word_key = ?
 constexpr const char* kFirstFrom = "SELECT at FROM review WHERE at >= ?1 ORDER BY at LIMIT 1";
 constexpr const char* kWordsBetween =
     "SELECT count(DISTINCT word_key) FROM review WHERE at >= ?1 AND at < ?2";
+
+constexpr const char* kAnswersBetween =
+    "SELECT at, grade, word_key FROM review WHERE at >= ?1 AND at < ?2 ORDER BY at, id";
 
 }  // namespace
 
@@ -72,6 +79,39 @@ std::optional<std::int64_t> CReviewTable::FirstReviewFrom(std::int64_t time) con
 std::int64_t CReviewTable::CountWordsReviewedBetween(std::int64_t from, std::int64_t to) const {
     CRecordStatement query(m_file, kWordsBetween);
     return query.Bind(1, from).Bind(2, to).Step() == SQLITE_ROW ? query.Integer(0) : 0;
+}
+
+std::vector<DayReviews> CReviewTable::ReviewsByDay(const std::vector<std::int64_t>& bounds) const {
+    std::vector<DayReviews> days(bounds.size() > 1 ? bounds.size() - 1 : 0);
+    if (days.empty()) {
+        return days;
+    }
+    CRecordStatement query(m_file, kAnswersBetween);
+    query.Bind(1, bounds.front()).Bind(2, bounds.back());
+    std::size_t day = 0;
+    // The words answered so far on `day`, by a hash of their key: a million answers a year are
+    // not copied one by one, and two keys of one day sharing 64 bits is not to be expected.
+    std::unordered_set<std::size_t> answered;
+    const std::hash<std::string_view> hash;
+    while (query.Step() == SQLITE_ROW) {
+        const std::int64_t at = query.Integer(0);
+        bool nextDay = false;
+        while (day + 1 < days.size() && at >= bounds[day + 1]) {
+            ++day;
+            nextDay = true;
+        }
+        if (nextDay) {
+            answered.clear();
+        }
+        ++days[day].answers;
+        if (answered.insert(hash(query.BytesView(2))).second) {
+            ++days[day].reviews;
+            if (query.Integer(1) >= static_cast<std::int64_t>(Grade::Good)) {
+                ++days[day].remembered;
+            }
+        }
+    }
+    return days;
 }
 
 }  // namespace verbamatic

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "MemoryState.h"
 #include "WriteOutcome.h"
@@ -27,6 +28,17 @@ struct ReviewEntry {
     std::int64_t dueDayNumber = 0;  // a LocalDayNumber
 };
 
+// One local day's reviews as the retention figure counts them. A review there is a word's first
+// answer of the day (a word asked again in a later round the same day has just been shown), and
+// it is remembered when it was spelt right at the first try without a hint (Good or Easy), as a
+// dictation round's own "第一次就写对" counts: Hard is a right spelling after the hint.
+struct DayReviews {
+    std::int64_t reviews = 0;
+    std::int64_t remembered = 0;
+    std::int64_t answers = 0;  // every answer of the day, as CountReviewsBetween counts them
+    friend bool operator==(const DayReviews&, const DayReviews&) = default;
+};
+
 // Dictation's reviews, kept for good (the table review). Times are seconds since the epoch.
 class CReviewTable {
 public:
@@ -44,6 +56,10 @@ public:
     std::optional<std::int64_t> FirstReviewFrom(std::int64_t time) const;
     // Different words answered in dictation in [from, to), for the daily review limit.
     std::int64_t CountWordsReviewedBetween(std::int64_t from, std::int64_t to) const;
+    // For the days [bounds[i], bounds[i + 1]) (local day starts, ascending), each day's reviews
+    // and answers: one entry fewer than `bounds`. One pass over the answers in order: no local time is worked
+    // out for any of them.
+    std::vector<DayReviews> ReviewsByDay(const std::vector<std::int64_t>& bounds) const;
 
 private:
     CRecordFile& m_file;

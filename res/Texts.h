@@ -131,8 +131,17 @@ inline constexpr const char* kDeletedAfter = " 已删除。";
 
 // The progress page. %1 words heard today, %2 minutes, %3 words marked today.
 inline constexpr const char* kProgressTodayFormat = "今天: 听了 %1 个单词, %2 分钟, 标记 %3 个";
-// %1 days in a row, %2 words known, %3 new words.
-inline constexpr const char* kProgressTotalsFormat = "连续学习 %1 天, 认识 %2 个单词, 生词 %3 个";
+// %1 days in a row, %2 words known, %3 new words still to learn, %4 new words mastered.
+inline constexpr const char* kProgressTotalsFormat =
+    "连续学习 %1 天, 认识 %2 个, 生词 %3 个, 已掌握 %4 个";
+// %1 the share of the last 30 days' reviews remembered, %2 the retention the schedule aims at,
+// both in whole percent.
+inline constexpr const char* kProgressRetentionFormat = "最近 30 天记住率 %1% (目标 %2%)";
+// %1 the target, when the last 30 days had no review.
+inline constexpr const char* kProgressRetentionNoneFormat = "最近 30 天没有复习 (目标记住率 %1%)";
+// The retention line's tooltip: %1 reviews remembered, %2 reviews.
+inline constexpr const char* kProgressRetentionTipFormat =
+    "每个单词每天第一次听写算一次复习: 第一次就写对 %1 次, 共 %2 次";
 // %1 the word on the show box.
 inline constexpr const char* kProgressShownWordFormat = "当前: %1";
 // %1 words due today, %2 those due on each of the next seven days.
@@ -210,6 +219,8 @@ inline constexpr const char* kCardSpeakExample = "朗读例句和译文 (%1)";
 // The tooltip of a transcription made up by letter-to-sound rules for a word no dictionary knows.
 inline constexpr const char* kCardGuessedTranscription = "推测的读音";
 inline constexpr const char* kCardUnmarked = "未标记";
+// Beside 生词, for a word remembered long enough to leave 生词本.
+inline constexpr const char* kCardMastered = "已掌握";
 inline constexpr const char* kCardReviewsFormat = "复习 %1 次";
 inline constexpr const char* kCardDueNow = "现在就该复习";
 inline constexpr const char* kCardDueFormat = "下次复习: %1";
@@ -228,8 +239,10 @@ inline constexpr const char* kChartKnownLegendRight = "认识的单词 (右侧�
 inline constexpr const char* kChartSpanMonth = "最近 30 天";
 inline constexpr const char* kChartSpanQuarter = "最近 90 天";
 inline constexpr const char* kChartSpanYear = "最近一年";
-// %1 words known, %2 words heard in the span, %3 reviews in the span.
-inline constexpr const char* kProgressSpanFormat = "认识 %1 个单词; 这段时间听了 %2 个单词, 复习 %3 次";
+// %1 words known, %2 words heard in the span, %3 reviews in the span, %4 of the words heard
+// new ones (heard for the first time).
+inline constexpr const char* kProgressSpanFormat =
+    "认识 %1 个单词; 这段时间听了 %2 个单词 (新词 %4 个), 复习 %3 次";
 inline constexpr const char* kCalendarTitle = "学习日历";
 // %1 days in a row, %2 the longest run.
 inline constexpr const char* kCalendarRunsFormat = "连续学习 %1 天\n最长连续 %2 天";
@@ -237,8 +250,21 @@ inline constexpr const char* kCalendarLess = "少";
 inline constexpr const char* kCalendarMore = "多";
 // %1 the date, %2 minutes listened, %3 reviews, %4 words heard.
 inline constexpr const char* kCalendarTipFormat = "%1\n听了 %4 个单词, %2 分钟\n复习 %3 次";
-// %1 the date, %2 words heard, %3 reviews, %4 words known.
-inline constexpr const char* kChartTipFormat = "%1\n听了 %2 个单词\n复习 %3 次\n认识 %4 个单词";
+// %1 the date, %2 words heard, %3 reviews, %4 words known, %5 words heard for the first time.
+inline constexpr const char* kChartTipFormat =
+    "%1\n听了 %2 个单词 (新词 %5 个)\n复习 %3 次\n认识 %4 个单词";
+// Words heard that day for the first time: the lower part of the bar of words heard.
+inline constexpr const char* kChartNewLegend = "新词";
+// Above the retention chart: %1 the span's retention ("87%", or "-" without reviews), %2 the
+// target in whole percent.
+inline constexpr const char* kRetentionTitleFormat = "记住率: 这段时间 %1 (目标 %2%)";
+inline constexpr const char* kRetentionLegend = "每天第一次就写对的比例";
+// %1 the target in whole percent.
+inline constexpr const char* kRetentionTargetLegendFormat = "目标 %1%";
+// %1 the date, %2 the day's retention in whole percent, %3 remembered, %4 reviews.
+inline constexpr const char* kRetentionTipFormat = "%1\n记住率 %2%\n第一次就写对 %3 / %4 次";
+// %1 the date.
+inline constexpr const char* kRetentionTipNoneFormat = "%1\n没有复习";
 inline constexpr const char* kForecastTitle = "未来 30 天的复习";
 inline constexpr const char* kForecastOffered = "当天复习";
 inline constexpr const char* kForecastHeldOver = "超出每天上限, 推到以后";

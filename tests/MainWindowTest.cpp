@@ -42,6 +42,8 @@
 #include "SingleInstance.h"
 #include "SplashDlg.h"
 #include "TabControl.h"
+#include "LocalDays.h"
+#include "RecordKeeper.h"
 #include "TempDir.h"
 #include "TerminationSignals.h"
 #include "Texts.h"
@@ -751,8 +753,12 @@ TEST_F(MainWindow, ARecordHeldAtTheStartIsTakenUpOnceFree) {
         sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(holder);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !followed.isEmpty(); }, 10000));
-        EXPECT_EQ(window->Records().Record()->MarkOf("apple"), WordMark::Known);
-        EXPECT_EQ(test::ReadAll(lib / "熟词本.lib"), "[W]Apple[M]n.\r\n");
+        // Taken up, the record first has its pages checked; what was kept goes in after.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return window->Records().Record()->MarkOf("apple") == WordMark::Known; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return test::ReadAll(lib / "熟词本.lib") == "[W]Apple[M]n.\r\n"; }, 10000))
+            << test::ReadAll(lib / "熟词本.lib");
         window->OnCancel();
         EXPECT_TRUE(boxes.asked.empty());
     }
@@ -971,6 +977,82 @@ TEST_F(MainWindow, DictationAnswersGoIntoTheSchedule) {
         window->Dictate("four.lib");
         ASSERT_FALSE(boxes.shown.empty());
         EXPECT_EQ(boxes.shown.back().text, QString::fromUtf8("没有英文朗读引擎, 无法听写."));
+        window->OnCancel();
+    }
+    std::filesystem::current_path(previous);
+}
+
+// A right answer in review that spaces a 生词 21 days or more takes it out of 生词本 at once, and
+// the tab counts it 已掌握; a wrong answer later brings it back into 生词本.
+TEST_F(MainWindow, AMasteredWordLeavesTheNewWordsLibrary) {
+    const auto previous = std::filesystem::current_path();
+    const auto work = dir.path() / "work";
+    std::filesystem::create_directories(work / "Lib");
+    std::filesystem::current_path(work);
+    const std::int64_t now = CRecordKeeper::Now();
+    {
+        auto record = CLearnerRecord::Open(recordFile);
+        ASSERT_TRUE(record);
+        for (const char* word : {"steady", "other"}) {
+            ASSERT_TRUE(record->SetMark({word, "", "m", WordMark::New, 0}, now - 86400 * 30));
+        }
+        // Remembered for weeks and due today: a right answer now spaces it far.
+        ASSERT_TRUE(record->SaveReview({"steady", "", "m", now - 86400 * 15, Grade::Good,
+                                        MemoryState{10, 5}, MemoryState{15, 5}, 15,
+                                        LocalDayNumber(now)}));
+    }
+    {
+        auto window = Started();
+        const auto newWords = [&] { return test::ReadAll(work / "Lib" / "生词本.lib"); };
+        const auto answer = [&](bool right) {
+            WhenDictationOpens([&](CDictationDialog& dialog) {
+                dialog.StartRound();
+                while (dialog.Round() != nullptr && !dialog.Round()->Finished()) {
+                    const std::string word = dialog.Round()->Current().word;
+                    auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("answer"));
+                    const bool wrong = word == "steady" && !right;
+                    typed->setText(QString::fromStdString(wrong ? "stedy" : word));
+                    dialog.Answer();
+                    if (wrong) {
+                        typed->setText(QString::fromStdString(word));
+                        dialog.Answer();
+                    }
+                }
+                dialog.WaitUntilQuiet();
+                dialog.accept();
+            });
+            window->LearnerWindows().ReviewDueWords();
+        };
+        ASSERT_NE(newWords().find("steady"), std::string::npos);
+        answer(true);
+        const CLearnerRecord* record = window->Records().Record();
+        ASSERT_NE(record, nullptr);
+        ASSERT_TRUE(record->IsMastered("steady"));
+        EXPECT_EQ(newWords().find("steady"), std::string::npos) << "mastered: out of 生词本";
+        EXPECT_NE(newWords().find("other"), std::string::npos);
+        window->Tabs().SetCurrent(3);
+        ASSERT_TRUE(FiguresCome(window->ProgressPage()));
+        EXPECT_EQ(window->ProgressPage().Figures().masteredWords, 1);
+        EXPECT_EQ(window->ProgressPage().Figures().newWords, 1);
+
+        // Due again in weeks: asked now from a library, and spelt wrong.
+        test::TempDir::WriteTo(work / "Lib" / "one.lib", "[W]steady[M]m\n");
+        WhenDictationOpens([&](CDictationDialog& dialog) {
+            dialog.StartRound();
+            auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("answer"));
+            typed->setText(QStringLiteral("stedy"));
+            dialog.Answer();
+            typed->setText(QStringLiteral("steady"));
+            dialog.Answer();
+            dialog.WaitUntilQuiet();
+            dialog.accept();
+        });
+        window->Dictate("one.lib");
+        EXPECT_FALSE(record->IsMastered("steady"));
+        EXPECT_NE(newWords().find("steady"), std::string::npos) << "a lapse: back in 生词本";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return window->ProgressPage().Figures().masteredWords == 0; }, 10000))
+            << "the tab follows the lapse";
         window->OnCancel();
     }
     std::filesystem::current_path(previous);

@@ -642,3 +642,254 @@ TEST_F(Progress, ALibraryChangedIsCountedAgain) {
 
 }  // namespace
 }  // namespace verbamatic
+
+#include "MarkedLibraries.h"
+
+namespace verbamatic {
+namespace {
+
+// A 生词 whose current review interval has reached 21 days is mastered: 已掌握 on the tab, out of
+// 生词本, 已掌握 on the card. The interval that counts is the one the last review kept gave;
+// a lapse, the learner's own 生词 mark, or a mark 认识 ends it.
+TEST_F(Progress, ALongIntervalMastersANewWord) {
+    const std::int64_t morning = Local(2026, 12, 16, 9);
+    struct Review {
+        Grade grade;
+        int intervalDays;
+        std::int64_t at;
+    };
+    const struct {
+        const char* name;
+        WordMark markedBefore;
+        std::vector<Review> reviews;
+        std::optional<WordMark> markedAfter;  // by the learner, after the reviews
+        bool mastered;
+    } cases[] = {
+        {"interval 20 days", WordMark::New, {{Grade::Good, 4, morning - 3000}, {Grade::Good, 20, morning}}, {}, false},
+        {"interval 21 days", WordMark::New, {{Grade::Good, 6, morning - 3000}, {Grade::Good, 21, morning}}, {}, true},
+        {"interval 180 days", WordMark::New, {{Grade::Easy, 180, morning}}, {}, true},
+        {"21 days, then a wrong answer", WordMark::New, {{Grade::Good, 21, morning - 3000}, {Grade::Again, 1, morning}}, {}, false},
+        {"21 days, then a hint", WordMark::New, {{Grade::Good, 30, morning - 3000}, {Grade::Hard, 12, morning}}, {}, false},
+        {"21 days, then marked 生词 again", WordMark::New, {{Grade::Good, 21, morning}}, WordMark::New, false},
+        {"21 days, then marked 认识", WordMark::New, {{Grade::Good, 21, morning}}, WordMark::Known, false},
+        {"reviewed from a library, never marked", WordMark::None, {{Grade::Good, 25, morning}}, {}, false},
+        {"two reviews stamped alike: the last kept decides", WordMark::New, {{Grade::Good, 5, morning}, {Grade::Good, 21, morning}}, {}, true},
+        {"two reviews stamped alike, the short one last", WordMark::New, {{Grade::Good, 21, morning}, {Grade::Again, 1, morning}}, {}, false},
+        {"the clock set back: the review kept last decides", WordMark::New, {{Grade::Good, 2, morning}, {Grade::Good, 40, morning - 86400}}, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir fresh;
+        auto own = CLearnerRecord::Open(fresh.path() / "record.sqlite");
+        ASSERT_TRUE(own);
+        const std::filesystem::path lib = fresh.path() / "Lib";
+        std::filesystem::create_directory(lib);
+        // Another 生词 beside it, so that 生词本 is there either way.
+        ASSERT_TRUE(own->SetMark({"other", "", "", WordMark::New, 0}, morning - 90000));
+        if (c.markedBefore != WordMark::None) {
+            ASSERT_TRUE(own->SetMark({"word", "", "", c.markedBefore, 0}, morning - 86400 * 3));
+        }
+        for (const Review& review : c.reviews) {
+            ASSERT_TRUE(own->SaveReview({"word", "", "", review.at, review.grade, MemoryState{5, 5},
+                                         {10, 5}, review.intervalDays,
+                                         LocalDayNumber(review.at) + review.intervalDays}));
+        }
+        if (c.markedAfter) {
+            ASSERT_TRUE(own->SetMark({"word", "", "", *c.markedAfter, 0}, morning + 60));
+        }
+        const bool stillNew = own->MarkOf("word") == WordMark::New;
+        EXPECT_EQ(own->IsMastered("Word"), c.mastered);
+        const ProgressFigures figures = ReadProgressFigures(*own, morning + 120);
+        EXPECT_EQ(figures.masteredWords, c.mastered ? 1 : 0);
+        EXPECT_EQ(figures.newWords, stillNew && !c.mastered ? 2 : 1) << "生词 not mastered";
+        EXPECT_EQ(ReadWordState(own.get(), "word").mastered, c.mastered);
+
+        ASSERT_TRUE(WriteMarkedLibraries(*own, lib));
+        const std::string listed = test::ReadAll(lib / kNewWordsLibrary);
+        EXPECT_EQ(listed.find("[W]word") != std::string::npos, stillNew && !c.mastered) << listed;
+        EXPECT_NE(listed.find("[W]other"), std::string::npos);
+        EXPECT_TRUE(MarkedLibrariesMatch(*own, lib)) << "the start-time check agrees";
+    }
+}
+
+// The start-time repair of 生词本 agrees with what it lists: a 生词本 written before the word was
+// mastered, or one that leaves out a word that lapsed since, is written again.
+TEST_F(Progress, TheStartTimeRepairFollowsMastery) {
+    const std::int64_t morning = Local(2026, 12, 16, 9);
+    const std::filesystem::path lib = dir.path() / "Lib";
+    std::filesystem::create_directory(lib);
+    ASSERT_TRUE(record->SetMark({"stay", "", "", WordMark::New, 0}, morning - 7200));
+    ASSERT_TRUE(record->SetMark({"grow", "", "", WordMark::New, 0}, morning - 3600));
+    ASSERT_TRUE(WriteMarkedLibraries(*record, lib));
+    const auto review = [&](Grade grade, int interval, std::int64_t at) {
+        ASSERT_TRUE(record->SaveReview({"grow", "", "", at, grade, MemoryState{5, 5}, {10, 5},
+                                        interval, LocalDayNumber(at) + interval}));
+    };
+    review(Grade::Good, 21, morning);  // a kill before 生词本 was written again
+    EXPECT_FALSE(MarkedLibrariesMatch(*record, lib)) << "still lists the mastered word";
+    ASSERT_TRUE(WriteMarkedLibraries(*record, lib));
+    EXPECT_TRUE(MarkedLibrariesMatch(*record, lib));
+    EXPECT_EQ(test::ReadAll(lib / kNewWordsLibrary).find("grow"), std::string::npos);
+    review(Grade::Again, 1, morning + 86400 * 21);
+    EXPECT_FALSE(MarkedLibrariesMatch(*record, lib)) << "the lapsed word is missing";
+    ASSERT_TRUE(WriteMarkedLibraries(*record, lib));
+    EXPECT_NE(test::ReadAll(lib / kNewWordsLibrary).find("grow"), std::string::npos);
+}
+
+// A word spelt right review after review, each on its due day, is mastered once the schedule
+// spaces it 21 days or more, and one wrong answer brings it back to 生词.
+TEST_F(Progress, RightAnswersMasterAWordAndALapseBringsItBack) {
+    const CReviewScheduler scheduler(0.9);
+    CReviewBook book(*record, scheduler);
+    std::int64_t now = Local(2026, 12, 1, 9);
+    ASSERT_TRUE(record->SetMark({"apple", "", "n.", WordMark::New, 0}, now - 60));
+    int reviews = 0;
+    for (; reviews < 12 && !record->IsMastered("apple"); ++reviews) {
+        ASSERT_TRUE(book.Review({"apple", "", "n."}, Grade::Good, now));
+        const auto scheduled = record->Scheduled("apple");
+        ASSERT_TRUE(scheduled);
+        const std::int64_t interval = scheduled->dueDayNumber - LocalDayNumber(now);
+        EXPECT_EQ(record->IsMastered("apple"), interval >= kMasteredIntervalDays) << interval;
+        now = DayNumberStart(scheduled->dueDayNumber) + 9 * 3600;
+    }
+    ASSERT_TRUE(record->IsMastered("apple")) << "after " << reviews << " right answers";
+    EXPECT_GE(reviews, 2) << "not at the first right answer";
+    EXPECT_EQ(ReadProgressFigures(*record, now).masteredWords, 1);
+    EXPECT_EQ(ReadProgressFigures(*record, now).newWords, 0);
+    EXPECT_TRUE(record->WordsToLearn().empty());
+
+    ASSERT_TRUE(book.Review({"apple", "", "n."}, Grade::Again, now));
+    EXPECT_FALSE(record->IsMastered("apple"));
+    EXPECT_EQ(record->MarkOf("apple"), WordMark::New);
+    EXPECT_EQ(ReadProgressFigures(*record, now).newWords, 1);
+    EXPECT_EQ(ReadProgressFigures(*record, now).masteredWords, 0);
+    ASSERT_EQ(record->WordsToLearn().size(), 1u);
+}
+
+// Retention: a review is a word's first answer of a local day, remembered when spelt right at
+// the first try without a hint; later answers that day do not count. Days are local days.
+TEST(Retention, EachDaysFirstAnswers) {
+    struct Answer {
+        const char* word;
+        int day;  // of December 2026
+        int hour, minute;
+        Grade grade;
+    };
+    const struct {
+        const char* name;
+        std::vector<Answer> answers;
+        std::vector<std::pair<int, DayReviews>> days;  // (day, figures); others have none
+        Retention month;
+    } cases[] = {
+        {"right first, wrong later: remembered",
+         {{"a", 16, 9, 0, Grade::Good}, {"a", 16, 10, 0, Grade::Again}},
+         {{16, {1, 1}}}, {1, 1}},
+        {"wrong first, right later: not remembered",
+         {{"a", 16, 9, 0, Grade::Again}, {"a", 16, 9, 5, Grade::Easy}},
+         {{16, {1, 0}}}, {1, 0}},
+        {"a hint is no remembering",
+         {{"a", 16, 9, 0, Grade::Hard}, {"b", 16, 9, 1, Grade::Easy}},
+         {{16, {2, 1}}}, {2, 1}},
+        {"the next day counts anew",
+         {{"a", 15, 23, 59, Grade::Again}, {"a", 16, 0, 0, Grade::Good}, {"A", 16, 0, 1, Grade::Again}},
+         {{15, {1, 0}}, {16, {1, 1}}}, {2, 1}},
+        {"before the 30 days",
+         {{"a", 16, 9, 0, Grade::Good}, {"old", 16 - 30, 9, 0, Grade::Again}},
+         {{16, {1, 1}}}, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::InZone zone("Asia/Shanghai");
+        test::TempDir fresh;
+        auto own = CLearnerRecord::Open(fresh.path() / "record.sqlite");
+        ASSERT_TRUE(own);
+        const auto at = [](int day, int hour, int minute) {
+            // Days before the 1st run back into November.
+            return day >= 1 ? test::Local(2026, 12, day, hour, minute)
+                            : test::Local(2026, 11, day + 30, hour, minute);
+        };
+        for (const Answer& answer : c.answers) {
+            ASSERT_TRUE(own->SaveReview({answer.word, "", "", at(answer.day, answer.hour, answer.minute),
+                                         answer.grade, std::nullopt, {5, 5}, 1, 0}));
+        }
+        const std::int64_t now = test::Local(2026, 12, 16, 20);
+        const ProgressFigures figures = ReadProgressFigures(*own, now);
+        ASSERT_EQ(figures.days.size(), 30u);
+        for (const DayFigures& day : figures.days) {
+            DayReviews expected;
+            for (const auto& [number, reviews] : c.days) {
+                if (LocalDayStart(at(number, 12, 0)) == day.dayStart) {
+                    expected = reviews;
+                }
+            }
+            EXPECT_EQ((DayReviews{day.firstAnswers, day.remembered}), expected)
+                << "the day starting " << day.dayStart;
+        }
+        EXPECT_EQ(figures.retention, c.month);
+    }
+}
+
+// The 25-hour day holds both answers: one review, a first answer at 00:30 that was right.
+TEST(Retention, ADayOfTwentyFiveHoursIsOneDay) {
+    test::InZone zone("America/Havana");
+    test::TempDir fresh;
+    auto own = CLearnerRecord::Open(fresh.path() / "record.sqlite");
+    ASSERT_TRUE(own);
+    const std::int64_t start = LocalDayStart(test::Local(2026, 11, 1, 12));
+    ASSERT_EQ(LocalDayAfter(start) - start, 25 * 3600);
+    for (const auto& [offset, grade] : {std::pair{1800, Grade::Good}, {24 * 3600 + 1800, Grade::Again},
+                                        {25 * 3600 + 60, Grade::Again}}) {
+        ASSERT_TRUE(own->SaveReview({"a", "", "", start + offset, grade, std::nullopt, {5, 5}, 1, 0}));
+    }
+    const auto days = own->ReviewsByDay({start, LocalDayAfter(start), LocalDayAfter(LocalDayAfter(start))});
+    EXPECT_EQ(days, (std::vector<DayReviews>{{1, 1, 2}, {1, 0, 1}}));
+    EXPECT_TRUE(own->ReviewsByDay({start}).empty());
+}
+
+TEST(Retention, WholePercentRounded) {
+    const struct {
+        Retention retention;
+        std::optional<int> percent;
+    } cases[] = {
+        {{0, 0}, std::nullopt}, {{1, 1}, 100}, {{3, 2}, 67}, {{8, 7}, 88},
+        {{200, 173}, 87},      {{1000, 895}, 90}, {{1000, 894}, 89}, {{7, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RetentionPercent(c.retention), c.percent)
+            << c.retention.remembered << " of " << c.retention.reviews;
+    }
+}
+
+// New words per day in the progress window: words heard for the first time ever that day, each
+// once, wherever it was heard; a word first heard before the chart's days is no new word in it.
+TEST_F(Progress, NewWordsAreThoseFirstHeardThatDay) {
+    const std::int64_t now = Local(2026, 12, 16, 20);
+    const struct {
+        const char* word;
+        std::int64_t at;
+    } heard[] = {
+        {"old", Local(2025, 11, 1, 9)},   // before the window's year
+        {"old", Local(2026, 12, 16, 9)},
+        {"twice", Local(2026, 12, 15, 23, 59)},
+        {"Twice", Local(2026, 12, 16, 0, 1)},
+        {"today", Local(2026, 12, 16, 8)},
+        {"today", Local(2026, 12, 16, 9)},
+        {"again", Local(2026, 12, 16, 10)},
+    };
+    for (const auto& h : heard) {
+        ASSERT_TRUE(record->RecordHeard(h.word, "四级.lib", h.at, 1000));
+    }
+    const ProgressHistory history = ReadProgressHistory(*record, now, 0);
+    ASSERT_GE(history.days.size(), 2u);
+    EXPECT_EQ(history.days.back().wordsHeard, 5);
+    EXPECT_EQ(history.days.back().newWords, 2) << "today, again";
+    EXPECT_EQ(history.days[history.days.size() - 2].newWords, 1) << "twice, before midnight";
+    std::int64_t all = 0;
+    for (const DayFigures& day : history.days) {
+        all += day.newWords;
+    }
+    EXPECT_EQ(all, 3);
+}
+
+}  // namespace
+}  // namespace verbamatic

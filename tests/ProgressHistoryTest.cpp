@@ -134,7 +134,8 @@ TEST_F(History, AYearWithGaps) {
     };
     EXPECT_EQ(dayOf(3, 11), (DayFigures{Local(2026, 3, 11), 1, 0, 0, 30 * 60000}));
     EXPECT_EQ(dayOf(6, 3).knownTotal, 1);
-    EXPECT_EQ(dayOf(12, 15), (DayFigures{Local(2026, 12, 15), 0, 1, 1, 0}));
+    // Its review, right at the first try, is the day's retention too.
+    EXPECT_EQ(dayOf(12, 15), (DayFigures{Local(2026, 12, 15), 0, 1, 1, 0, 1, 1}));
     EXPECT_EQ(dayOf(12, 13).listenedMs, 120000) << "a minute before midnight is that day's";
 
     const std::vector<CalendarCell> cells = CalendarCells(history.days);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QTimer>
 #include <QSpinBox>
 #include <QPushButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <chrono>
 #include <filesystem>
@@ -23,9 +26,11 @@
 #include "MidnightTimer.h"
 #include "ProgressDialog.h"
 #include "ProgressWindow.h"
+#include "RetentionChart.h"
 #include "ReviewForecastChart.h"
 #include "StudyCalendar.h"
 #include "TempDir.h"
+#include "Texts.h"
 
 namespace verbamatic {
 namespace {
@@ -127,7 +132,8 @@ TEST_F(ProgressWindow, NoLabelOverlapsAnotherAtAnySize) {
                                  .arg(size.height()));
             }
             for (CChartWidget* chart : std::initializer_list<CChartWidget*>{
-                     &window.DayChart(), &window.Calendar(), &window.Forecast()}) {
+                     &window.DayChart(), &window.RetentionChart(), &window.Calendar(),
+                     &window.Forecast()}) {
                 SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) +
                              " span " + std::to_string(span) + " " +
                              chart->metaObject()->className());
@@ -433,6 +439,124 @@ TEST_F(ProgressWindow, TheTabsNextSevenDaysAreNotCut) {
     EXPECT_LE(needed.height(), room.height())
         << due->text().toStdString() << " in " << due->width() << "x" << due->height();
     EXPECT_TRUE(page.Midnight().IsActive());
+}
+
+}  // namespace
+}  // namespace verbamatic
+
+namespace verbamatic {
+namespace {
+
+// Two 生词 mastered (an interval of 21 days and more), one still to learn, one known; the last 30
+// days' reviews two of three remembered (a word asked twice on a day counts once), and one
+// before them that does not count.
+void FillMarksAndReviews(CLearnerRecord& record, std::int64_t now) {
+    const std::int64_t today = LocalDayNumber(now);
+    for (const char* word : {"m1", "m2", "learn"}) {
+        record.SetMark({word, "", "", WordMark::New, 0}, now - 86400 * 40);
+    }
+    record.SetMark({"known", "", "", WordMark::Known, 0}, now - 86400 * 40);
+    const struct {
+        const char* word;
+        std::int64_t at;
+        Grade grade;
+        int interval;
+    } reviews[] = {
+        {"m1", now - 86400 * 35, Grade::Again, 1},  // before the 30 days
+        {"m1", now - 60, Grade::Good, 21},
+        {"m2", now - 50, Grade::Easy, 60},
+        {"learn", now - 40, Grade::Again, 1},
+        {"learn", now - 30, Grade::Good, 2},  // asked again the same day: not counted
+    };
+    for (const auto& r : reviews) {
+        record.SaveReview({r.word, "", "", r.at, r.grade, std::nullopt, {5, 5}, r.interval,
+                           today + r.interval});
+    }
+}
+
+// The 进度 tab says how many 生词 are left to learn and how many are mastered, and the last 30
+// days' retention against the schedule's target; each line fits the page with large counts.
+TEST_F(ProgressWindow, TheTabSaysMasteredWordsAndRetention) {
+    const std::int64_t now = SecondsNow();
+    RecordControl control(options, record.get());
+    CProgressDialog page(control);
+    page.resize(338, 282);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto* totals = page.findChild<QLabel*>(QStringLiteral("labelTotals"));
+    auto* retention = page.findChild<QLabel*>(QStringLiteral("labelRetention"));
+    ASSERT_NE(totals, nullptr);
+    ASSERT_NE(retention, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.IsReading(); }, 10000));
+    EXPECT_TRUE(totals->text().endsWith(QString::fromUtf8("生词 0 个, 已掌握 0 个")))
+        << totals->text().toStdString();
+    EXPECT_EQ(retention->text(), QString::fromUtf8("最近 30 天没有复习 (目标记住率 90%)"));
+
+    FillMarksAndReviews(*record, now);
+    page.Refresh(now);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.IsReading(); }, 10000));
+    EXPECT_EQ(page.Figures().newWords, 1);
+    EXPECT_EQ(page.Figures().masteredWords, 2);
+    EXPECT_EQ(page.Figures().retention, (Retention{3, 2}));
+    EXPECT_TRUE(totals->text().endsWith(QString::fromUtf8("认识 1 个, 生词 1 个, 已掌握 2 个")))
+        << totals->text().toStdString();
+    EXPECT_EQ(retention->text(), QString::fromUtf8("最近 30 天记住率 67% (目标 90%)"));
+    EXPECT_TRUE(retention->toolTip().contains(QString::fromUtf8("第一次就写对 2 次, 共 3 次")))
+        << retention->toolTip().toStdString();
+
+    // A learner of years: every line still whole on the page.
+    const struct {
+        QLabel* label;
+        QString text;
+    } longest[] = {
+        {totals, QString::fromUtf8(texts::kProgressTotalsFormat).arg(999).arg(12345).arg(2345).arg(9999)},
+        {retention, QString::fromUtf8(texts::kProgressRetentionFormat).arg(100).arg(99)},
+        {retention, QString::fromUtf8(texts::kProgressRetentionNoneFormat).arg(99)},
+    };
+    for (const auto& line : longest) {
+        EXPECT_LE(line.label->fontMetrics().horizontalAdvance(line.text), line.label->contentsRect().width())
+            << line.text.toStdString();
+    }
+}
+
+// The progress window shows the span's retention over its target as a figure and a chart of its
+// own, one point a day with reviews, and the new words heard each day beside the reviews.
+TEST_F(ProgressWindow, ShowsRetentionAndNewWordsByDay) {
+    const std::int64_t now = SecondsNow();
+    FillMarksAndReviews(*record, now);
+    for (const char* word : {"fresh", "fresh", "other"}) {
+        record->RecordHeard(word, "四级.lib", now - 100, 1000);
+    }
+    RecordControl control(options, record.get());
+    CProgressWindow window(control);
+    window.Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY_WITH_TIMEOUT(window.HistoriesShown() > 0, 5000);
+    EXPECT_EQ(window.RetentionTitle().text(), QString::fromUtf8("记住率: 这段时间 67% (目标 90%)"));
+    EXPECT_EQ(window.RetentionChart().TargetPercent(), 90);
+    ASSERT_EQ(window.RetentionChart().Days().size(), 30u);
+    EXPECT_EQ(window.RetentionChart().Days().back().firstAnswers, 3);
+    EXPECT_EQ(window.RetentionChart().Days().back().remembered, 2);
+    EXPECT_EQ(window.DayChart().Days().back().newWords, 2);
+    EXPECT_EQ(window.DayChart().Days().back().wordsHeard, 3);
+    EXPECT_TRUE(window.SpanFigures().text().contains(QString::fromUtf8("听了 3 个单词 (新词 2 个)")))
+        << window.SpanFigures().text().toStdString();
+    EXPECT_TRUE(window.RetentionTitle().isVisibleTo(&window));
+
+    // The year: the review 35 days ago counts there, wrong.
+    window.ChartSpan().setCurrentIndex(2);
+    EXPECT_EQ(window.RetentionTitle().text(), QString::fromUtf8("记住率: 这段时间 50% (目标 90%)"));
+    EXPECT_EQ(window.RetentionChart().Days().size(), 365u);
+
+    // Each day's tip tells its figures; a day without reviews says so.
+    window.ChartSpan().setCurrentIndex(0);
+    CRetentionChart& chart = window.RetentionChart();
+    chart.grab();
+    QHelpEvent lastDay(QEvent::ToolTip, QPoint(chart.width() - 10, chart.height() / 2),
+                       chart.mapToGlobal(QPoint(chart.width() - 10, chart.height() / 2)));
+    QApplication::sendEvent(&chart, &lastDay);
+    EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8("第一次就写对 2 / 3 次")))
+        << QToolTip::text().toStdString();
 }
 
 }  // namespace

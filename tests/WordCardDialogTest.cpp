@@ -336,3 +336,40 @@ TEST(WordCardDialog, TranscriptionsFollowTheMeaningsAndShowGuessesAsGuesses) {
 
 }  // namespace
 }  // namespace verbamatic
+
+namespace verbamatic {
+namespace {
+
+// The card tells a mastered 生词 from one still to learn, and a word no longer 生词 has no 已掌握.
+TEST(WordCardDialog, ShowsAMasteredWordAsMastered) {
+    const struct {
+        const char* name;
+        WordMark mark;
+        bool mastered;
+        const char* shown;  // where the state line begins, after "状态: "
+    } cases[] = {
+        {"mastered", WordMark::New, true, "生词 · 已掌握 · 复习 5 次"},
+        {"still to learn", WordMark::New, false, "生词 · 复习 5 次"},
+        {"known", WordMark::Known, false, "认识 · 复习 5 次"},
+    };
+    TempDir lib;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventLog log;
+        FakePlaybackSpeaker speaker(log);
+        FakeCardHost host;
+        host.state = WordState{true, c.mark, 5, 86400 * 400, false, c.mastered};
+        WordCard card;
+        card.word = "apple";
+        card.state = host.state;
+        CWordCardDialog dialog(card, lib.path(), nullptr, host, speaker);
+        dialog.show();
+        const QString state = Child<QLabel>(dialog, "state")->text();
+        EXPECT_TRUE(state.startsWith(QString::fromUtf8("状态: ") + QString::fromUtf8(c.shown)))
+            << state.toStdString();
+        dialog.WaitUntilQuiet();
+    }
+}
+
+}  // namespace
+}  // namespace verbamatic

@@ -87,6 +87,10 @@ QColor CChartWidget::HeardColor() {
     return QColor(66, 133, 214);
 }
 
+QColor CChartWidget::NewWordColor() {
+    return QColor(30, 80, 150);
+}
+
 QColor CChartWidget::ReviewColor() {
     return QColor(76, 175, 80);
 }

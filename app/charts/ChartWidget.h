@@ -56,6 +56,7 @@ protected:
     QColor Faint() const;      // grid lines
     QColor Paper() const;      // the chart's ground
     static QColor HeardColor();
+    static QColor NewWordColor();  // a darker shade of HeardColor: a part of those words
     static QColor ReviewColor();
     static QColor KnownColor();
     static QColor HeldOverColor();

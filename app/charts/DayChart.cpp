@@ -53,6 +53,7 @@ void CDayChart::paintEvent(QPaintEvent*) {
     // The legend, flowing onto a second row where the chart is narrow.
     const LegendItem legend[] = {
         {HeardColor(), false, QString::fromUtf8(texts::kChartHeardLegend)},
+        {NewWordColor(), false, QString::fromUtf8(texts::kChartNewLegend)},
         {ReviewColor(), false, QString::fromUtf8(texts::kChartReviewLegend)},
         {KnownColor(), true, QString::fromUtf8(texts::kChartKnownLegendRight)},
         {palette().color(QPalette::Highlight).lighter(150), false, QString::fromUtf8(texts::kChartToday)},
@@ -143,11 +144,15 @@ void CDayChart::paintEvent(QPaintEvent*) {
                 painter.fillRect(QRectF(left, high, barWide, low - high), color);
             }
         };
+        // The day's new words are the lower part of its words heard, beside its reviews.
+        const std::int64_t fresh = std::min(day.newWords, day.wordsHeard);
         if (stacked) {
-            bar(barsLeft, barWidth, 0, day.wordsHeard, HeardColor());
+            bar(barsLeft, barWidth, 0, fresh, NewWordColor());
+            bar(barsLeft, barWidth, fresh, day.wordsHeard - fresh, HeardColor());
             bar(barsLeft, barWidth, day.wordsHeard, day.reviews, ReviewColor());
         } else {
-            bar(barsLeft, barWidth / 2, 0, day.wordsHeard, HeardColor());
+            bar(barsLeft, barWidth / 2, 0, fresh, NewWordColor());
+            bar(barsLeft, barWidth / 2, fresh, day.wordsHeard - fresh, HeardColor());
             bar(barsLeft + barWidth / 2, barWidth / 2, 0, day.reviews, ReviewColor());
         }
         const QPointF point(slotLeft + m_slot / 2, yOf(day.knownTotal, known));
@@ -196,7 +201,8 @@ QString CDayChart::TipAt(QPoint point, QRect* area) const {
         .arg(QDateTime::fromSecsSinceEpoch(day.dayStart + 12 * 3600).date().toString(QStringLiteral("yyyy-M-d")))
         .arg(day.wordsHeard)
         .arg(day.reviews)
-        .arg(day.knownTotal);
+        .arg(day.knownTotal)
+        .arg(day.newWords);
 }
 
 }  // namespace verbamatic

@@ -7,8 +7,8 @@
 
 namespace verbamatic {
 
-// The last days: words heard and reviews as bars on the left scale (side by side, or stacked
-// where a day is too narrow for two), the words known in all as a line on the right scale,
+// The last days: words heard (the new ones among them in a darker lower part) and reviews as
+// bars on the left scale (side by side, or stacked where a day is too narrow for two), the words known in all as a line on the right scale,
 // dates under the axis at steps that fit, today shaded.
 class CDayChart : public CChartWidget {
     Q_OBJECT

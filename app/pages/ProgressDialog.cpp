@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <chrono>
+#include <cmath>
 #include <set>
 
 #include "GbkCodec.h"
@@ -135,6 +136,8 @@ void CProgressDialog::Refresh(std::int64_t now) {
         m_ui->labelToday->setText(QString::fromStdString(m_control.RecordProblem()));
         m_ui->labelToday->setToolTip(m_ui->labelToday->text());
         m_ui->labelTotals->clear();
+        m_ui->labelRetention->clear();
+        m_ui->labelRetention->setToolTip({});
         m_ui->chart->SetDays({});
         m_ui->libraries->clear();
         return;
@@ -192,7 +195,19 @@ void CProgressDialog::Show(int asked, ProgressFigures figures) {
     m_ui->labelTotals->setText(Utf8(texts::kProgressTotalsFormat)
                                    .arg(m_figures.daysInARow)
                                    .arg(m_figures.knownWords)
-                                   .arg(m_figures.newWords));
+                                   .arg(m_figures.newWords)
+                                   .arg(m_figures.masteredWords));
+    const int target = static_cast<int>(std::lround(m_control.DesiredRetention() * 100));
+    if (const auto percent = RetentionPercent(m_figures.retention)) {
+        m_ui->labelRetention->setText(
+            Utf8(texts::kProgressRetentionFormat).arg(*percent).arg(target));
+        m_ui->labelRetention->setToolTip(Utf8(texts::kProgressRetentionTipFormat)
+                                             .arg(m_figures.retention.remembered)
+                                             .arg(m_figures.retention.reviews));
+    } else {
+        m_ui->labelRetention->setText(Utf8(texts::kProgressRetentionNoneFormat).arg(target));
+        m_ui->labelRetention->setToolTip({});
+    }
     m_ui->chart->SetDays(m_figures.days);
     ShowOffered();
 

@@ -12,12 +12,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <set>
 
 #include "Artwork.h"
 #include "DayChart.h"
 #include "LibraryFolder.h"
 #include "LibraryListModel.h"
+#include "RetentionChart.h"
 #include "ReviewForecastChart.h"
 #include "StudyCalendar.h"
 #include "Texts.h"
@@ -132,6 +134,11 @@ CProgressWindow::CProgressWindow(IProgressControl& control, QWidget* parent)
     auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     lowerLayout->setSpacing(4);
+    // The span's retention first: with the day chart above, what a learner looks at first.
+    m_retentionTitle = Heading("", lower);  // filled in with the span
+    lowerLayout->addWidget(m_retentionTitle);
+    m_retention = new CRetentionChart(lower);
+    lowerLayout->addWidget(m_retention, 3);
     lowerLayout->addWidget(Heading(texts::kCalendarTitle, lower));
     m_calendar = new CStudyCalendar(lower);
     lowerLayout->addWidget(m_calendar, 3);
@@ -355,14 +362,24 @@ void CProgressWindow::ShowSpan() {
                                  m_history.days.end());
     std::int64_t heard = 0;
     std::int64_t reviews = 0;
+    std::int64_t fresh = 0;
     for (const DayFigures& day : span) {
         heard += day.wordsHeard;
         reviews += day.reviews;
+        fresh += day.newWords;
     }
     m_spanFigures->setText(QString::fromUtf8(texts::kProgressSpanFormat)
                                .arg(m_history.knownWords)
                                .arg(heard)
-                               .arg(reviews));
+                               .arg(reviews)
+                               .arg(fresh));
+    const int target = static_cast<int>(std::lround(m_control.DesiredRetention() * 100));
+    const auto retention = RetentionPercent(RetentionOver(span));
+    m_retentionTitle->setText(QString::fromUtf8(texts::kRetentionTitleFormat)
+                                  .arg(retention ? QStringLiteral("%1%").arg(*retention)
+                                                 : QStringLiteral("-"))
+                                  .arg(target));
+    m_retention->SetDays(span, target);
     m_dayChart->SetDays(std::move(span));
 }
 

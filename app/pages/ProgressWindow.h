@@ -17,6 +17,7 @@ class QTreeWidget;
 namespace verbamatic {
 
 class CDayChart;
+class CRetentionChart;
 class CStudyCalendar;
 class CReviewForecastChart;
 
@@ -50,10 +51,15 @@ public:
     int ChartDays() const;
 
     CDayChart& DayChart() { return *m_dayChart; }
+    CRetentionChart& RetentionChart() { return *m_retention; }
+    // Above the retention chart: the span's figure against the target.
+    QLabel& RetentionTitle() { return *m_retentionTitle; }
     CStudyCalendar& Calendar() { return *m_calendar; }
     CReviewForecastChart& Forecast() { return *m_forecast; }
     QTreeWidget& Libraries() { return *m_libraries; }
     QComboBox& ChartSpan() { return *m_span; }
+    // The span's figures beside the span's choice.
+    QLabel& SpanFigures() { return *m_spanFigures; }
     // The lower half (calendar, forecast, libraries), which scrolls where the window is small.
     QScrollArea& LowerHalf() { return *m_lowerHalf; }
     // "读取中...", until the first history comes.
@@ -82,6 +88,8 @@ private:
     QComboBox* m_span;
     QLabel* m_spanFigures;
     CDayChart* m_dayChart;
+    QLabel* m_retentionTitle;
+    CRetentionChart* m_retention;
     CStudyCalendar* m_calendar;
     CReviewForecastChart* m_forecast;
     QTreeWidget* m_libraries;

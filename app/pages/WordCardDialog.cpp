@@ -446,8 +446,11 @@ void CWordCardDialog::ShowState() {
         m_state->setText(Utf8(texts::kCardNoRecord));
         return;
     }
-    QStringList parts{MarkName(state.mark),
-                      Utf8(texts::kCardReviewsFormat).arg(state.reviews)};
+    QStringList parts{MarkName(state.mark)};
+    if (state.mastered) {
+        parts << Utf8(texts::kCardMastered);
+    }
+    parts << Utf8(texts::kCardReviewsFormat).arg(state.reviews);
     if (state.dueNow) {
         parts << Utf8(texts::kCardDueNow);
     } else if (state.dueDayNumber) {
