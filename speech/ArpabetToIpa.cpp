@@ -13,6 +13,7 @@ namespace {
 struct Phone {
     std::string_view base;  // lower case, without the stress digit
     int stress = -1;        // 0, 1 or 2 for a vowel; -1 for a consonant
+    bool full = false;      // an unstressed AH said in full, ʌ
 };
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kConsonants{{
@@ -87,6 +88,7 @@ bool IsOnset(std::span<const Phone> consonants) {
 }
 
 bool EndsWith(std::string_view text, std::string_view ending);
+bool StartsWith(std::string_view text, std::string_view beginning);
 
 bool IsVowelLetter(char c) {
     return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y';
@@ -233,6 +235,14 @@ std::vector<Phone> ParseAll(std::span<const std::string> phones, std::string_vie
             }
         }
     }
+    // The prefix un- keeps its full vowel unstressed (ʌnˈkʌmfɚtəbəl), where the lexicon
+    // reduces it; until and unless are no un- words.
+    if (StartsWith(spelling, "un") && spelling != "until" && spelling != "unless" &&
+        parsed.size() > 2 && (parsed[0].base == "ah" || parsed[0].base == "ax") &&
+        parsed[0].stress == 0 && parsed[1].base == "n") {
+        parsed[0].base = "ah";
+        parsed[0].full = true;
+    }
     // An unstressed r-coloured vowel before another vowel is ə with its r beginning the next
     // syllable, as KK dictionaries print it (ˈækjərəsɪ, not ˈækjɚəsɪ, which reads as one
     // syllable more).
@@ -334,7 +344,7 @@ bool LastStressIsPrimary(std::string_view spelling) {
 
 std::string_view IpaOf(const Phone& phone, bool wordFinal) {
     if (phone.base == "ah") {
-        return phone.stress == 0 ? "ə" : "ʌ";
+        return phone.stress == 0 && !phone.full ? "ə" : "ʌ";
     }
     if (phone.base == "er") {
         return phone.stress == 0 ? "ɚ" : "ɝ";
@@ -348,27 +358,9 @@ std::string_view IpaOf(const Phone& phone, bool wordFinal) {
     return Find(kConsonants, phone.base).value_or("");
 }
 
-}  // namespace
-
-std::vector<std::vector<std::string>> SplitSyllables(std::span<const std::string> phones) {
-    const std::vector<Phone> parsed = ParseAll(phones);
-    const std::vector<std::size_t> starts = SyllableStarts(parsed);
-    std::vector<std::vector<std::string>> syllables;
-    for (std::size_t s = 0; s < starts.size(); ++s) {
-        const std::size_t end = s + 1 < starts.size() ? starts[s + 1] : parsed.size();
-        std::vector<std::string> syllable;
-        for (std::size_t i = starts[s]; i < end; ++i) {
-            syllable.emplace_back(parsed[i].base);
-        }
-        syllables.push_back(std::move(syllable));
-    }
-    return syllables;
-}
-
-std::string ArpabetToIpa(std::span<const std::string> phones, std::string_view spelling) {
-    const std::vector<Phone> parsed = ParseAll(phones, spelling);
-    const std::vector<std::size_t> starts = SyllableStarts(parsed);
-    // Stress of each syllable: its vowel's digit.
+// Stress of each syllable: its vowel's digit.
+std::vector<int> SyllableStress(const std::vector<Phone>& parsed,
+                                const std::vector<std::size_t>& starts) {
     std::vector<int> stress(starts.size(), 0);
     for (std::size_t s = 0; s < starts.size(); ++s) {
         const std::size_t end = s + 1 < starts.size() ? starts[s + 1] : parsed.size();
@@ -376,6 +368,14 @@ std::string ArpabetToIpa(std::span<const std::string> phones, std::string_view s
             stress[s] = std::max(stress[s], parsed[i].stress);
         }
     }
+    return stress;
+}
+
+// The syllable that takes the primary mark; none for a word of one syllable.
+std::optional<std::size_t> PrimarySyllable(const std::vector<Phone>& parsed,
+                                           const std::vector<std::size_t>& starts,
+                                           const std::vector<int>& stress,
+                                           std::string_view spelling) {
     std::optional<std::size_t> primary;
     if (starts.size() > 1) {
         // 1 is primary in the CMU set; a 2 counts only where no syllable has a 1.
@@ -413,6 +413,31 @@ std::string ArpabetToIpa(std::span<const std::string> phones, std::string_view s
             primary = late ? strongest.back() : strongest.front();
         }
     }
+    return primary;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> SplitSyllables(std::span<const std::string> phones) {
+    const std::vector<Phone> parsed = ParseAll(phones);
+    const std::vector<std::size_t> starts = SyllableStarts(parsed);
+    std::vector<std::vector<std::string>> syllables;
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+        const std::size_t end = s + 1 < starts.size() ? starts[s + 1] : parsed.size();
+        std::vector<std::string> syllable;
+        for (std::size_t i = starts[s]; i < end; ++i) {
+            syllable.emplace_back(parsed[i].base);
+        }
+        syllables.push_back(std::move(syllable));
+    }
+    return syllables;
+}
+
+std::string ArpabetToIpa(std::span<const std::string> phones, std::string_view spelling) {
+    const std::vector<Phone> parsed = ParseAll(phones, spelling);
+    const std::vector<std::size_t> starts = SyllableStarts(parsed);
+    const std::vector<int> stress = SyllableStress(parsed, starts);
+    const std::optional<std::size_t> primary = PrimarySyllable(parsed, starts, stress, spelling);
     std::string ipa;
     for (std::size_t s = 0; s < starts.size(); ++s) {
         if (primary) {

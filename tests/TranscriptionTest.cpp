@@ -105,6 +105,11 @@ TEST(ArpabetToIpa, StressMarksBeforeTheSyllableSplitByMaximalOnset) {
         {"g r ae1 jh ax0 w ey0 t", "graduate", "ˈɡrædʒʊˌet"},  // a verb's -ate
         {"ih0 k s p ae1 n ch ax0 n", "expansion", "ɪkˈspænʃən"},  // no t of the lexicon's
         {"v eh1 n ch er0", "venture", "ˈvɛntʃɚ"},
+        // the prefix un- keeps its ʌ unstressed; until and unless have no prefix
+        {"ax0 n k ah1 m f er0 t ax0 b ax0 l", "uncomfortable", "ʌnˈkʌmfɚtəbəl"},
+        {"ah0 n iy1 v ax0 n", "uneven", "ʌˈnivən"},
+        {"ax0 n t ih1 l", "until", "ənˈtɪl"},
+        {"ax0 n l eh1 s", "unless", "ənˈlɛs"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ArpabetToIpa(Split(c.phones), c.spelling), c.ipa) << c.phones;
