@@ -455,4 +455,35 @@ std::string ArpabetToIpa(std::span<const std::string> phones, std::string_view s
     return ipa;
 }
 
+std::vector<std::string> OnePrimaryStress(std::span<const std::string> phones,
+                                          std::string_view spelling) {
+    // The phones as given, each with its place, so that the digits can be written back.
+    std::vector<Phone> parsed;
+    std::vector<std::size_t> place;
+    for (std::size_t i = 0; i < phones.size(); ++i) {
+        if (auto phone = Parse(phones[i])) {
+            parsed.push_back(*phone);
+            place.push_back(i);
+        }
+    }
+    const std::vector<std::size_t> starts = SyllableStarts(parsed);
+    const std::vector<int> stress = SyllableStress(parsed, starts);
+    const std::optional<std::size_t> primary = PrimarySyllable(parsed, starts, stress, spelling);
+    std::vector<std::string> marked(phones.begin(), phones.end());
+    if (!primary) {
+        return marked;
+    }
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+        const std::size_t end = s + 1 < starts.size() ? starts[s + 1] : parsed.size();
+        for (std::size_t i = starts[s]; i < end; ++i) {
+            if (parsed[i].stress < 0) {
+                continue;
+            }
+            const int digit = s == *primary ? 1 : (parsed[i].stress > 0 ? 2 : 0);
+            marked[place[i]] = std::string(parsed[i].base) + static_cast<char>('0' + digit);
+        }
+    }
+    return marked;
+}
+
 }  // namespace verbamatic

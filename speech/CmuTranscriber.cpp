@@ -11,6 +11,7 @@ cst_lexicon* cmu_lex_init(void);
 #include <array>
 
 #include "ArpabetToIpa.h"
+#include "DerivedForms.h"
 #include "Heteronyms.h"
 #include "SpokenForms.h"
 
@@ -217,6 +218,13 @@ CCmuTranscriber::WordSounds CCmuTranscriber::SoundsOfWord(const std::string& wri
             return sounds;
         }
     }
+    // A word built of a known word keeps that word's sounds and stress (rough-ness, un-selfish),
+    // where the rules would guess it as a whole.
+    if (auto derived = DerivedPhones(lower, KnownWordPhones())) {
+        sounds.phones = std::move(*derived);
+        sounds.guessed = m_dictionary.IsAvailable() && !m_dictionary.Knows(lower);
+        return sounds;
+    }
     sounds.phones = Phones(lower);
     // Letter-to-sound makes a string of consonants of what has no vowel to say (dvd, tv): such
     // a word is said letter by letter. Not "hmm", "shh" or "psst": doubled letters are sounds
@@ -231,6 +239,20 @@ CCmuTranscriber::WordSounds CCmuTranscriber::SoundsOfWord(const std::string& wri
     // knows is a guess.
     sounds.guessed = m_dictionary.IsAvailable() && !m_dictionary.Knows(lower);
     return sounds;
+}
+
+StemPhones CCmuTranscriber::KnownWordPhones() const {
+    // A word of the dictionary's own, not a name of the lexicon's (bee, tow) nor a form the
+    // dictionary merely allows: said as the lexicon or, where it leaves the word out, the rules
+    // say it.
+    return [this](const std::string& word,
+                  PartOfSpeech part) -> std::optional<std::vector<std::string>> {
+        if (!(part == PartOfSpeech::Verb ? m_dictionary.HoldsVerb(word)
+                                         : m_dictionary.HoldsLemma(word))) {
+            return std::nullopt;
+        }
+        return Phones(word, LexiconPartOfSpeech(part));
+    };
 }
 
 Transcription CCmuTranscriber::LookUp(const std::string& written, PartOfSpeech part) const {

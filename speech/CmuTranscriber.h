@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "DerivedForms.h"
 #include "DictionaryWords.h"
 #include "PartOfSpeech.h"
 #include "Transcriber.h"
@@ -54,6 +55,7 @@ private:
     WordSounds SoundsOfWord(const std::string& written, PartOfSpeech part,
                             std::string_view meaning) const;
     Transcription LookUp(const std::string& lowerCaseWord, PartOfSpeech part) const;
+    StemPhones KnownWordPhones() const;
 
     const CDictionaryWords& m_dictionary;
     mutable std::mutex m_mutex;  // guards m_kept; never held while flite works

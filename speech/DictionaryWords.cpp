@@ -27,6 +27,9 @@ void CDictionaryWords::LoadOnce() const {
                 const std::string word = line.substr(0, line.find(' '));
                 if (word.find('_') == std::string::npos) {
                     m_words.insert(word);
+                    if (std::string_view(name) == "index.verb") {
+                        m_verbs.insert(word);
+                    }
                 }
             }
         }
@@ -36,6 +39,16 @@ void CDictionaryWords::LoadOnce() const {
 bool CDictionaryWords::IsAvailable() const {
     LoadOnce();
     return !m_words.empty();
+}
+
+bool CDictionaryWords::HoldsLemma(std::string_view lowerCaseWord) const {
+    LoadOnce();
+    return Holds(std::string(lowerCaseWord));
+}
+
+bool CDictionaryWords::HoldsVerb(std::string_view lowerCaseWord) const {
+    LoadOnce();
+    return m_verbs.count(std::string(lowerCaseWord)) > 0;
 }
 
 bool CDictionaryWords::Knows(std::string_view lowerCaseWord) const {

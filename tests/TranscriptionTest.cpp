@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "ArpabetToIpa.h"
 #include "CardTranscriptions.h"
 #include "CmuTranscriber.h"
+#include "DerivedForms.h"
 #include "GbkCodec.h"
 #include "PartOfSpeech.h"
 
@@ -322,7 +324,81 @@ TEST(CmuTranscriber, FormsTheLexiconMisses) {
         {"neighbourhood", "", "ˈnebɚˌhʊd"},
         {"four", "", "fɔr"},      // not a British "for"
         {"filled", "", "fɪld"},   // not a British "filed"
+        // built of a known word the rules would lose
+        {"roughness", "", "ˈrʌfnɪs"},
+        {"wingless", "", "ˈwɪŋlɪs"},
+        {"unselfish", "", "ʌnˈsɛlfɪʃ"},
+        {"business", "", "ˈbɪznɪs"},  // no busy-ness
     });
+}
+
+// A few known words in the CMU set, the verbs marked.
+std::optional<std::vector<std::string>> SmallStems(const std::string& word, PartOfSpeech part) {
+    struct Stem {
+        const char* phones;
+        bool verb;
+    };
+    static const std::map<std::string, Stem> kStems = {
+        {"rough", {"r ah1 f", false}},
+        {"wing", {"w ih1 ng", true}},
+        {"happy", {"hh ae1 p iy0", false}},
+        {"busy", {"b ih1 z iy0", true}},
+        {"gentle", {"jh eh1 n t ax0 l", false}},
+        {"hole", {"hh ow1 l", true}},
+        {"accidental", {"ae2 k s ax0 d eh1 n t ax0 l", false}},
+        {"practical", {"p r ae1 k t ih0 k ax0 l", false}},
+        {"hydroponic", {"hh ay2 d r ax0 p aa1 n ih0 k", false}},
+        {"marked", {"m aa1 r k t", false}},
+        {"quantify", {"k w aa1 n t ax0 f ay1", true}},
+        {"govern", {"g ah1 v er0 n", true}},
+        {"supple", {"s ah1 p ax0 l", true}},
+        {"cap", {"k ae1 p", true}},
+        {"prefer", {"p r ih0 f er1", true}},
+        {"selfish", {"s eh1 l f ih0 sh", false}},
+        {"chemical", {"k eh1 m ih0 k ax0 l", false}},
+        {"graph", {"g r ae1 f", true}},
+        {"ionize", {"ay1 ax0 n ay1 z", true}},
+        {"aster", {"ae1 s t er0", false}},
+        {"conformist", {"k ax0 n f ao1 r m ih0 s t", false}},
+    };
+    const auto stem = kStems.find(word);
+    if (stem == kStems.end() || (part == PartOfSpeech::Verb && !stem->second.verb)) {
+        return std::nullopt;
+    }
+    return Split(stem->second.phones);
+}
+
+TEST(DerivedForms, AKnownWordKeepsItsSoundsAndStressWithARegularEndingOrBeginning) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"roughness", "ˈrʌfnɪs"},
+        {"wingless", "ˈwɪŋlɪs"},
+        {"happiness", "ˈhæpɪnɪs"},        // y as i, said ɪ
+        {"happily", "ˈhæpəlɪ"},
+        {"gently", "ˈdʒɛntlɪ"},            // -le and -ly share the l
+        {"accidentally", "ˌæksəˈdɛntəlɪ"},  // one l said
+        {"practically", "ˈpræktɪklɪ"},
+        {"hydroponically", "ˌhaɪdrəˈpɑnɪklɪ"},
+        {"markedly", "ˈmɑrkɪdlɪ"},          // -ed a syllable before -ly
+        {"quantifiable", "ˈkwɑntəˌfaɪəbəl"},  // the verb's own stress kept
+        {"government", "ˈɡʌvɚnmənt"},
+        {"unselfish", "ʌnˈsɛlfɪʃ"},
+        {"geochemical", "ˌdʒioˈkɛmɪkəl"},
+        {"nonconformist", "ˌnɑnkənˈfɔrmɪst"},
+        // not built so: none
+        {"business", ""},
+        {"holy", ""},
+        {"capable", ""},      // no verb of two syllables
+        {"supplement", ""},
+        {"preferable", ""},   // the stress moves
+        {"photograph", ""},   // a combining form before a short word: a compound
+        {"unionize", ""},
+        {"disaster", ""},
+        {"zbrplokt", ""},
+    };
+    for (const auto& [word, ipa] : cases) {
+        const auto phones = DerivedPhones(word, SmallStems);
+        EXPECT_EQ(phones ? ArpabetToIpa(*phones, word) : "", ipa) << word;
+    }
 }
 
 // A dictionary of a few words in WordNet's layout.
