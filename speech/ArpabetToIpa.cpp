@@ -117,13 +117,15 @@ int WeakIEnding(std::string_view spelling) {
         std::string_view letters;
         int vowel;
     };
-    static constexpr std::array<Ending, 34> kEndings{{
+    static constexpr std::array<Ending, 45> kEndings{{
         {"ist", 1},  {"ists", 1}, {"ism", 2},   {"isms", 2},  {"ness", 1}, {"nesses", 2},
         {"less", 1}, {"ish", 1},  {"et", 1},    {"ets", 1},   {"it", 1},   {"its", 1},
         {"itly", 2}, {"id", 1},   {"ids", 1},   {"idly", 2},  {"ice", 1},  {"ices", 2},
         {"est", 1},  {"ests", 1}, {"ess", 1},   {"ic", 1},    {"ics", 1},  {"age", 1},
         {"ages", 2}, {"ted", 1},  {"ded", 1},   {"ses", 1},   {"zes", 1},  {"shes", 1},
-        {"ches", 1}, {"xes", 1},  {"ges", 1},   {"ine", 1},
+        {"ches", 1}, {"xes", 1},  {"ges", 1},   {"ine", 1},   {"ical", 2}, {"icals", 2},
+        {"is", 1},   {"iff", 1},  {"iffs", 1},  {"ip", 1},    {"ips", 1},  {"ite", 1},
+        {"ites", 1}, {"ege", 1},  {"ace", 1},
     }};
     if (spelling.size() < 4) {
         return 0;
@@ -160,6 +162,39 @@ std::vector<Phone> ParseAll(std::span<const std::string> phones, std::string_vie
             parsed.erase(parsed.begin() + static_cast<std::ptrdiff_t>(i + 1));
         }
     }
+    // The lexicon writes the u of some -uous words as a bare glide (s ih1 n w ax0 s), a syllable
+    // short: ˈsɪnjuəs, like continuous; after tʃ, dʒ, ʃ, l and r without the j (ˈʌŋktʃuəs).
+    if (EndsWith(spelling, "uous") || EndsWith(spelling, "uously") ||
+        EndsWith(spelling, "uousness")) {
+        for (std::size_t i = parsed.size(); i-- > 1;) {
+            if (parsed[i].base != "w" || i + 1 >= parsed.size() || parsed[i + 1].stress < 0) {
+                continue;
+            }
+            const std::string_view before = parsed[i - 1].base;
+            if (parsed[i - 1].stress >= 0) {
+                break;  // a vowel before: the glide of u and a vowel, as it should be
+            }
+            const bool palatal = before == "ch" || before == "jh" || before == "sh" ||
+                                 before == "zh" || before == "l" || before == "r";
+            parsed[i] = Phone{"uw", 0};
+            if (!palatal) {
+                parsed.insert(parsed.begin() + static_cast<std::ptrdiff_t>(i), Phone{"y", -1});
+            }
+            Phone& ous = parsed[i + (palatal ? 1 : 2)];
+            if (ous.base == "ah" || ous.base == "ax") {
+                ous.stress = 0;
+            }
+            break;
+        }
+    }
+    // Unstressed ex- before a vowel is ɪɡz (ɪɡˈzæspəˌret), which letter-to-sound says ks.
+    if (StartsWith(spelling, "ex") && spelling.size() > 3 &&
+        (IsVowelLetter(spelling[2]) || (spelling[2] == 'h' && IsVowelLetter(spelling[3]))) &&
+        parsed.size() > 3 && parsed[0].stress == 0 && parsed[1].base == "k" &&
+        parsed[2].base == "s" && parsed[3].stress > 0) {
+        parsed[1].base = "g";
+        parsed[2].base = "z";
+    }
     // An r after ʊ, and after aɪ and aʊ in -ire and -our, belongs to the vowel's syllable: KK
     // prints pjʊr, faɪr, aʊr as one syllable, where the lexicon has a second vowel (ay1 er0).
     static constexpr std::array<std::string_view, 7> kOneSyllableR{
@@ -178,7 +213,8 @@ std::vector<Phone> ParseAll(std::span<const std::string> phones, std::string_vie
         }
     }
     // KK writes ɪ, not ə, in the unstressed syllable of many endings (ˈpɛsəmɪst, ˈhɑnɪst,
-    // ˈɡʊdnɪs, ˈɔfɪs, ɪkˈsplɪsɪt, ˈbæskɪt, ˈɔrədʒɪn, ˈhɛrətɪdʒ): the vowel counted from the end.
+    // ˈɡʊdnɪs, ˈɔfɪs, ɪkˈsplɪsɪt, ˈbæskɪt, ˈɔrədʒɪn, ˈhɛrətɪdʒ, məˈθɑdɪkəl, kəˈθɑrsɪs,
+    // ˈpɑntɪf, ˈtulɪp, ˈfevərɪt, ˈkɑlɪdʒ, ˈsɝfɪs): the vowel counted from the end.
     if (const int fromEnd = WeakIEnding(spelling); fromEnd > 0) {
         int seen = 0;
         for (std::size_t i = parsed.size(); i-- > 0;) {

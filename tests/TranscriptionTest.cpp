@@ -107,6 +107,22 @@ TEST(ArpabetToIpa, StressMarksBeforeTheSyllableSplitByMaximalOnset) {
         {"g r ae1 jh ax0 w ey0 t", "graduate", "ˈɡrædʒʊˌet"},  // a verb's -ate
         {"ih0 k s p ae1 n ch ax0 n", "expansion", "ɪkˈspænʃən"},  // no t of the lexicon's
         {"v eh1 n ch er0", "venture", "ˈvɛntʃɚ"},
+        // more of KK's ɪ endings: -ical, -is, -iff, -ip, -ite, -ege, -ace
+        {"m ax0 th aa1 d ax0 k ax0 l", "methodical", "məˈθɑdɪkəl"},
+        {"k ax0 th aa1 r s ax0 s", "catharsis", "kəˈθɑrsɪs"},
+        {"p aa1 n t ax0 f", "pontiff", "ˈpɑntɪf"},
+        {"t uw1 l ax0 p", "tulip", "ˈtulɪp"},
+        {"aa1 p ax0 z ax0 t", "opposite", "ˈɑpəzɪt"},
+        {"p r ih1 v l ax0 jh", "privilege", "ˈprɪvlɪdʒ"},
+        {"p ae1 l ax0 s", "palace", "ˈpælɪs"},
+        // -uous where the lexicon keeps only a glide of the u; a glide after a vowel stays
+        {"s ih1 n w ax0 s", "sinuous", "ˈsɪnjuəs"},
+        {"ah1 ng ch w ax0 s", "unctuous", "ˈʌŋtʃuəs"},
+        {"k ax0 n t ih1 n y uw0 ax0 s", "continuous", "kənˈtɪnjuəs"},
+        // unstressed ex- before a vowel is ɪɡz; a stressed one keeps its ks
+        {"ih0 k s ae1 s p er0 ey2 t", "exasperate", "ɪɡˈzæspəˌret"},
+        {"eh1 k s ax0 d ax0 s", "exodus", "ˈɛksədəs"},
+        {"ih0 k s p ae1 n d", "expand", "ɪkˈspænd"},
         // the prefix un- keeps its ʌ unstressed; until and unless have no prefix
         {"ax0 n k ah1 m f er0 t ax0 b ax0 l", "uncomfortable", "ʌnˈkʌmfɚtəbəl"},
         {"ah0 n iy1 v ax0 n", "uneven", "ʌˈnivən"},
