@@ -14,6 +14,7 @@ cst_lexicon* cmu_lex_init(void);
 #include "DerivedForms.h"
 #include "Heteronyms.h"
 #include "SpokenForms.h"
+#include "StressByEnding.h"
 
 namespace verbamatic {
 
@@ -226,6 +227,9 @@ CCmuTranscriber::WordSounds CCmuTranscriber::SoundsOfWord(const std::string& wri
         return sounds;
     }
     sounds.phones = Phones(lower);
+    if (auto stressed = StressedByEnding(lower, sounds.phones)) {
+        sounds.phones = std::move(*stressed);
+    }
     // Letter-to-sound makes a string of consonants of what has no vowel to say (dvd, tv): such
     // a word is said letter by letter. Not "hmm", "shh" or "psst": doubled letters are sounds
     // drawn out, not letters named.

@@ -14,6 +14,7 @@
 #include "DerivedForms.h"
 #include "GbkCodec.h"
 #include "PartOfSpeech.h"
+#include "StressByEnding.h"
 
 namespace verbamatic {
 namespace {
@@ -346,6 +347,30 @@ TEST(CmuTranscriber, FormsTheLexiconMisses) {
         {"unselfish", "", "ʌnˈsɛlfɪʃ"},
         {"business", "", "ˈbɪznɪs"},  // no busy-ness
     });
+}
+
+TEST(StressByEnding, LatinEndingsPutTheStressWhereEnglishHasIt) {
+    struct Case {
+        const char* word;
+        const char* guess;  // flite's letter-to-sound phones
+        const char* ipa;    // empty: the guess is left as it is
+    };
+    const std::vector<Case> cases = {
+        {"consecrate", "k ax0 n s ax0 k r ey1 t", "ˈkɑnsəˌkret"},
+        {"subjugate", "s ax0 b jh ax0 g ey1 t", "ˈsʌbdʒəˌɡet"},
+        {"effeminate", "ih0 f ih0 m ax0 n ey1 t", "ɪˈfɛməˌnet"},
+        {"urbanity", "er0 b ax0 n ax0 t iy0", "ɚˈbænətɪ"},
+        {"sagacity", "s aa0 g ax0 s ax0 t iy0", "sɑˈɡæsətɪ"},
+        {"inebriate", "ih0 n ax0 b r ax0 ey1 t", ""},   // -iate: not the third from the end
+        {"dominate", "d aa1 m ax0 n ey1 t", ""},        // already so
+        {"create", "k r iy0 ey1 t", ""},                // two syllables
+        {"coagulate", "k ow0 g y ax0 l ey1 t", ""},     // oa: the vowels do not match one by one
+        {"organize", "ao1 r g ax0 n ay2 z", ""},
+    };
+    for (const Case& c : cases) {
+        const auto phones = StressedByEnding(c.word, Split(c.guess));
+        EXPECT_EQ(phones ? ArpabetToIpa(*phones, c.word) : "", c.ipa) << c.word;
+    }
 }
 
 // A few known words in the CMU set, the verbs marked.

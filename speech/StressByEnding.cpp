@@ -1,0 +1,149 @@
+#include "StressByEnding.h"
+
+#include <algorithm>
+
+namespace verbamatic {
+
+namespace {
+
+bool IsVowelLetter(char c) {
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+}
+
+std::string_view Base(std::string_view phone) {
+    if (!phone.empty() && phone.back() >= '0' && phone.back() <= '2') {
+        phone.remove_suffix(1);
+    }
+    return phone;
+}
+
+int Stress(std::string_view phone) {
+    return !phone.empty() && phone.back() >= '0' && phone.back() <= '2' ? phone.back() - '0' : 0;
+}
+
+bool IsVowelPhone(std::string_view phone) {
+    static constexpr std::string_view kVowels[] = {"aa", "ae", "ah", "ao", "aw", "ax", "ay", "eh",
+                                                   "er", "ey", "ih", "iy", "ow", "oy", "uh", "uw"};
+    return std::find(std::begin(kVowels), std::end(kVowels), Base(phone)) != std::end(kVowels);
+}
+
+struct Group {
+    std::size_t at;
+    std::size_t size;
+};
+
+// The runs of vowel letters, each a syllable: y after a consonant is a vowel, u after q is not,
+// and the e that ends -ate is silent.
+std::vector<Group> VowelGroups(std::string_view word) {
+    std::vector<Group> groups;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        const bool vowel = (IsVowelLetter(c) && !(c == 'u' && i > 0 && word[i - 1] == 'q')) ||
+                           (c == 'y' && i > 0 && !IsVowelLetter(word[i - 1]));
+        if (!vowel) {
+            continue;
+        }
+        if (!groups.empty() && groups.back().at + groups.back().size == i) {
+            ++groups.back().size;
+        } else {
+            groups.push_back({i, 1});
+        }
+    }
+    if (word.ends_with("ate") && !groups.empty() && groups.back().at == word.size() - 1) {
+        groups.pop_back();
+    }
+    return groups;
+}
+
+// The short vowel a stressed syllable has before the endings (trisyllabic laxing): none where
+// the spelling does not say it plainly.
+std::optional<std::string> ShortVowel(std::string_view word, const Group& group) {
+    if (group.size != 1) {
+        return std::nullopt;
+    }
+    const char letter = word[group.at];
+    const char next = group.at + 1 < word.size() ? word[group.at + 1] : '\0';
+    switch (letter) {
+        case 'a':
+            return std::string("ae");
+        case 'e':
+            return std::string("eh");
+        case 'i':
+        case 'y':
+            return std::string("ih");
+        case 'o':
+            return std::string(next == 'r' ? "ao" : "aa");
+        case 'u': {
+            // ʌ in a closed syllable (subjugate); an open u is ju or u, which the spelling
+            // leaves open.
+            const std::size_t after = group.at + 1;
+            const bool closed = after + 1 < word.size() && !IsVowelLetter(word[after]) &&
+                                !IsVowelLetter(word[after + 1]) && word[after + 1] != 'y';
+            return closed ? std::optional<std::string>("ah") : std::nullopt;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
+                                                         std::span<const std::string> phones) {
+    std::vector<std::size_t> vowels;  // index in `phones` of each syllable's vowel
+    for (std::size_t i = 0; i < phones.size(); ++i) {
+        if (IsVowelPhone(phones[i])) {
+            vowels.push_back(i);
+        }
+    }
+    const std::size_t count = vowels.size();
+    if (count < 3) {
+        return std::nullopt;
+    }
+    const auto primary = std::find_if(vowels.begin(), vowels.end(),
+                                      [&](std::size_t v) { return Stress(phones[v]) == 1; });
+    const std::size_t stressed =
+        primary == vowels.end() ? count : static_cast<std::size_t>(primary - vowels.begin());
+    const std::size_t target = count - 3;
+    if (word.ends_with("ate")) {
+        // Only a guess that stresses -ate itself; not -iate, -uate, -eate, which keep the stress
+        // next to them (ɪˈnibrɪˌet).
+        const char before = word.size() >= 4 ? word[word.size() - 4] : '\0';
+        if (stressed != count - 1 || Base(phones[vowels.back()]) != "ey" || IsVowelLetter(before)) {
+            return std::nullopt;
+        }
+    } else if (word.ends_with("ity")) {
+        if (stressed == target) {
+            return std::nullopt;
+        }
+    } else {
+        return std::nullopt;
+    }
+    const std::vector<Group> groups = VowelGroups(word);
+    if (groups.size() != count) {
+        return std::nullopt;
+    }
+    std::vector<std::string> stressedRight(phones.begin(), phones.end());
+    std::string& vowel = stressedRight[vowels[target]];
+    const std::string_view base = Base(vowel);
+    const bool reduced = base == "ax" || base == "ah" || base == "ih" || base == "iy" ||
+                         base == "eh" || Stress(vowel) == 0;
+    if (base == "er") {
+        vowel = "er1";
+    } else if (reduced) {
+        const auto full = ShortVowel(word, groups[target]);
+        if (!full) {
+            return std::nullopt;
+        }
+        vowel = *full + "1";
+    } else {
+        vowel = std::string(base) + "1";
+    }
+    if (stressed < count) {
+        std::string& before = stressedRight[vowels[stressed]];
+        before = std::string(Base(before)) + "2";
+    }
+    return stressedRight;
+}
+
+}  // namespace verbamatic
