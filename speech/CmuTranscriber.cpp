@@ -208,6 +208,9 @@ CCmuTranscriber::WordSounds CCmuTranscriber::SoundsOfWord(const std::string& wri
     const char* pos = LexiconPartOfSpeech(part);
     if (InLexicon(lower)) {
         sounds.phones = Phones(lower, pos);
+        if (m_dictionary.IsAvailable()) {
+            WeakenLatinPrefix(lower, sounds.phones, KnownWordPhones());
+        }
         return sounds;
     }
     // Not in the lexicon: a British spelling is said as its American one, which the lexicon or
@@ -229,6 +232,9 @@ CCmuTranscriber::WordSounds CCmuTranscriber::SoundsOfWord(const std::string& wri
     sounds.phones = Phones(lower);
     if (auto stressed = StressedByEnding(lower, sounds.phones)) {
         sounds.phones = std::move(*stressed);
+    }
+    if (m_dictionary.IsAvailable()) {
+        WeakenLatinPrefix(lower, sounds.phones, KnownWordPhones());
     }
     // Letter-to-sound makes a string of consonants of what has no vowel to say (dvd, tv): such
     // a word is said letter by letter. Not "hmm", "shh" or "psst": doubled letters are sounds

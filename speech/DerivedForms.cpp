@@ -274,4 +274,33 @@ std::optional<std::vector<std::string>> DerivedPhones(std::string_view lowerCase
     return WithBeginning(word, kUn, stem);
 }
 
+void WeakenLatinPrefix(std::string_view lowerCaseWord, std::vector<std::string>& phones,
+                       const StemPhones& stem) {
+    const std::string_view word = lowerCaseWord;
+    std::string_view prefix;
+    for (std::string_view candidate : {"pre", "re", "de", "be", "e"}) {
+        if (StartsWith(word, candidate)) {
+            prefix = candidate;
+            break;
+        }
+    }
+    // The prefix's vowel is the word's first, unstressed i, and the next vowel is stressed.
+    std::vector<std::size_t> vowels;
+    for (std::size_t i = 0; i < phones.size(); ++i) {
+        if (IsVowelPhone(phones[i])) {
+            vowels.push_back(i);
+        }
+    }
+    if (prefix.empty() || word.size() < prefix.size() + 4 || vowels.size() < 2 ||
+        phones[vowels[0]] != "iy0" || phones[vowels[1]].back() != '1' ||
+        vowels[0] + 1 != prefix.size() || IsVowelLetter(word[prefix.size()])) {
+        return;
+    }
+    const std::string rest(word.substr(prefix.size()));
+    if (stem(rest, PartOfSpeech::None)) {
+        return;  // re-cycle, pre-arrange: said with i
+    }
+    phones[vowels[0]] = "ih0";
+}
+
 }  // namespace verbamatic

@@ -25,4 +25,10 @@ using StemPhones =
 std::optional<std::vector<std::string>> DerivedPhones(std::string_view lowerCaseWord,
                                                       const StemPhones& stem);
 
+// The unstressed i of a Latin prefix (re-, pre-, de-, be-, e-) before a stressed syllable is ɪ
+// in KK (rɪˈpɑzəˌtɔrɪ, prɪˈpɑndərəns), where the lexicon writes i; the i of re- and pre- before
+// a word of their own, "again" and "before", stays (riˈsaɪkəl). Changes `phones` in place.
+void WeakenLatinPrefix(std::string_view lowerCaseWord, std::vector<std::string>& phones,
+                       const StemPhones& stem);
+
 }  // namespace verbamatic

@@ -346,6 +346,10 @@ TEST(CmuTranscriber, FormsTheLexiconMisses) {
         {"wingless", "", "ˈwɪŋlɪs"},
         {"unselfish", "", "ʌnˈsɛlfɪʃ"},
         {"business", "", "ˈbɪznɪs"},  // no busy-ness
+        // a Latin prefix's unstressed i is ɪ; re- before a word of its own keeps i
+        {"prevention", "", "prɪˈvɛnʃən"},
+        {"repository", "", "rɪˈpɑzəˌtɔrɪ"},
+        {"recycle", "", "riˈsaɪkəl"},
     });
 }
 
