@@ -378,15 +378,17 @@ bool LastStressIsPrimary(std::string_view spelling) {
     return StartsWith(spelling, "un") && !StartsWith(spelling, "uni") && spelling.size() > 4;
 }
 
-std::string_view IpaOf(const Phone& phone, bool wordFinal) {
+std::string_view IpaOf(const Phone& phone, bool wordFinal, bool firstSyllable) {
     if (phone.base == "ah") {
         return phone.stress == 0 && !phone.full ? "ə" : "ʌ";
     }
     if (phone.base == "er") {
         return phone.stress == 0 ? "ɚ" : "ɝ";
     }
-    if (phone.base == "iy" && phone.stress == 0 && wordFinal) {
-        return "ɪ";  // KK writes the unstressed -y at a word's end as ɪ: ˈhæpɪ
+    // KK writes an unstressed i as ɪ: at a word's end (ˈhæpɪ) and inside it (ˈɛnɪˌbɑdɪ,
+    // ˌsɛmɪˈsɝkjəlɚ); in the first syllable it keeps the i of re- and pre- "again" (riˈsaɪkəl).
+    if (phone.base == "iy" && phone.stress == 0 && (wordFinal || !firstSyllable)) {
+        return "ɪ";
     }
     if (auto vowel = Find(kVowels, phone.base)) {
         return *vowel;
@@ -485,7 +487,7 @@ std::string ArpabetToIpa(std::span<const std::string> phones, std::string_view s
         }
         const std::size_t end = s + 1 < starts.size() ? starts[s + 1] : parsed.size();
         for (std::size_t i = starts[s]; i < end; ++i) {
-            ipa += IpaOf(parsed[i], i + 1 == parsed.size());
+            ipa += IpaOf(parsed[i], i + 1 == parsed.size(), s == 0);
         }
     }
     return ipa;

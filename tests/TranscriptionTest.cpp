@@ -108,6 +108,10 @@ TEST(ArpabetToIpa, StressMarksBeforeTheSyllableSplitByMaximalOnset) {
         {"g r ae1 jh ax0 w ey0 t", "graduate", "ˈɡrædʒʊˌet"},  // a verb's -ate
         {"ih0 k s p ae1 n ch ax0 n", "expansion", "ɪkˈspænʃən"},  // no t of the lexicon's
         {"v eh1 n ch er0", "venture", "ˈvɛntʃɚ"},
+        // an unstressed i inside a word is ɪ as at its end; the first syllable keeps its i
+        {"eh1 n iy0 b ax0 d iy0", "anybody", "ˈɛnɪbədɪ"},
+        {"s eh2 m iy0 s er1 k y ax0 l er0", "semicircular", "ˌsɛmɪˈsɝkjəlɚ"},
+        {"r iy0 s ay1 k ax0 l", "recycle", "riˈsaɪkəl"},
         // more of KK's ɪ endings: -ical, -is, -iff, -ip, -ite, -ege, -ace
         {"m ax0 th aa1 d ax0 k ax0 l", "methodical", "məˈθɑdɪkəl"},
         {"k ax0 th aa1 r s ax0 s", "catharsis", "kəˈθɑrsɪs"},
