@@ -117,7 +117,7 @@ int WeakIEnding(std::string_view spelling) {
         std::string_view letters;
         int vowel;
     };
-    static constexpr std::array<Ending, 45> kEndings{{
+    static constexpr std::array<Ending, 46> kEndings{{
         {"ist", 1},  {"ists", 1}, {"ism", 2},   {"isms", 2},  {"ness", 1}, {"nesses", 2},
         {"less", 1}, {"ish", 1},  {"et", 1},    {"ets", 1},   {"it", 1},   {"its", 1},
         {"itly", 2}, {"id", 1},   {"ids", 1},   {"idly", 2},  {"ice", 1},  {"ices", 2},
@@ -125,7 +125,7 @@ int WeakIEnding(std::string_view spelling) {
         {"ages", 2}, {"ted", 1},  {"ded", 1},   {"ses", 1},   {"zes", 1},  {"shes", 1},
         {"ches", 1}, {"xes", 1},  {"ges", 1},   {"ine", 1},   {"ical", 2}, {"icals", 2},
         {"is", 1},   {"iff", 1},  {"iffs", 1},  {"ip", 1},    {"ips", 1},  {"ite", 1},
-        {"ites", 1}, {"ege", 1},  {"ace", 1},
+        {"ites", 1}, {"ege", 1},  {"ace", 1},   {"ise", 1},
     }};
     if (spelling.size() < 4) {
         return 0;
@@ -214,7 +214,7 @@ std::vector<Phone> ParseAll(std::span<const std::string> phones, std::string_vie
     }
     // KK writes ɪ, not ə, in the unstressed syllable of many endings (ˈpɛsəmɪst, ˈhɑnɪst,
     // ˈɡʊdnɪs, ˈɔfɪs, ɪkˈsplɪsɪt, ˈbæskɪt, ˈɔrədʒɪn, ˈhɛrətɪdʒ, məˈθɑdɪkəl, kəˈθɑrsɪs,
-    // ˈpɑntɪf, ˈtulɪp, ˈfevərɪt, ˈkɑlɪdʒ, ˈsɝfɪs): the vowel counted from the end.
+    // ˈpɑntɪf, ˈtulɪp, ˈfevərɪt, ˈkɑlɪdʒ, ˈsɝfɪs, ˈtritɪs): the vowel counted from the end.
     if (const int fromEnd = WeakIEnding(spelling); fromEnd > 0) {
         int seen = 0;
         for (std::size_t i = parsed.size(); i-- > 0;) {
@@ -378,16 +378,32 @@ bool LastStressIsPrimary(std::string_view spelling) {
     return StartsWith(spelling, "un") && !StartsWith(spelling, "uni") && spelling.size() > 4;
 }
 
-std::string_view IpaOf(const Phone& phone, bool wordFinal, bool firstSyllable) {
+// Where the phone stands, as far as its letter depends on it.
+struct Place {
+    bool wordFinal = false;
+    bool beforeVowel = false;
+    bool firstSyllable = false;
+    bool lastSyllable = false;
+    bool iedEnding = false;  // the word ends in -ied (ˈmærɪd)
+    bool prefixI = false;    // the word begins with re-, pre-, de- or be-, whose i is the caller's
+};
+
+std::string_view IpaOf(const Phone& phone, const Place& place) {
     if (phone.base == "ah") {
         return phone.stress == 0 && !phone.full ? "ə" : "ʌ";
     }
     if (phone.base == "er") {
         return phone.stress == 0 ? "ɚ" : "ɝ";
     }
-    // KK writes an unstressed i as ɪ: at a word's end (ˈhæpɪ) and inside it (ˈɛnɪˌbɑdɪ,
-    // ˌsɛmɪˈsɝkjəlɚ); in the first syllable it keeps the i of re- and pre- "again" (riˈsaɪkəl).
-    if (phone.base == "iy" && phone.stress == 0 && (wordFinal || !firstSyllable)) {
+    // KK writes an unstressed i as ɪ: at a word's end (ˈhæpɪ), before a vowel (ˈsɪrɪəs,
+    // dʒɪˈɑɡrəfɪ) and inside a word (ˈɛnɪˌbɑdɪ, ˌsɛmɪˈsɝkjəlɚ). The i of re- and pre- "again"
+    // stays (riˈsaɪkəl, riˈopən): which prefix means that is for the caller to say (ih0). The
+    // last syllable keeps the i the lexicon writes for a weaker stress (ˈdikris, ˈspiʃiz), but
+    // for -ied (ˈmærɪd).
+    const bool prefixed = place.firstSyllable && place.prefixI;
+    if (phone.base == "iy" && phone.stress == 0 &&
+        (place.wordFinal || (place.beforeVowel && !prefixed) ||
+         (!place.firstSyllable && (!place.lastSyllable || place.iedEnding)))) {
         return "ɪ";
     }
     if (auto vowel = Find(kVowels, phone.base)) {
@@ -487,7 +503,15 @@ std::string ArpabetToIpa(std::span<const std::string> phones, std::string_view s
         }
         const std::size_t end = s + 1 < starts.size() ? starts[s + 1] : parsed.size();
         for (std::size_t i = starts[s]; i < end; ++i) {
-            ipa += IpaOf(parsed[i], i + 1 == parsed.size(), s == 0);
+            Place place;
+            place.wordFinal = i + 1 == parsed.size();
+            place.beforeVowel = i + 1 < parsed.size() && parsed[i + 1].stress >= 0;
+            place.firstSyllable = s == 0;
+            place.lastSyllable = s + 1 == starts.size();
+            place.iedEnding = EndsWith(spelling, "ied");
+            place.prefixI = StartsWith(spelling, "re") || StartsWith(spelling, "pre") ||
+                            StartsWith(spelling, "de") || StartsWith(spelling, "be");
+            ipa += IpaOf(parsed[i], place);
         }
     }
     return ipa;

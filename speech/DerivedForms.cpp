@@ -293,7 +293,7 @@ void WeakenLatinPrefix(std::string_view lowerCaseWord, std::vector<std::string>&
     }
     if (prefix.empty() || word.size() < prefix.size() + 4 || vowels.size() < 2 ||
         phones[vowels[0]] != "iy0" || phones[vowels[1]].back() != '1' ||
-        vowels[0] + 1 != prefix.size() || IsVowelLetter(word[prefix.size()])) {
+        vowels[0] + 1 != prefix.size()) {
         return;
     }
     const std::string rest(word.substr(prefix.size()));

@@ -33,7 +33,7 @@ struct Group {
 };
 
 // The runs of vowel letters, each a syllable: y after a consonant is a vowel, u after q is not,
-// and the e that ends -ate is silent.
+// and an e after a consonant at the end is silent.
 std::vector<Group> VowelGroups(std::string_view word) {
     std::vector<Group> groups;
     for (std::size_t i = 0; i < word.size(); ++i) {
@@ -49,7 +49,8 @@ std::vector<Group> VowelGroups(std::string_view word) {
             groups.push_back({i, 1});
         }
     }
-    if (word.ends_with("ate") && !groups.empty() && groups.back().at == word.size() - 1) {
+    const bool silentE = word.size() >= 3 && word.back() == 'e' && !IsVowelLetter(word[word.size() - 2]);
+    if (silentE && !groups.empty() && groups.back().at == word.size() - 1) {
         groups.pop_back();
     }
     return groups;
@@ -105,11 +106,13 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
     const std::size_t stressed =
         primary == vowels.end() ? count : static_cast<std::size_t>(primary - vowels.begin());
     const std::size_t target = count - 3;
-    if (word.ends_with("ate")) {
-        // Only a guess that stresses -ate itself; not -iate, -uate, -eate, which keep the stress
-        // next to them (ɪˈnibrɪˌet).
+    // -ate, -ute and -ude (ˈkɑnsəˌkret, ɪˈrɛzəˌlut, ˈplætəˌtud): only a guess that stresses the
+    // ending itself; not -iate, -uate, -eate, which keep the stress next to them (ɪˈnibrɪˌet).
+    const bool ate = word.ends_with("ate");
+    if (ate || word.ends_with("ute") || word.ends_with("ude")) {
         const char before = word.size() >= 4 ? word[word.size() - 4] : '\0';
-        if (stressed != count - 1 || Base(phones[vowels.back()]) != "ey" || IsVowelLetter(before)) {
+        if (stressed != count - 1 || Base(phones[vowels.back()]) != (ate ? "ey" : "uw") ||
+            IsVowelLetter(before)) {
             return std::nullopt;
         }
     } else if (word.ends_with("ity")) {

@@ -9,8 +9,9 @@
 namespace verbamatic {
 
 // The stress that a Latin ending fixes, put right in a letter-to-sound guess. flite's rules
-// often stress the ending itself (kənsəˈkret, ˈsɑɡəsətɪ); English stresses the third syllable
-// from the end before -ate (ˈkɑnsəˌkret) and the syllable before -ity (səˈɡæsətɪ), with a short
+// often stress the ending itself (kənsəˈkret, plətəˈtud) or the syllable before -ity too
+// early (ˈsɑɡəsətɪ); English stresses the third syllable from the end before -ate, -ute and
+// -ude (ˈkɑnsəˌkret, ˈplætəˌtud) and the syllable before -ity (səˈɡæsətɪ), with a short
 // vowel there as the spelling gives it (a æ, e ɛ, i ɪ, o ɑ, u ʌ). `lowerCaseWord` in lower
 // case, `phones` the guess in the CMU set. None where the guess already has that stress, or the
 // word's vowels cannot be matched to its syllables one by one.

@@ -112,6 +112,11 @@ TEST(ArpabetToIpa, StressMarksBeforeTheSyllableSplitByMaximalOnset) {
         {"eh1 n iy0 b ax0 d iy0", "anybody", "ˈɛnɪbədɪ"},
         {"s eh2 m iy0 s er1 k y ax0 l er0", "semicircular", "ˌsɛmɪˈsɝkjəlɚ"},
         {"r iy0 s ay1 k ax0 l", "recycle", "riˈsaɪkəl"},
+        {"s ih1 r iy0 ax0 s", "serious", "ˈsɪrɪəs"},    // before a vowel
+        {"jh iy0 aa1 g r ax0 f iy0", "geography", "dʒɪˈɑɡrəfɪ"},
+        {"r iy0 ow1 p ax0 n", "reopen", "riˈopən"},      // re- "again" is the caller's
+        {"d iy1 k r iy0 s", "decrease", "ˈdikris"},      // the last syllable keeps its i
+        {"m eh1 r iy0 d", "married", "ˈmærɪd"},          // but for -ied
         // more of KK's ɪ endings: -ical, -is, -iff, -ip, -ite, -ege, -ace
         {"m ax0 th aa1 d ax0 k ax0 l", "methodical", "məˈθɑdɪkəl"},
         {"k ax0 th aa1 r s ax0 s", "catharsis", "kəˈθɑrsɪs"},
@@ -354,6 +359,8 @@ TEST(CmuTranscriber, FormsTheLexiconMisses) {
         {"prevention", "", "prɪˈvɛnʃən"},
         {"repository", "", "rɪˈpɑzəˌtɔrɪ"},
         {"recycle", "", "riˈsaɪkəl"},
+        {"reality", "", "rɪˈælətɪ"},
+        {"reopen", "", "riˈopən"},
     });
 }
 
