@@ -105,7 +105,8 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
                                       [&](std::size_t v) { return Stress(phones[v]) == 1; });
     const std::size_t stressed =
         primary == vowels.end() ? count : static_cast<std::size_t>(primary - vowels.begin());
-    const std::size_t target = count - 3;
+    std::size_t target = count - 3;
+    bool secondaryOnly = false;
     // -ate, -ute and -ude (ˈkɑnsəˌkret, ɪˈrɛzəˌlut, ˈplætəˌtud): only a guess that stresses the
     // ending itself; not -iate, -uate, -eate, which keep the stress next to them (ɪˈnibrɪˌet).
     const bool ate = word.ends_with("ate");
@@ -119,6 +120,18 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
         if (stressed == target) {
             return std::nullopt;
         }
+    } else if (word.ends_with("ion")) {
+        // Four syllables stressed before -ion: the first takes a secondary stress, with its
+        // full vowel (ˌsɛrəˈbreʃən, ˌvæləˈdɪkʃən), where the rules weaken it.
+        // Not pre-, re-, de-, whose vowel is long there (ˌpriməˈnɪʃən), nor an r-coloured vowel
+        // the rules made of a vowel and r.
+        const bool latinPrefix = word.starts_with("pre") || word.starts_with("re") ||
+                                 word.starts_with("de");
+        if (count != 4 || stressed != 2 || Stress(phones[vowels[0]]) != 0 || latinPrefix ||
+            Base(phones[vowels[0]]) == "er") {
+            return std::nullopt;
+        }
+        secondaryOnly = true;
     } else {
         return std::nullopt;
     }
@@ -126,23 +139,27 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
     if (groups.size() != count) {
         return std::nullopt;
     }
+    if (secondaryOnly) {
+        target = 0;
+    }
     std::vector<std::string> stressedRight(phones.begin(), phones.end());
     std::string& vowel = stressedRight[vowels[target]];
     const std::string_view base = Base(vowel);
     const bool reduced = base == "ax" || base == "ah" || base == "ih" || base == "iy" ||
                          base == "eh" || Stress(vowel) == 0;
+    const char digit = secondaryOnly ? '2' : '1';
     if (base == "er") {
-        vowel = "er1";
+        vowel = std::string("er") + digit;
     } else if (reduced) {
         const auto full = ShortVowel(word, groups[target]);
         if (!full) {
             return std::nullopt;
         }
-        vowel = *full + "1";
+        vowel = *full + digit;
     } else {
-        vowel = std::string(base) + "1";
+        vowel = std::string(base) + digit;
     }
-    if (stressed < count) {
+    if (stressed < count && !secondaryOnly) {
         std::string& before = stressedRight[vowels[stressed]];
         before = std::string(Base(before)) + "2";
     }

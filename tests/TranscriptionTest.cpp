@@ -376,6 +376,10 @@ TEST(StressByEnding, LatinEndingsPutTheStressWhereEnglishHasIt) {
         {"effeminate", "ih0 f ih0 m ax0 n ey1 t", "ɪˈfɛməˌnet"},
         {"urbanity", "er0 b ax0 n ax0 t iy0", "ɚˈbænətɪ"},
         {"sagacity", "s aa0 g ax0 s ax0 t iy0", "sɑˈɡæsətɪ"},
+        {"platitude", "p l ax0 t ax0 t uw1 d", "ˈplætəˌtud"},
+        {"irresolute", "ih0 r ax0 s ax0 l uw1 t", "ɪˈrɛsəˌlut"},
+        {"valediction", "v aa0 l ax0 d ih1 k sh ax0 n", "ˌvæləˈdɪkʃən"},  // a secondary stress
+        {"premonition", "p r iy0 m ax0 n ih1 sh ax0 n", ""},
         {"inebriate", "ih0 n ax0 b r ax0 ey1 t", ""},   // -iate: not the third from the end
         {"dominate", "d aa1 m ax0 n ey1 t", ""},        // already so
         {"create", "k r iy0 ey1 t", ""},                // two syllables
