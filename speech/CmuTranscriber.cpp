@@ -261,7 +261,9 @@ StemPhones CCmuTranscriber::KnownWordPhones() const {
                                          : m_dictionary.HoldsLemma(word))) {
             return std::nullopt;
         }
-        return Phones(word, LexiconPartOfSpeech(part));
+        std::vector<std::string> phones = Phones(word, LexiconPartOfSpeech(part));
+        WeakenLatinPrefix(word, phones, KnownWordPhones());  // prepared-ness, recycl-able
+        return phones;
     };
 }
 

@@ -361,6 +361,7 @@ TEST(CmuTranscriber, FormsTheLexiconMisses) {
         {"recycle", "", "riˈsaɪkəl"},
         {"reality", "", "rɪˈælətɪ"},
         {"reopen", "", "riˈopən"},
+        {"preparedness", "", "prɪˈpɛrdnɪs"},  // the known word's prefix too
     });
 }
 
