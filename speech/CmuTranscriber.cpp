@@ -300,19 +300,23 @@ Transcription CCmuTranscriber::TranscribeItem(std::string_view word,
         if (oneWord && !IsDigit(token[0])) {
             // One word: its meaning's part of speech chooses how it is said.
             const PartOfSpeech part = FirstPartOfSpeech(meaning);
+            // The lexicon's and the rules' answers are kept, looked up once; the tables' are
+            // made again, as the meaning chooses among them.
+            const std::string lower = LowerCase(token);
+            const bool tabled = ContractionIpa(lower).has_value() || AllCapitals(token) ||
+                                HeteronymPhones(lower, part, meaning).has_value();
+            if (!tabled) {
+                said.push_back({lower, LookUp(token, part)});
+                continue;
+            }
             const WordSounds sounds = SoundsOfWord(token, part, meaning);
             if (sounds.phones.empty() && sounds.ipa.empty()) {
                 continue;
             }
-            // The lexicon's and the rules' answers are kept; the tables' are made again.
-            const bool tabled = !sounds.ipa.empty() || AllCapitals(token) ||
-                                HeteronymPhones(LowerCase(token), part, meaning).has_value();
-            said.push_back({LowerCase(token),
-                            tabled ? Transcription{sounds.phones.empty()
-                                                       ? sounds.ipa
-                                                       : ArpabetToIpa(sounds.phones, sounds.spelling),
-                                                   sounds.guessed}
-                                   : LookUp(token, part)});
+            said.push_back({lower, Transcription{sounds.phones.empty()
+                                                     ? sounds.ipa
+                                                     : ArpabetToIpa(sounds.phones, sounds.spelling),
+                                                 sounds.guessed}});
             continue;
         }
         // Digits are said as words: a number alone as words of its own, digits inside a word
