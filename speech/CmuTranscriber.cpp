@@ -206,8 +206,17 @@ CCmuTranscriber::WordSounds CCmuTranscriber::SoundsOfWord(const std::string& wri
         return sounds;
     }
     const char* pos = LexiconPartOfSpeech(part);
+    // A verb's -ate is et (ˈsɪmjəˌlet): the meaning's verb, or a word that is only a verb.
+    const auto sayAsVerb = [&](std::vector<std::string>& phones) {
+        const bool verb = part == PartOfSpeech::Verb ||
+                          (part == PartOfSpeech::None && m_dictionary.HoldsOnlyAsVerb(lower));
+        if (auto ate = verb ? VerbAte(lower, phones) : std::nullopt) {
+            phones = std::move(*ate);
+        }
+    };
     if (InLexicon(lower)) {
         sounds.phones = Phones(lower, pos);
+        sayAsVerb(sounds.phones);
         if (m_dictionary.IsAvailable()) {
             WeakenLatinPrefix(lower, sounds.phones, KnownWordPhones());
         }
@@ -233,6 +242,7 @@ CCmuTranscriber::WordSounds CCmuTranscriber::SoundsOfWord(const std::string& wri
     if (auto stressed = StressedByEnding(lower, sounds.phones)) {
         sounds.phones = std::move(*stressed);
     }
+    sayAsVerb(sounds.phones);
     if (m_dictionary.IsAvailable()) {
         WeakenLatinPrefix(lower, sounds.phones, KnownWordPhones());
     }

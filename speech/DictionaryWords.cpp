@@ -15,6 +15,7 @@ bool IsVowel(char c) {
 
 void CDictionaryWords::LoadOnce() const {
     std::call_once(m_loaded, [this] {
+        std::unordered_set<std::string> nounsAndAdjectives;  // to tell the verbs that are only that
         // index.*: a lemma first on each line (the licence's lines start with spaces); *.exc:
         // an irregular form first, then its lemma.
         for (const char* name : {"index.noun", "index.verb", "index.adj", "index.adv", "noun.exc",
@@ -29,8 +30,16 @@ void CDictionaryWords::LoadOnce() const {
                     m_words.insert(word);
                     if (std::string_view(name) == "index.verb") {
                         m_verbs.insert(word);
+                    } else if (std::string_view(name) == "index.noun" ||
+                               std::string_view(name) == "index.adj") {
+                        nounsAndAdjectives.insert(word);
                     }
                 }
+            }
+        }
+        for (const std::string& verb : m_verbs) {
+            if (nounsAndAdjectives.count(verb) == 0) {
+                m_onlyVerbs.insert(verb);
             }
         }
     });
@@ -49,6 +58,11 @@ bool CDictionaryWords::HoldsLemma(std::string_view lowerCaseWord) const {
 bool CDictionaryWords::HoldsVerb(std::string_view lowerCaseWord) const {
     LoadOnce();
     return m_verbs.count(std::string(lowerCaseWord)) > 0;
+}
+
+bool CDictionaryWords::HoldsOnlyAsVerb(std::string_view lowerCaseWord) const {
+    LoadOnce();
+    return m_onlyVerbs.count(std::string(lowerCaseWord)) > 0;
 }
 
 bool CDictionaryWords::Knows(std::string_view lowerCaseWord) const {

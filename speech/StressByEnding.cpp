@@ -166,4 +166,23 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
     return stressedRight;
 }
 
+std::optional<std::vector<std::string>> VerbAte(std::string_view word,
+                                                std::span<const std::string> phones) {
+    if (!word.ends_with("ate") || phones.size() < 3 || Base(phones.back()) != "t") {
+        return std::nullopt;
+    }
+    const std::string& vowel = phones[phones.size() - 2];
+    const std::string_view base = Base(vowel);
+    // A guess with no primary stress would find it on the -ate made full: left as it is.
+    const bool primary = std::any_of(phones.begin(), phones.end(), [](const std::string& p) {
+        return IsVowelPhone(p) && Stress(p) == 1;
+    });
+    if (Stress(vowel) != 0 || !(base == "ax" || base == "ah" || base == "ih") || !primary) {
+        return std::nullopt;
+    }
+    std::vector<std::string> verb(phones.begin(), phones.end());
+    verb[verb.size() - 2] = "ey2";
+    return verb;
+}
+
 }  // namespace verbamatic

@@ -18,4 +18,11 @@ namespace verbamatic {
 std::optional<std::vector<std::string>> StressedByEnding(std::string_view lowerCaseWord,
                                                          std::span<const std::string> phones);
 
+// The -ate of a verb is said with its full vowel, et with a secondary stress (ˈsɪmjəˌlet,
+// kəˈpɪtʃəˌlet), where the lexicon keeps the weak ət or ɪt of the adjective and noun (an
+// articulate speaker, a graduate) for words that are only verbs. `phones` in the CMU set; none
+// where the word does not end in -ate said weak.
+std::optional<std::vector<std::string>> VerbAte(std::string_view lowerCaseWord,
+                                                std::span<const std::string> phones);
+
 }  // namespace verbamatic

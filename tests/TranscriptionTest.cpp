@@ -284,6 +284,12 @@ TEST(CmuTranscriber, TheFirstPartOfSpeechChoosesTheLexiconsEntry) {
         {"use", "n. 用途", "jus"},
         {"use", "v. 使用", "juz"},
         {"house", "vt. 给...房子住", "haʊz"},
+        // a verb's -ate is ˌet, an adjective's ət; a word that is only a verb needs no mark
+        {"articulate", "v. 清楚地说", "ɑrˈtɪkjəˌlet"},
+        {"articulate", "adj. 善于表达的", "ɑrˈtɪkjələt"},
+        {"moderate", "v. 缓和", "ˈmɑdəˌret"},
+        {"moderate", "adj. 适度的", "ˈmɑdərət"},
+        {"simulate", "", "ˈsɪmjəˌlet"},
         {"collect", "", "ˈkʌlɛkt"},       // no mark: the lexicon's first entry
         {"collect", "prep. 奇怪", "ˈkʌlɛkt"},  // a mark the lexicon keeps nothing under
     });
@@ -389,6 +395,24 @@ TEST(StressByEnding, LatinEndingsPutTheStressWhereEnglishHasIt) {
     };
     for (const Case& c : cases) {
         const auto phones = StressedByEnding(c.word, Split(c.guess));
+        EXPECT_EQ(phones ? ArpabetToIpa(*phones, c.word) : "", c.ipa) << c.word;
+    }
+}
+
+TEST(StressByEnding, AVerbsAteIsSaidInFull) {
+    struct Case {
+        const char* word;
+        const char* phones;
+        const char* ipa;  // empty: left as it is
+    };
+    const std::vector<Case> cases = {
+        {"simulate", "s ih1 m y ax0 l ax0 t", "ˈsɪmjəˌlet"},
+        {"intoxicate", "ih0 n t aa1 k s ax0 k ih0 t", "ɪnˈtɑksəˌket"},
+        {"explicate", "ih0 k s p l ax0 k ax0 t", ""},  // no primary stress for the -ate to leave
+        {"slate", "s l ey1 t", ""},                    // not weak
+    };
+    for (const Case& c : cases) {
+        const auto phones = VerbAte(c.word, Split(c.phones));
         EXPECT_EQ(phones ? ArpabetToIpa(*phones, c.word) : "", c.ipa) << c.word;
     }
 }
