@@ -118,14 +118,14 @@ int WeakIEnding(std::string_view spelling) {
         int vowel;
     };
     static constexpr std::array<Ending, 46> kEndings{{
-        {"ist", 1},  {"ists", 1}, {"ism", 2},   {"isms", 2},  {"ness", 1}, {"nesses", 2},
-        {"less", 1}, {"ish", 1},  {"et", 1},    {"ets", 1},   {"it", 1},   {"its", 1},
-        {"itly", 2}, {"id", 1},   {"ids", 1},   {"idly", 2},  {"ice", 1},  {"ices", 2},
-        {"est", 1},  {"ests", 1}, {"ess", 1},   {"ic", 1},    {"ics", 1},  {"age", 1},
-        {"ages", 2}, {"ted", 1},  {"ded", 1},   {"ses", 1},   {"zes", 1},  {"shes", 1},
-        {"ches", 1}, {"xes", 1},  {"ges", 1},   {"ine", 1},   {"ical", 2}, {"icals", 2},
-        {"is", 1},   {"iff", 1},  {"iffs", 1},  {"ip", 1},    {"ips", 1},  {"ite", 1},
-        {"ites", 1}, {"ege", 1},  {"ace", 1},   {"ise", 1},
+        {"ist", 1},  {"ists", 1}, {"ism", 2},  {"isms", 2}, {"ness", 1}, {"nesses", 2},
+        {"less", 1}, {"ish", 1},  {"et", 1},   {"ets", 1},  {"it", 1},   {"its", 1},
+        {"itly", 2}, {"id", 1},   {"ids", 1},  {"idly", 2}, {"ice", 1},  {"ices", 2},
+        {"est", 1},  {"ests", 1}, {"ess", 1},  {"ic", 1},   {"ics", 1},  {"age", 1},
+        {"ages", 2}, {"ted", 1},  {"ded", 1},  {"ses", 1},  {"zes", 1},  {"shes", 1},
+        {"ches", 1}, {"xes", 1},  {"ges", 1},  {"ine", 1},  {"ical", 2}, {"icals", 2},
+        {"is", 1},   {"iff", 1},  {"iffs", 1}, {"ip", 1},   {"ips", 1},  {"ite", 1},
+        {"ites", 1}, {"ege", 1},  {"ace", 1},  {"ise", 1},
     }};
     if (spelling.size() < 4) {
         return 0;

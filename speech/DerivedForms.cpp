@@ -52,14 +52,15 @@ bool IsVowelPhone(std::string_view phone) {
 }
 
 std::size_t Syllables(const Phones& phones) {
-    return static_cast<std::size_t>(std::count_if(phones.begin(), phones.end(),
-                                                  [](const std::string& p) { return IsVowelPhone(p); }));
+    return static_cast<std::size_t>(std::count_if(
+        phones.begin(), phones.end(), [](const std::string& p) { return IsVowelPhone(p); }));
 }
 
 // A schwa and l at the end: the -le of gentle, the -al of practical.
 bool EndsInSchwaL(const Phones& phones) {
     return phones.size() >= 2 && Base(phones.back()) == "l" &&
-           IsOneOf(phones[phones.size() - 2], {"ax", "ah"}) && phones[phones.size() - 2].back() != '1';
+           IsOneOf(phones[phones.size() - 2], {"ax", "ah"}) &&
+           phones[phones.size() - 2].back() != '1';
 }
 
 // A part long enough to be a word of its own, with a vowel to say.
@@ -104,14 +105,22 @@ struct Beginning {
 
 // un- is tried last: under- goes first.
 constexpr std::array<Beginning, 17> kBeginnings{{
-    {"counter", "k aw2 n t er0", false}, {"inter", "ih2 n t er0", false},
-    {"super", "s uw2 p er0", false},     {"under", "ah2 n d er0", false},
-    {"multi", "m ah2 l t ih0", false},   {"over", "ow2 v er0", false},
-    {"anti", "ae2 n t ih0", false},      {"semi", "s eh2 m ih0", false},
-    {"non", "n aa2 n", false},           {"dis", "d ih0 s", false},
-    {"mis", "m ih0 s", false},           {"photo", "f ow2 t ow0", true},
-    {"hydro", "hh ay2 d r ow0", true},   {"micro", "m ay2 k r ow0", true},
-    {"socio", "s ow2 s iy0 ow0", true},  {"geo", "jh iy2 ow0", true},
+    {"counter", "k aw2 n t er0", false},
+    {"inter", "ih2 n t er0", false},
+    {"super", "s uw2 p er0", false},
+    {"under", "ah2 n d er0", false},
+    {"multi", "m ah2 l t ih0", false},
+    {"over", "ow2 v er0", false},
+    {"anti", "ae2 n t ih0", false},
+    {"semi", "s eh2 m ih0", false},
+    {"non", "n aa2 n", false},
+    {"dis", "d ih0 s", false},
+    {"mis", "m ih0 s", false},
+    {"photo", "f ow2 t ow0", true},
+    {"hydro", "hh ay2 d r ow0", true},
+    {"micro", "m ay2 k r ow0", true},
+    {"socio", "s ow2 s iy0 ow0", true},
+    {"geo", "jh iy2 ow0", true},
     {"bio", "b ay2 ow0", true},
 }};
 constexpr Beginning kUn{"un", "ah0 n", false};
@@ -260,8 +269,8 @@ std::optional<std::vector<std::string>> DerivedPhones(std::string_view lowerCase
             if (!phones) {
                 continue;
             }
-            if (auto derived =
-                    WithEnding(OnePrimaryStress(*phones, stemSpelling), stemSpelling, word, ending)) {
+            if (auto derived = WithEnding(OnePrimaryStress(*phones, stemSpelling), stemSpelling,
+                                          word, ending)) {
                 return derived;
             }
         }

@@ -41,7 +41,7 @@ private:
     std::filesystem::path m_folder;
     mutable std::once_flag m_loaded;
     mutable std::unordered_set<std::string> m_words;  // written once, under m_loaded
-    mutable std::unordered_set<std::string> m_verbs;      // likewise
+    mutable std::unordered_set<std::string> m_verbs;  // likewise
     mutable std::unordered_set<std::string> m_onlyVerbs;  // likewise
 };
 

@@ -49,7 +49,8 @@ std::vector<Group> VowelGroups(std::string_view word) {
             groups.push_back({i, 1});
         }
     }
-    const bool silentE = word.size() >= 3 && word.back() == 'e' && !IsVowelLetter(word[word.size() - 2]);
+    const bool silentE =
+        word.size() >= 3 && word.back() == 'e' && !IsVowelLetter(word[word.size() - 2]);
     if (silentE && !groups.empty() && groups.back().at == word.size() - 1) {
         groups.pop_back();
     }
@@ -125,8 +126,8 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
         // full vowel (ˌsɛrəˈbreʃən, ˌvæləˈdɪkʃən), where the rules weaken it.
         // Not pre-, re-, de-, whose vowel is long there (ˌpriməˈnɪʃən), nor an r-coloured vowel
         // the rules made of a vowel and r.
-        const bool latinPrefix = word.starts_with("pre") || word.starts_with("re") ||
-                                 word.starts_with("de");
+        const bool latinPrefix =
+            word.starts_with("pre") || word.starts_with("re") || word.starts_with("de");
         if (count != 4 || stressed != 2 || Stress(phones[vowels[0]]) != 0 || latinPrefix ||
             Base(phones[vowels[0]]) == "er") {
             return std::nullopt;
