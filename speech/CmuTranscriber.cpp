@@ -242,6 +242,9 @@ CCmuTranscriber::WordSounds CCmuTranscriber::SoundsOfWord(const std::string& wri
     if (auto stressed = StressedByEnding(lower, sounds.phones)) {
         sounds.phones = std::move(*stressed);
     }
+    if (auto stressed = StressedAfterBe(lower, sounds.phones)) {
+        sounds.phones = std::move(*stressed);
+    }
     sayAsVerb(sounds.phones);
     if (m_dictionary.IsAvailable()) {
         WeakenLatinPrefix(lower, sounds.phones, KnownWordPhones());

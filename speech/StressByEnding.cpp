@@ -88,6 +88,14 @@ std::optional<std::string> ShortVowel(std::string_view word, const Group& group)
     }
 }
 
+// The few words in -ic stressed a syllable earlier, as the Greek and Arabic they come from.
+bool IsEarlyStressedIc(std::string_view word) {
+    static constexpr std::string_view kWords[] = {
+        "arabic",   "arithmetic", "arsenic", "bishopric", "catholic", "choleric", "climacteric",
+        "heretic",  "impolitic",  "lunatic", "politic",   "rhetoric", "turmeric"};
+    return std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords);
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
@@ -108,17 +116,24 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
         primary == vowels.end() ? count : static_cast<std::size_t>(primary - vowels.begin());
     std::size_t target = count - 3;
     bool secondaryOnly = false;
+    bool laxOnly = false;  // stressed where it belongs, but with a long vowel
     // -ate, -ute and -ude (ˈkɑnsəˌkret, ɪˈrɛzəˌlut, ˈplætəˌtud): only a guess that stresses the
     // ending itself; not -iate, -uate, -eate, which keep the stress next to them (ɪˈnibrɪˌet).
     const bool ate = word.ends_with("ate");
-    if (ate || word.ends_with("ute") || word.ends_with("ude")) {
+    const bool fullEnding = ate || word.ends_with("ute") || word.ends_with("ude");
+    if (fullEnding) {
         const char before = word.size() >= 4 ? word[word.size() - 4] : '\0';
         if (stressed != count - 1 || Base(phones[vowels.back()]) != (ate ? "ey" : "uw") ||
             IsVowelLetter(before)) {
             return std::nullopt;
         }
     } else if (word.ends_with("ity")) {
-        if (stressed == target) {
+        laxOnly = stressed == target;
+    } else if (word.ends_with("ic") || word.ends_with("ical")) {
+        // -ic and -ical stress the syllable before them (ˌkaɪˈmɛrɪk, foˈklɔrɪk), wherever the
+        // rules put it.
+        target = count - (word.ends_with("ic") ? 2 : 3);
+        if (stressed == target || IsEarlyStressedIc(word)) {
             return std::nullopt;
         }
     } else if (word.ends_with("ion")) {
@@ -144,12 +159,37 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
         target = 0;
     }
     std::vector<std::string> stressedRight(phones.begin(), phones.end());
+    if (laxOnly) {
+        // The stressed vowel before -ity is short as the spelling gives it (vɪˈvæsətɪ,
+        // səˈrɛnətɪ, dɪˈvɪnətɪ), where the rules say the letter's long vowel. Not before r,
+        // whose vowel the r colours (ˈrɛrətɪ).
+        std::string& vowel = stressedRight[vowels[target]];
+        const std::string_view base = Base(vowel);
+        const std::size_t after = groups[target].at + groups[target].size;
+        const bool tense = base == "ey" || base == "iy" || base == "ay" || base == "ow";
+        const auto lax = ShortVowel(word, groups[target]);
+        if (!tense || !lax || (after < word.size() && word[after] == 'r')) {
+            return std::nullopt;
+        }
+        vowel = *lax + "1";
+        return stressedRight;
+    }
     std::string& vowel = stressedRight[vowels[target]];
     const std::string_view base = Base(vowel);
     const bool reduced = base == "ax" || base == "ah" || base == "ih" || base == "iy" ||
                          base == "eh" || Stress(vowel) == 0;
     const char digit = secondaryOnly ? '2' : '1';
-    if (base == "er") {
+    const std::size_t after = groups[target].at + groups[target].size;
+    const bool rBeforeVowel =
+        after + 1 < word.size() && word[after] == 'r' && IsVowelLetter(word[after + 1]);
+    const auto shortVowel = ShortVowel(word, groups[target]);
+    bool insertR = false;
+    if (base == "er" && rBeforeVowel && shortVowel) {
+        // The rules' ɚ of a vowel and r is, stressed before another vowel, the vowel's own
+        // short sound and r (foˈklɔrɪk, bɑrˈbærɪk).
+        vowel = *shortVowel + digit;
+        insertR = true;
+    } else if (base == "er") {
         vowel = std::string("er") + digit;
     } else if (reduced) {
         const auto full = ShortVowel(word, groups[target]);
@@ -161,8 +201,20 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
         vowel = std::string(base) + digit;
     }
     if (stressed < count && !secondaryOnly) {
-        std::string& before = stressedRight[vowels[stressed]];
-        before = std::string(Base(before)) + "2";
+        // The old stresses become secondary; after the new one they go (ˈpoɪzənɪk, not ˌnɪk),
+        // but for the -ate, -ute and -ude, which keep theirs (ˈkɑnsəˌkret).
+        for (std::size_t v = 0; v < count; ++v) {
+            std::string& other = stressedRight[vowels[v]];
+            if (v == target || Stress(other) != 1) {
+                continue;
+            }
+            const bool keepsSecondary = v < target || fullEnding;
+            other = std::string(Base(other)) + (keepsSecondary ? "2" : "0");
+        }
+    }
+    if (insertR) {
+        stressedRight.insert(stressedRight.begin() + static_cast<std::ptrdiff_t>(vowels[target]) + 1,
+                             "r");
     }
     return stressedRight;
 }
@@ -184,6 +236,43 @@ std::optional<std::vector<std::string>> VerbAte(std::string_view word,
     std::vector<std::string> verb(phones.begin(), phones.end());
     verb[verb.size() - 2] = "ey2";
     return verb;
+}
+
+std::optional<std::vector<std::string>> StressedAfterBe(std::string_view word,
+                                                        std::span<const std::string> phones) {
+    if (!word.starts_with("be") || word.size() < 5) {
+        return std::nullopt;
+    }
+    // be- and then one consonant letter or s and others (be-daub, be-smirch, be-stride): not
+    // the letters of bedrock, benzene or belly, which are no prefix.
+    const std::string_view rest = word.substr(2);
+    const bool prefix = (!IsVowelLetter(rest[0]) && IsVowelLetter(rest[1])) ||
+                        (rest[0] == 's' && !IsVowelLetter(rest[1]));
+    if (!prefix || rest[0] == 'y') {
+        return std::nullopt;
+    }
+    std::vector<std::size_t> vowels;
+    for (std::size_t i = 0; i < phones.size(); ++i) {
+        if (IsVowelPhone(phones[i])) {
+            vowels.push_back(i);
+        }
+    }
+    if (vowels.size() != 2 || Stress(phones[vowels[0]]) != 1 || vowels[0] != 1) {
+        return std::nullopt;
+    }
+    const std::string_view second = Base(phones[vowels[1]]);
+    const bool full = second == "iy" || second == "ey" || second == "ay" || second == "ow" ||
+                      second == "uw" || second == "ao" || second == "aw" || second == "oy" ||
+                      second == "er" || second == "aa";
+    // A last syllable's y is the weak i of happy (ˈbɛvɪ), not a full vowel.
+    const bool happyY = second == "iy" && vowels[1] + 1 == phones.size() && word.back() == 'y';
+    if (!full || happyY) {
+        return std::nullopt;
+    }
+    std::vector<std::string> stressed(phones.begin(), phones.end());
+    stressed[vowels[0]] = "ih0";
+    stressed[vowels[1]] = std::string(second) + "1";
+    return stressed;
 }
 
 }  // namespace verbamatic

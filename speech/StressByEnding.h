@@ -25,4 +25,11 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view lowerC
 std::optional<std::vector<std::string>> VerbAte(std::string_view lowerCaseWord,
                                                 std::span<const std::string> phones);
 
+// The prefix be- is never stressed in a word of two syllables (bɪˈsitʃ, bɪˈle, bɪˈstraɪd), where
+// flite's rules stress it as the first syllable (ˈbɛˌsitʃ). Only where the second syllable has
+// a full vowel, so that a word that merely begins with the letters (ˈbɛvəl, ˈbitəl) keeps its
+// stress. `phones` in the CMU set; none where nothing changes.
+std::optional<std::vector<std::string>> StressedAfterBe(std::string_view lowerCaseWord,
+                                                        std::span<const std::string> phones);
+
 }  // namespace verbamatic

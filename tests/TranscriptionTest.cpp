@@ -392,9 +392,39 @@ TEST(StressByEnding, LatinEndingsPutTheStressWhereEnglishHasIt) {
         {"create", "k r iy0 ey1 t", ""},                // two syllables
         {"coagulate", "k ow0 g y ax0 l ey1 t", ""},     // oa: the vowels do not match one by one
         {"organize", "ao1 r g ax0 n ay2 z", ""},
+        // the vowel before -ity short, as the spelling gives it
+        {"vivacity", "v ax0 v ey1 s ax0 t iy0", "vəˈvæsətɪ"},
+        {"divinity", "d ih0 v ay1 n ax0 t iy0", "dɪˈvɪnətɪ"},
+        {"rarity", "r ey1 r ax0 t iy0", ""},  // r colours it
+        // -ic and -ical: the syllable before them, with r after its vowel said apart
+        {"folkloric", "f ow1 k l er0 ih0 k", "ˌfoˈklɔrɪk"},
+        {"soporific", "s ow1 p ao1 r ax0 f ih0 k", "ˌsoˌpɔˈrɪfɪk"},
+        {"tectonical", "t eh1 k t ax0 n ih0 k ax0 l", "ˌtɛkˈtɑnɪkəl"},
+        {"rhetoric", "r eh1 t er0 ih0 k", ""},  // one of the few stressed earlier
     };
     for (const Case& c : cases) {
         const auto phones = StressedByEnding(c.word, Split(c.guess));
+        EXPECT_EQ(phones ? ArpabetToIpa(*phones, c.word) : "", c.ipa) << c.word;
+    }
+}
+
+TEST(StressByEnding, BeIsNeverStressedInAWordOfTwoSyllables) {
+    struct Case {
+        const char* word;
+        const char* guess;
+        const char* ipa;  // empty: left as it is
+    };
+    const std::vector<Case> cases = {
+        {"beseech", "b eh1 s iy1 ch", "bɪˈsitʃ"},
+        {"bestride", "b eh1 s t r ay1 d", "bɪˈstraɪd"},
+        {"belay", "b eh1 l ey1", "bɪˈle"},
+        {"bevel", "b eh1 v ax0 l", ""},        // no full vowel after: no prefix
+        {"belly", "b eh1 l iy0", ""},          // a doubled consonant, and happy's y
+        {"benzene", "b eh0 n z iy1 n", ""},    // two consonants: no prefix
+        {"bedouin", "b eh1 d uw0 ih0 n", ""},  // three syllables
+    };
+    for (const Case& c : cases) {
+        const auto phones = StressedAfterBe(c.word, Split(c.guess));
         EXPECT_EQ(phones ? ArpabetToIpa(*phones, c.word) : "", c.ipa) << c.word;
     }
 }
