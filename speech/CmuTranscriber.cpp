@@ -13,6 +13,7 @@ cst_lexicon* cmu_lex_init(void);
 #include "ArpabetToIpa.h"
 #include "DerivedForms.h"
 #include "Heteronyms.h"
+#include "LexiconCorrections.h"
 #include "SpokenForms.h"
 #include "StressByEnding.h"
 
@@ -174,12 +175,19 @@ const CDictionaryWords& SharedDictionaryWords() {
 
 std::vector<std::string> CCmuTranscriber::Phones(const std::string& lowerCaseWord,
                                                  const char* partOfSpeech) {
+    if (auto corrected =
+            CorrectedLexiconEntry(lowerCaseWord, partOfSpeech != nullptr ? partOfSpeech : "")) {
+        return SplitPhones(*corrected);
+    }
     std::vector<std::string> phones;
     cst_val* list = lex_lookup(CmuLexicon(), lowerCaseWord.c_str(), partOfSpeech, nullptr);
     for (const cst_val* item = list; item != nullptr; item = val_cdr(item)) {
         phones.emplace_back(val_string(val_car(item)));
     }
     delete_val(list);
+    if (auto acious = AciousSaidRight(lowerCaseWord, phones)) {
+        return std::move(*acious);
+    }
     return phones;
 }
 

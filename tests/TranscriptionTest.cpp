@@ -320,6 +320,23 @@ TEST(CmuTranscriber, HeteronymsTheLexiconHoldsOnceComeFromTheTable) {
     });
 }
 
+TEST(CmuTranscriber, TheLexiconsPlainlyWrongEntriesAreSaidAsDictionariesHaveThem) {
+    ExpectItems(CCmuTranscriber(), {
+        {"tissue", "n. 组织", "ˈtɪʃu"},
+        {"doorknob", "n. 门把手", "ˈdɔrˌnɑb"},
+        {"thereof", "adv. 其中", "ðɛˈrʌv"},
+        {"certificate", "n. 证书", "sɚˈtɪfəkət"},
+        {"telepathy", "n. 心灵感应", "təˈlɛpəθɪ"},
+        {"horizontal", "adj. 水平的", "ˌhɔrəˈzɑntəl"},
+        {"conduct", "n. 行为", "ˈkɑnˌdʌkt"},
+        {"conduct", "v. 实施", "kənˈdʌkt"},
+        // -acious is eʃəs wherever the lexicon says æ
+        {"sagacious", "adj. 睿智的", "sɑˈɡeʃəs"},
+        {"rapacious", "adj. 贪婪的", "rəˈpeʃəs"},
+        {"gracious", "adj. 亲切的", "ˈɡreʃəs"},  // already so
+    });
+}
+
 TEST(CmuTranscriber, FormsTheLexiconMisses) {
     ExpectItems(CCmuTranscriber(), {
         // contractions
