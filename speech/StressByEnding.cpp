@@ -96,6 +96,56 @@ bool IsEarlyStressedIc(std::string_view word) {
     return std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords);
 }
 
+// The Latin endings whose stress the weight of the syllable before them decides; not the native
+// -ment, which keeps its word's stress (dɪˈvɛləpmənt).
+bool LatinWeightEnding(std::string_view word) {
+    if (word.ends_with('s')) {
+        word.remove_suffix(1);
+    }
+    if (word.ends_with("ment")) {
+        return false;
+    }
+    const std::size_t length = word.ends_with("ence") || word.ends_with("ance")  ? 4
+                               : word.ends_with("ent") || word.ends_with("ant") ? 3
+                                                                                : 0;
+    // Not after a vowel letter: the i of -ient and -iance is a consonant's (ʃ, j) or a
+    // syllable of its own, which the rule does not see.
+    return length != 0 && word.size() > length && !IsVowelLetter(word[word.size() - length - 1]);
+}
+
+// A syllable is heavy with a long vowel (two vowel letters, or the guess's own long vowel:
+// kəmˈponənt) or closed by two consonants (rɪˈpɛlənt): ch, sh, th, ph, gh, ck and qu are one,
+// and a stop or f before r or l opens the syllable as in Latin (ˈɪmɪɡrənt).
+bool IsHeavy(std::string_view word, const Group& syllable, const Group& next,
+             std::string_view vowel) {
+    if (syllable.size >= 2 || vowel == "ey" || vowel == "ay" || vowel == "ow" ||
+        vowel == "uw" || vowel == "aw" || vowel == "oy") {
+        return true;
+    }
+    std::string consonants;
+    for (std::size_t i = syllable.at + syllable.size; i < next.at; ++i) {
+        const char c = word[i];
+        if (!consonants.empty()) {
+            const char before = consonants.back();
+            const bool digraph = (c == 'h' && (before == 'c' || before == 's' || before == 't' ||
+                                               before == 'p' || before == 'g')) ||
+                                 (c == 'k' && before == 'c') || (c == 'u' && before == 'q');
+            if (digraph) {
+                continue;
+            }
+        }
+        consonants.push_back(c);
+    }
+    if (consonants.find('x') != std::string::npos) {
+        return true;
+    }
+    if (consonants.size() == 2 && (consonants[1] == 'r' || consonants[1] == 'l') &&
+        std::string_view("bcdgkptf").find(consonants[0]) != std::string_view::npos) {
+        return false;
+    }
+    return consonants.size() >= 2;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
@@ -117,6 +167,7 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
     std::size_t target = count - 3;
     bool secondaryOnly = false;
     bool laxOnly = false;  // stressed where it belongs, but with a long vowel
+    bool latinWeight = false;
     // -ate, -ute and -ude (ˈkɑnsəˌkret, ɪˈrɛzəˌlut, ˈplætəˌtud): only a guess that stresses the
     // ending itself; not -iate, -uate, -eate, which keep the stress next to them (ɪˈnibrɪˌet).
     const bool ate = word.ends_with("ate");
@@ -136,6 +187,10 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
         if (stressed == target || IsEarlyStressedIc(word)) {
             return std::nullopt;
         }
+    } else if (LatinWeightEnding(word)) {
+        // -ence, -ance, -ent, -ant: the Latin rule, checked below once the syllables are
+        // known.
+        latinWeight = true;
     } else if (word.ends_with("ion")) {
         // Four syllables stressed before -ion: the first takes a secondary stress, with its
         // full vowel (ˌsɛrəˈbreʃən, ˌvæləˈdɪkʃən), where the rules weaken it.
@@ -157,6 +212,23 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
     }
     if (secondaryOnly) {
         target = 0;
+    }
+    if (latinWeight) {
+        // A heavy syllable before the ending takes the stress (ɪˈfʌldʒəns, rɪˈmɑnstrəns); a
+        // light one leaves it to the syllable before (mjuˈnɪfəsəns, ˈɛləfənt). Not a vowel
+        // before r, long or short as the word has it (ˌkoˈhɪrənt, ˈrɛvərəns), nor circum-, a
+        // word's own first part (ˌsɝkəmˈvɛnt).
+        const std::size_t after = groups[count - 2].at + groups[count - 2].size;
+        if (word[after] == 'r' || word.starts_with("circum")) {
+            return std::nullopt;
+        }
+        target = IsHeavy(word, groups[count - 2], groups[count - 1],
+                         Base(phones[vowels[count - 2]]))
+                     ? count - 2
+                     : count - 3;
+        if (stressed == target) {
+            return std::nullopt;
+        }
     }
     std::vector<std::string> stressedRight(phones.begin(), phones.end());
     if (laxOnly) {
@@ -210,6 +282,9 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
             }
             const bool keepsSecondary = v < target || fullEnding;
             other = std::string(Base(other)) + (keepsSecondary ? "2" : "0");
+            if (latinWeight && v == count - 1) {
+                other = "ax0";  // the ending's vowel, weak once unstressed (rɪˈmɑnstrəns)
+            }
         }
     }
     if (insertR) {

@@ -418,6 +418,15 @@ TEST(StressByEnding, LatinEndingsPutTheStressWhereEnglishHasIt) {
         {"soporific", "s ow1 p ao1 r ax0 f ih0 k", "ˌsoˌpɔˈrɪfɪk"},
         {"tectonical", "t eh1 k t ax0 n ih0 k ax0 l", "ˌtɛkˈtɑnɪkəl"},
         {"rhetoric", "r eh1 t er0 ih0 k", ""},  // one of the few stressed earlier
+        // -ence, -ance, -ent, -ant: a heavy syllable before them takes the stress, else the one
+        // before that
+        {"effulgence", "eh1 f ax0 l jh ax0 n s", "ˌɛˈfʌldʒəns"},
+        {"remonstrance", "r ih0 m ax0 n s t r aa1 n s", "rɪˈmɑnstrəns"},
+        {"munificence", "m y uw1 n ax0 f ax0 s ax0 n s", "ˌmjuˈnɪfəsəns"},
+        {"elephant", "eh1 l ax0 f ax0 n t", ""},                // already so
+        {"coherent", "k ow0 hh ih1 r ax0 n t", ""},             // a vowel before r
+        {"development", "d ih0 v eh1 l ax0 p m ax0 n t", ""},  // -ment keeps its word's
+        {"convenient", "k ax0 n v iy1 n y ax0 n t", ""},        // -ient
     };
     for (const Case& c : cases) {
         const auto phones = StressedByEnding(c.word, Split(c.guess));
