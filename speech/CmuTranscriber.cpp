@@ -12,6 +12,7 @@ cst_lexicon* cmu_lex_init(void);
 
 #include "ArpabetToIpa.h"
 #include "DerivedForms.h"
+#include "GuessRepairs.h"
 #include "Heteronyms.h"
 #include "LexiconCorrections.h"
 #include "SpokenForms.h"
@@ -247,6 +248,9 @@ CCmuTranscriber::WordSounds CCmuTranscriber::SoundsOfWord(const std::string& wri
         return sounds;
     }
     sounds.phones = Phones(lower);
+    if (auto repaired = RepairedGuess(lower, sounds.phones)) {
+        sounds.phones = std::move(*repaired);
+    }
     if (auto stressed = StressedByEnding(lower, sounds.phones)) {
         sounds.phones = std::move(*stressed);
     }

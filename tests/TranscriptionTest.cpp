@@ -15,6 +15,7 @@
 #include "GbkCodec.h"
 #include "PartOfSpeech.h"
 #include "StressByEnding.h"
+#include "GuessRepairs.h"
 
 namespace verbamatic {
 namespace {
@@ -451,6 +452,38 @@ TEST(StressByEnding, BeIsNeverStressedInAWordOfTwoSyllables) {
     };
     for (const Case& c : cases) {
         const auto phones = StressedAfterBe(c.word, Split(c.guess));
+        EXPECT_EQ(phones ? ArpabetToIpa(*phones, c.word) : "", c.ipa) << c.word;
+    }
+}
+
+TEST(GuessRepairs, SlipsTheSpellingContradictsArePutRight) {
+    struct Case {
+        const char* word;
+        const char* guess;  // flite's letter-to-sound phones
+        const char* ipa;    // empty: left as it is
+    };
+    const std::vector<Case> cases = {
+        // qu before a vowel has its w
+        {"antiquary", "ae1 n t iy1 k eh1 r iy0", "ˈænˌtiˌkwɛrɪ"},
+        {"antiquarian", "ae1 n t iy1 k eh1 r iy0 ax0 n", "ˌænˌtiˈkwɛrɪən"},
+        {"mosque", "m aa1 s k", ""},               // -que
+        {"croquet", "k r ow0 k ey1", ""},          // -quet
+        {"sequoia", "s ih0 k w oy1 ax0", ""},      // already
+        // -ice after an earlier stress is ɪs
+        {"orifice", "ao1 r ax0 f ay1 s", "ˈɔrəfɪs"},
+        {"entice", "eh0 n t ay1 s", ""},           // stressed itself
+        // au is ɔ
+        {"bedaub", "b eh0 d aw1 b", "bɛˈdɔb"},
+        {"auspice", "aw1 s p ay1 s", "ˈɔspɪs"},
+        {"laugh", "l ae1 f", ""},                  // no aʊ to put right
+        {"outlaugh", "aw1 t l aw1 f", ""},         // ou may be the aʊ
+        // a Latin prefix's doubled consonant is said once
+        {"aggregation", "ae1 g g r ax0 g ey1 sh ax0 n", "ˌæɡrəˈɡeʃən"},
+        {"unnamed", "ah0 n n ey1 m d", ""},        // un- keeps both
+        {"bookkeeper", "b uh1 k k iy1 p er0", ""},  // no Latin prefix
+    };
+    for (const Case& c : cases) {
+        const auto phones = RepairedGuess(c.word, Split(c.guess));
         EXPECT_EQ(phones ? ArpabetToIpa(*phones, c.word) : "", c.ipa) << c.word;
     }
 }

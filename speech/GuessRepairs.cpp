@@ -1,0 +1,150 @@
+#include "GuessRepairs.h"
+
+#include <algorithm>
+
+namespace verbamatic {
+
+namespace {
+
+bool IsVowelLetter(char c) {
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+}
+
+std::string_view Base(std::string_view phone) {
+    if (!phone.empty() && phone.back() >= '0' && phone.back() <= '2') {
+        phone.remove_suffix(1);
+    }
+    return phone;
+}
+
+int Stress(std::string_view phone) {
+    return !phone.empty() && phone.back() >= '0' && phone.back() <= '2' ? phone.back() - '0' : 0;
+}
+
+bool IsVowelPhone(std::string_view phone) {
+    static constexpr std::string_view kVowels[] = {"aa", "ae", "ah", "ao", "aw", "ax", "ay", "eh",
+                                                   "er", "ey", "ih", "iy", "ow", "oy", "uh", "uw"};
+    return std::find(std::begin(kVowels), std::end(kVowels), Base(phone)) != std::end(kVowels);
+}
+
+std::size_t Count(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// qu before a vowel is kw (antiquary, equidistant), but for the French -que, -quet and -queur
+// (antique, croquet, liqueur): w after the k the guess left bare, where there is one such k
+// for each such qu and no w at all.
+bool PutWAfterQ(std::string_view word, std::vector<std::string>& phones) {
+    std::size_t qus = 0;
+    for (std::size_t i = 0; i + 2 < word.size(); ++i) {
+        if (word[i] == 'q' && word[i + 1] == 'u' && IsVowelLetter(word[i + 2])) {
+            const std::string_view rest = word.substr(i + 2);
+            if (rest == "e" || rest == "es" || rest.starts_with("et") ||
+                rest.starts_with("eu")) {
+                return false;
+            }
+            ++qus;
+        }
+    }
+    if (qus == 0 || std::any_of(phones.begin(), phones.end(),
+                                [](const std::string& p) { return p == "w"; })) {
+        return false;
+    }
+    std::vector<std::size_t> bareK;
+    for (std::size_t i = 0; i + 1 < phones.size(); ++i) {
+        if (phones[i] == "k" && IsVowelPhone(phones[i + 1])) {
+            bareK.push_back(i);
+        }
+    }
+    if (bareK.size() != qus || Count(word, "c") + Count(word, "k") + Count(word, "x") != 0) {
+        return false;
+    }
+    for (auto k = bareK.rbegin(); k != bareK.rend(); ++k) {
+        phones.insert(phones.begin() + static_cast<std::ptrdiff_t>(*k) + 1, "w");
+    }
+    return true;
+}
+
+// -ice after a stressed syllable is ɪs (ˈɔspɪs, ˈɔrəfɪs, ˈprɛdʒədɪs); only a word that stresses
+// the -ice alone says aɪs (dɪˈvaɪs).
+bool WeakenIce(std::string_view word, std::vector<std::string>& phones) {
+    const std::size_t n = phones.size();
+    if (!word.ends_with("ice") || n < 3 || phones[n - 1] != "s" || Base(phones[n - 2]) != "ay") {
+        return false;
+    }
+    const bool earlierStress = std::any_of(phones.begin(), phones.end() - 2, [](const auto& p) {
+        return IsVowelPhone(p) && Stress(p) == 1;
+    });
+    if (!earlierStress) {
+        return false;
+    }
+    phones[n - 2] = "ih0";
+    return true;
+}
+
+// au is ɔ in English words (ˈɔspɪs, bɪˈdɔb); the rules' aʊ belongs to German words, which a
+// dictionary holds. Where each au of the spelling has its aw and no ou or ow could be one.
+bool AuAsAw(std::string_view word, std::vector<std::string>& phones) {
+    const std::size_t aus = Count(word, "au");
+    if (aus == 0 || Count(word, "ou") + Count(word, "ow") != 0) {
+        return false;
+    }
+    std::size_t aws = 0;
+    for (const std::string& phone : phones) {
+        aws += Base(phone) == "aw" ? 1 : 0;
+    }
+    if (aws != aus) {
+        return false;
+    }
+    for (std::string& phone : phones) {
+        if (Base(phone) == "aw") {
+            phone = "ao" + phone.substr(2);
+        }
+    }
+    return true;
+}
+
+// The doubled consonant after a word's first vowel is a Latin prefix's, said once
+// (əˈɡrɛs, ˌæɡrəˈɡeʃən, dɪˈsɪmjəˌlet); not after un- or mis-, whose n and s are heard twice
+// (ʌnˈnemd).
+bool SayDoubledOnce(std::string_view word, std::vector<std::string>& phones) {
+    std::size_t vowel = 0;
+    while (vowel < word.size() && !IsVowelLetter(word[vowel])) {
+        ++vowel;
+    }
+    if (vowel > 1 || vowel + 2 >= word.size() || word[vowel + 1] != word[vowel + 2] ||
+        IsVowelLetter(word[vowel + 1]) || word.starts_with("un") || word.starts_with("mis")) {
+        return false;
+    }
+    for (std::size_t i = 1; i + 1 < phones.size(); ++i) {
+        if (!IsVowelPhone(phones[i]) && phones[i] == phones[i + 1] && IsVowelPhone(phones[i - 1]) &&
+            std::count_if(phones.begin(), phones.begin() + static_cast<std::ptrdiff_t>(i),
+                          [](const std::string& p) { return IsVowelPhone(p); }) == 1) {
+            phones.erase(phones.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> RepairedGuess(std::string_view word,
+                                                      std::span<const std::string> phones) {
+    std::vector<std::string> repaired(phones.begin(), phones.end());
+    bool changed = PutWAfterQ(word, repaired);
+    changed = WeakenIce(word, repaired) || changed;
+    changed = AuAsAw(word, repaired) || changed;
+    changed = SayDoubledOnce(word, repaired) || changed;
+    if (!changed) {
+        return std::nullopt;
+    }
+    return repaired;
+}
+
+}  // namespace verbamatic
