@@ -132,6 +132,39 @@ bool SayDoubledOnce(std::string_view word, std::vector<std::string>& phones) {
     return false;
 }
 
+// The u of -uity is a stressed syllable of its own (vəˈkjuətɪ, ˌæsəˈduətɪ), which the rules
+// leave out after a consonant (ˈvækətɪ); ju after a lip or back consonant, u after t, d, n, s.
+bool SayUity(std::string_view word, std::vector<std::string>& phones) {
+    const std::size_t n = phones.size();
+    if (!word.ends_with("uity") || n < 5 || phones[n - 1] != "iy0" || phones[n - 2] != "t" ||
+        !IsVowelPhone(phones[n - 3]) || IsVowelPhone(phones[n - 4]) ||
+        Base(phones[n - 4]) == "w" || Base(phones[n - 4]) == "y") {
+        return false;
+    }
+    const std::string_view before = phones[n - 4];
+    const bool yod = before == "k" || before == "p" || before == "b" || before == "f" ||
+                     before == "v" || before == "m" || before == "g";
+    // The old stress gives way; the syllable just before is weak (ˌpɝspɪˈkjuətɪ).
+    std::size_t lastVowel = n;
+    for (std::size_t i = 0; i + 4 < n; ++i) {
+        if (IsVowelPhone(phones[i])) {
+            lastVowel = i;
+            if (Stress(phones[i]) == 1) {
+                phones[i] = std::string(Base(phones[i])) + "2";
+            }
+        }
+    }
+    if (lastVowel < n && Base(phones[lastVowel]) == "iy") {
+        phones[lastVowel] = "ih0";
+    }
+    phones[n - 3] = "ax0";
+    phones.insert(phones.end() - 3, "uw1");
+    if (yod) {
+        phones.insert(phones.end() - 4, "y");
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> RepairedGuess(std::string_view word,
@@ -141,6 +174,7 @@ std::optional<std::vector<std::string>> RepairedGuess(std::string_view word,
     changed = WeakenIce(word, repaired) || changed;
     changed = AuAsAw(word, repaired) || changed;
     changed = SayDoubledOnce(word, repaired) || changed;
+    changed = SayUity(word, repaired) || changed;
     if (!changed) {
         return std::nullopt;
     }

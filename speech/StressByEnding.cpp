@@ -168,6 +168,7 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
     bool secondaryOnly = false;
     bool laxOnly = false;  // stressed where it belongs, but with a long vowel
     bool latinWeight = false;
+    bool nym = false;
     // -ate, -ute and -ude (ˈkɑnsəˌkret, ɪˈrɛzəˌlut, ˈplætəˌtud): only a guess that stresses the
     // ending itself; not -iate, -uate, -eate, which keep the stress next to them (ɪˈnibrɪˌet).
     const bool ate = word.ends_with("ate");
@@ -180,6 +181,13 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
         }
     } else if (word.ends_with("ity")) {
         laxOnly = stressed == target;
+    } else if (word.ends_with("nym")) {
+        // -onym, -anym: the third syllable from the end, -nym's own secondary (ˈæntəˌnɪm,
+        // ˈhɑməˌnɪm), the one between weak.
+        nym = true;
+        if (count != 3 || stressed == target) {
+            return std::nullopt;
+        }
     } else if (word.ends_with("ic") || word.ends_with("ical")) {
         // -ic and -ical stress the syllable before them (ˌkaɪˈmɛrɪk, foˈklɔrɪk), wherever the
         // rules put it.
@@ -269,6 +277,9 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
             return std::nullopt;
         }
         vowel = *full + digit;
+    } else if (word.ends_with("ity") && shortVowel && word[after] != 'r' &&
+               (base == "ey" || base == "ay" || base == "ow")) {
+        vowel = *shortVowel + digit;  // short before -ity, as below (ˌpɝtnˈæsətɪ)
     } else {
         vowel = std::string(base) + digit;
     }
@@ -286,6 +297,10 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
                 other = "ax0";  // the ending's vowel, weak once unstressed (rɪˈmɑnstrəns)
             }
         }
+    }
+    if (nym) {
+        stressedRight[vowels[1]] = "ax0";
+        stressedRight[vowels[2]] = "ih2";
     }
     if (insertR) {
         stressedRight.insert(stressedRight.begin() + static_cast<std::ptrdiff_t>(vowels[target]) + 1,

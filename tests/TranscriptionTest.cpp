@@ -428,6 +428,11 @@ TEST(StressByEnding, LatinEndingsPutTheStressWhereEnglishHasIt) {
         {"coherent", "k ow0 hh ih1 r ax0 n t", ""},             // a vowel before r
         {"development", "d ih0 v eh1 l ax0 p m ax0 n t", ""},  // -ment keeps its word's
         {"convenient", "k ax0 n v iy1 n y ax0 n t", ""},        // -ient
+        // a tense vowel stressed before -ity, wherever the stress was, is short
+        {"pertinacity", "p er1 t ax0 n ey1 s ih0 t iy0", "ˌpɝtəˈnæsɪtɪ"},
+        // -nym: the third syllable from the end
+        {"antonym", "aa0 n t ax0 n ih1 m", "ˈæntəˌnɪm"},
+        {"homonym", "hh ow0 m ow1 n ih1 m", "ˈhɑməˌnɪm"},
     };
     for (const Case& c : cases) {
         const auto phones = StressedByEnding(c.word, Split(c.guess));
@@ -481,6 +486,10 @@ TEST(GuessRepairs, SlipsTheSpellingContradictsArePutRight) {
         {"aggregation", "ae1 g g r ax0 g ey1 sh ax0 n", "ˌæɡrəˈɡeʃən"},
         {"unnamed", "ah0 n n ey1 m d", ""},        // un- keeps both
         {"bookkeeper", "b uh1 k k iy1 p er0", ""},  // no Latin prefix
+        // -uity's u is a stressed syllable of its own
+        {"vacuity", "v ae1 k ax0 t iy0", "ˌvæˈkjuətɪ"},
+        {"perspicuity", "p er0 s p iy1 k ax0 t iy0", "pɚspɪˈkjuətɪ"},
+        {"gratuity", "g r ax0 t uw1 ih0 t iy0", ""},  // already
     };
     for (const Case& c : cases) {
         const auto phones = RepairedGuess(c.word, Split(c.guess));
