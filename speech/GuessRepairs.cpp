@@ -1,6 +1,7 @@
 #include "GuessRepairs.h"
 
 #include <algorithm>
+#include <string>
 
 namespace verbamatic {
 
@@ -165,6 +166,33 @@ bool SayUity(std::string_view word, std::vector<std::string>& phones) {
     return true;
 }
 
+// A vowel and r the rules said twice, the vowel and then ɚ (pɔɚˈrɑsətɪ, ˌsɛmɪˈɛɚrɪd): the
+// vowel and r before another vowel or as a stressed ɔr, ʊr (ˈaɪnˌkɔrn, æbˈdʒʊr), else ɚ alone
+// with the vowel's primary stress, if it had that (ˈʃʊɡɚˌlaɪk). Only
+// after vowels no ɚ follows in English; ɔ only where no aw or au could make it (ˈdrɔɚ).
+bool SayVowelAndROnce(std::string_view word, std::vector<std::string>& phones) {
+    bool changed = false;
+    const bool awSpelt = Count(word, "aw") + Count(word, "au") != 0;
+    for (std::size_t i = 0; i + 1 < phones.size(); ++i) {
+        const std::string_view base = Base(phones[i]);
+        const bool twice = base == "eh" || base == "ae" || base == "aa" || base == "ih" ||
+                           base == "uh" || (base == "ao" && !awSpelt);
+        if (!twice || phones[i + 1] != "er0") {
+            continue;
+        }
+        const bool vowelAfter = i + 2 < phones.size() && IsVowelPhone(phones[i + 2]);
+        const bool stressedBeforeR = Stress(phones[i]) != 0 && (base == "ao" || base == "uh");
+        if (vowelAfter || stressedBeforeR) {
+            phones[i + 1] = "r";
+        } else {
+            phones[i + 1] = Stress(phones[i]) == 1 ? "er1" : "er0";
+            phones.erase(phones.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        changed = true;
+    }
+    return changed;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> RepairedGuess(std::string_view word,
@@ -175,6 +203,7 @@ std::optional<std::vector<std::string>> RepairedGuess(std::string_view word,
     changed = AuAsAw(word, repaired) || changed;
     changed = SayDoubledOnce(word, repaired) || changed;
     changed = SayUity(word, repaired) || changed;
+    changed = SayVowelAndROnce(word, repaired) || changed;
     if (!changed) {
         return std::nullopt;
     }

@@ -490,6 +490,11 @@ TEST(GuessRepairs, SlipsTheSpellingContradictsArePutRight) {
         {"vacuity", "v ae1 k ax0 t iy0", "ˌvæˈkjuətɪ"},
         {"perspicuity", "p er0 s p iy1 k ax0 t iy0", "pɚspɪˈkjuətɪ"},
         {"gratuity", "g r ax0 t uw1 ih0 t iy0", ""},  // already
+        // a vowel and r said once
+        {"semiarid", "s eh2 m iy0 eh1 er0 ih0 d", "ˌsɛmɪˈærɪd"},  // a's æ before r
+        {"sugarlike", "sh uh1 g aa2 er0 l ay2 k", "ˈʃʊɡɚˌlaɪk"},
+        {"einkorn", "ay1 n k ao1 er0 n", "ˈaɪnˌkɔrn"},  // a stressed ɔr
+        {"layer", "l ey1 er0", ""},                     // eɪ and ɚ are two sounds
     };
     for (const Case& c : cases) {
         const auto phones = RepairedGuess(c.word, Split(c.guess));
