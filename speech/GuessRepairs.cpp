@@ -193,6 +193,52 @@ bool SayVowelAndROnce(std::string_view word, std::vector<std::string>& phones) {
     return changed;
 }
 
+// -cheon and -geon are one weak syllable, tʃən and dʒən (ɛˈskʌtʃən, ˈbɝdʒən): the rules say
+// the e as a syllable of its own or leave the o out.
+bool SayEonAsOne(std::string_view word, std::vector<std::string>& phones) {
+    const std::size_t n = phones.size();
+    if (!(word.ends_with("cheon") || word.ends_with("geon")) || n < 3 || phones[n - 1] != "n") {
+        return false;
+    }
+    if (phones[n - 2] == "jh" || phones[n - 2] == "ch") {
+        phones.insert(phones.end() - 1, "ax0");
+        return true;
+    }
+    if (n >= 4 && (phones[n - 3] == "iy0" || phones[n - 3] == "ih0") &&
+        (phones[n - 4] == "jh" || phones[n - 4] == "ch") && IsVowelPhone(phones[n - 2])) {
+        phones.erase(phones.end() - 3);
+        return true;
+    }
+    return false;
+}
+
+// The g of -ager and -eger after a consonant is dʒ, the word's -age or -ege with -r (ˈfɔrɪdʒɚ,
+// ˈɪntədʒɚ); not eager, meager or lager, whose g is hard.
+bool SoftGBeforeEr(std::string_view word, std::vector<std::string>& phones) {
+    const std::size_t n = phones.size();
+    if (!(word.ends_with("ager") || word.ends_with("eger")) || word.size() < 7 ||
+        IsVowelLetter(word[word.size() - 5]) || n < 2 || phones[n - 2] != "g" ||
+        phones[n - 1] != "er0") {
+        return false;
+    }
+    phones[n - 2] = "jh";
+    return true;
+}
+
+// z is s before a voiceless consonant inside a word (æbˈskɑnd), as English allows no other.
+bool DevoiceZ(std::vector<std::string>& phones) {
+    bool changed = false;
+    for (std::size_t i = 0; i + 1 < phones.size(); ++i) {
+        const std::string& next = phones[i + 1];
+        if (phones[i] == "z" && (next == "k" || next == "p" || next == "t" || next == "f" ||
+                                 next == "ch" || next == "th" || next == "sh")) {
+            phones[i] = "s";
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> RepairedGuess(std::string_view word,
@@ -204,6 +250,9 @@ std::optional<std::vector<std::string>> RepairedGuess(std::string_view word,
     changed = SayDoubledOnce(word, repaired) || changed;
     changed = SayUity(word, repaired) || changed;
     changed = SayVowelAndROnce(word, repaired) || changed;
+    changed = SayEonAsOne(word, repaired) || changed;
+    changed = SoftGBeforeEr(word, repaired) || changed;
+    changed = DevoiceZ(repaired) || changed;
     if (!changed) {
         return std::nullopt;
     }

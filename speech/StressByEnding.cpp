@@ -96,6 +96,17 @@ bool IsEarlyStressedIc(std::string_view word) {
     return std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords);
 }
 
+// The endings whose i is said as part of ʃ or dʒ before them, one weak syllable.
+bool ShEnding(std::string_view word) {
+    for (std::string_view ending : {"tial", "cial", "tian", "cian", "tious", "cious", "xious",
+                                    "gious", "geous", "tially", "cially", "tiously", "ciously"}) {
+        if (word.ends_with(ending)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The Latin endings whose stress the weight of the syllable before them decides; not the native
 // -ment, which keeps its word's stress (dɪˈvɛləpmənt).
 bool LatinWeightEnding(std::string_view word) {
@@ -169,6 +180,7 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
     bool laxOnly = false;  // stressed where it belongs, but with a long vowel
     bool latinWeight = false;
     bool nym = false;
+    bool longBeforeOne = false;  // a, e, o, u long before one consonant (ɔˈdeʃəs)
     // -ate, -ute and -ude (ˈkɑnsəˌkret, ɪˈrɛzəˌlut, ˈplætəˌtud): only a guess that stresses the
     // ending itself; not -iate, -uate, -eate, which keep the stress next to them (ɪˈnibrɪˌet).
     const bool ate = word.ends_with("ate");
@@ -181,6 +193,14 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
         }
     } else if (word.ends_with("ity")) {
         laxOnly = stressed == target;
+    } else if (ShEnding(word)) {
+        // -tial, -cious, -tian, -gious ...: their i is the ʃ or dʒ, and the syllable before
+        // them takes the stress (ˌpɛstəˈlɛnʃəl).
+        target = count - 2;
+        longBeforeOne = true;
+        if (stressed == target) {
+            return std::nullopt;
+        }
     } else if (word.ends_with("nym")) {
         // -onym, -anym: the third syllable from the end, -nym's own secondary (ˈæntəˌnɪm,
         // ˈhɑməˌnɪm), the one between weak.
@@ -271,6 +291,17 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
         insertR = true;
     } else if (base == "er") {
         vowel = std::string("er") + digit;
+    } else if (reduced && longBeforeOne && groups[target].size == 1 && word[groups[target].at] != 'i' &&
+               word[groups[target].at] != 'y' && !IsVowelLetter(word[after]) &&
+               IsVowelLetter(word[after + 1])) {
+        // Latin's long vowel before a single consonant and -ious, -ial (ˈspeʃəs, fəˈsiʃəs,
+        // prɪˈkoʃəs): only i is short there (ˌɑrtəˈfɪʃəl).
+        switch (word[groups[target].at]) {
+            case 'a': vowel = std::string("ey") + digit; break;
+            case 'e': vowel = std::string("iy") + digit; break;
+            case 'o': vowel = std::string("ow") + digit; break;
+            default: vowel = std::string("uw") + digit; break;
+        }
     } else if (reduced) {
         const auto full = ShortVowel(word, groups[target]);
         if (!full) {

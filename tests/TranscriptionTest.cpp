@@ -430,6 +430,11 @@ TEST(StressByEnding, LatinEndingsPutTheStressWhereEnglishHasIt) {
         {"convenient", "k ax0 n v iy1 n y ax0 n t", ""},        // -ient
         // a tense vowel stressed before -ity, wherever the stress was, is short
         {"pertinacity", "p er1 t ax0 n ey1 s ih0 t iy0", "ˌpɝtəˈnæsɪtɪ"},
+        // -tial, -cious and the like: the syllable before, Latin's long vowel before one
+        // consonant
+        {"pestilential", "p eh1 s t ax0 l eh0 n sh ax0 l", "ˌpɛstəˈlɛnʃəl"},
+        {"ostentatious", "aa1 s t ax0 n t ax0 sh ax0 s", "ˌɑstənˈteʃəs"},
+        {"artificial", "aa1 r t ax0 f ax0 sh ax0 l", "ˌɑrtəˈfɪʃəl"},  // i stays short
         // -nym: the third syllable from the end
         {"antonym", "aa0 n t ax0 n ih1 m", "ˈæntəˌnɪm"},
         {"homonym", "hh ow0 m ow1 n ih1 m", "ˈhɑməˌnɪm"},
@@ -495,6 +500,15 @@ TEST(GuessRepairs, SlipsTheSpellingContradictsArePutRight) {
         {"sugarlike", "sh uh1 g aa2 er0 l ay2 k", "ˈʃʊɡɚˌlaɪk"},
         {"einkorn", "ay1 n k ao1 er0 n", "ˈaɪnˌkɔrn"},  // a stressed ɔr
         {"layer", "l ey1 er0", ""},                     // eɪ and ɚ are two sounds
+        // -cheon and -geon one weak syllable
+        {"escutcheon", "eh0 s k ax0 ch iy0 ax0 n", "ˈɛskətʃən"},
+        {"burgeon", "b er1 jh n", "ˈbɝdʒən"},
+        // -ager and -eger after a consonant: dʒ
+        {"forager", "f ao1 r ax0 g er0", "ˈfɔrədʒɚ"},
+        {"integer", "ih1 n t ax0 g er0", "ˈɪntədʒɚ"},
+        {"meager", "m iy1 g er0", ""},
+        // z before a voiceless consonant is s
+        {"abscond", "ae1 b z k ax0 n d", "ˈæbskənd"},
     };
     for (const Case& c : cases) {
         const auto phones = RepairedGuess(c.word, Split(c.guess));
