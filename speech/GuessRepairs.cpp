@@ -239,6 +239,29 @@ bool DevoiceZ(std::vector<std::string>& phones) {
     return changed;
 }
 
+// A last -all is ɔl (ˈbɔl, ɪnˈstɔl), which the rules weaken to əl after a Latin prefix's doubled
+// consonant (ˈæpəl): there it is ɔl and stressed, the prefix weak (əˈpɔl).
+bool SayAll(std::string_view word, std::vector<std::string>& phones) {
+    const std::size_t n = phones.size();
+    if (!word.ends_with("all") || n < 3 || phones[n - 1] != "l" || !IsVowelPhone(phones[n - 2]) ||
+        Base(phones[n - 2]) == "ao") {
+        return false;
+    }
+    const bool latinPrefix = word.size() > 5 && IsVowelLetter(word[0]) && word[1] == word[2] &&
+                             !IsVowelLetter(word[1]);
+    if (!latinPrefix) {
+        phones[n - 2] = "ao" + std::to_string(Stress(phones[n - 2]));
+        return true;
+    }
+    for (std::size_t i = 0; i + 2 < n; ++i) {
+        if (IsVowelPhone(phones[i])) {
+            phones[i] = Base(phones[i]) == "ae" ? "ax0" : std::string(Base(phones[i])) + "0";
+        }
+    }
+    phones[n - 2] = "ao1";
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> RepairedGuess(std::string_view word,
@@ -253,6 +276,7 @@ std::optional<std::vector<std::string>> RepairedGuess(std::string_view word,
     changed = SayEonAsOne(word, repaired) || changed;
     changed = SoftGBeforeEr(word, repaired) || changed;
     changed = DevoiceZ(repaired) || changed;
+    changed = SayAll(word, repaired) || changed;
     if (!changed) {
         return std::nullopt;
     }

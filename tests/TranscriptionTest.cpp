@@ -353,6 +353,7 @@ TEST(CmuTranscriber, FormsTheLexiconMisses) {
         {"HTML", "", "ˌetʃˌtiˌɛmˈɛl"},
         {"NASA", "", "ˈnæsə"},          // read as a word
         {"ABANDON", "v. 放弃", "əˈbændən"},  // a word written large
+        {"appal", "v. 使惊骇", "əˈpɔl"},      // British spelling, said as the American
         // digits as words
         {"3D", "", "ˌθriˈdi"},
         {"MP3", "", "ˌɛmˌpiˈθri"},
@@ -509,6 +510,10 @@ TEST(GuessRepairs, SlipsTheSpellingContradictsArePutRight) {
         {"meager", "m iy1 g er0", ""},
         // z before a voiceless consonant is s
         {"abscond", "ae1 b z k ax0 n d", "ˈæbskənd"},
+        // a last -all is ɔl, stressed after a Latin prefix
+        {"appall", "ae1 p ax0 l", "əˈpɔl"},
+        {"catchall", "k ae1 ch ax0 l", "ˈkætʃɔl"},
+        {"install", "ih0 n s t ao1 l", ""},  // already
     };
     for (const Case& c : cases) {
         const auto phones = RepairedGuess(c.word, Split(c.guess));
