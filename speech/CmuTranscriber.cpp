@@ -237,8 +237,8 @@ CCmuTranscriber::WordSounds CCmuTranscriber::SoundsOfWord(const std::string& wri
         if (InLexicon(american) || m_dictionary.Knows(american)) {
             sounds.spelling = american;
             sounds.phones = Phones(american, pos);
-            if (auto repaired = InLexicon(american) ? std::nullopt
-                                                    : RepairedGuess(american, sounds.phones)) {
+            if (auto repaired =
+                    InLexicon(american) ? std::nullopt : RepairedGuess(american, sounds.phones)) {
                 sounds.phones = std::move(*repaired);
             }
             return sounds;

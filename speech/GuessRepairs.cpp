@@ -45,15 +45,14 @@ bool PutWAfterQ(std::string_view word, std::vector<std::string>& phones) {
     for (std::size_t i = 0; i + 2 < word.size(); ++i) {
         if (word[i] == 'q' && word[i + 1] == 'u' && IsVowelLetter(word[i + 2])) {
             const std::string_view rest = word.substr(i + 2);
-            if (rest == "e" || rest == "es" || rest.starts_with("et") ||
-                rest.starts_with("eu")) {
+            if (rest == "e" || rest == "es" || rest.starts_with("et") || rest.starts_with("eu")) {
                 return false;
             }
             ++qus;
         }
     }
-    if (qus == 0 || std::any_of(phones.begin(), phones.end(),
-                                [](const std::string& p) { return p == "w"; })) {
+    if (qus == 0 ||
+        std::any_of(phones.begin(), phones.end(), [](const std::string& p) { return p == "w"; })) {
         return false;
     }
     std::vector<std::size_t> bareK;
@@ -138,8 +137,8 @@ bool SayDoubledOnce(std::string_view word, std::vector<std::string>& phones) {
 bool SayUity(std::string_view word, std::vector<std::string>& phones) {
     const std::size_t n = phones.size();
     if (!word.ends_with("uity") || n < 5 || phones[n - 1] != "iy0" || phones[n - 2] != "t" ||
-        !IsVowelPhone(phones[n - 3]) || IsVowelPhone(phones[n - 4]) ||
-        Base(phones[n - 4]) == "w" || Base(phones[n - 4]) == "y") {
+        !IsVowelPhone(phones[n - 3]) || IsVowelPhone(phones[n - 4]) || Base(phones[n - 4]) == "w" ||
+        Base(phones[n - 4]) == "y") {
         return false;
     }
     const std::string_view before = phones[n - 4];
@@ -247,8 +246,8 @@ bool SayAll(std::string_view word, std::vector<std::string>& phones) {
         Base(phones[n - 2]) == "ao") {
         return false;
     }
-    const bool latinPrefix = word.size() > 5 && IsVowelLetter(word[0]) && word[1] == word[2] &&
-                             !IsVowelLetter(word[1]);
+    const bool latinPrefix =
+        word.size() > 5 && IsVowelLetter(word[0]) && word[1] == word[2] && !IsVowelLetter(word[1]);
     if (!latinPrefix) {
         phones[n - 2] = "ao" + std::to_string(Stress(phones[n - 2]));
         return true;

@@ -15,22 +15,22 @@ struct Correction {
 
 // Only entries that are plainly wrong, not a variant a dictionary also gives.
 constexpr std::array<Correction, 16> kCorrections{{
-    {"alchemist", "", "ae1 l k ax0 m ih0 s t"},             // as alchemy, not tʃ
-    {"assay", "", "ae0 s ey1"},                              // no ˈæsɪ
-    {"certificate", "", "s er0 t ih1 f ax0 k ax0 t"},        // ɪ, not ʌ
-    {"conduct", "v", "k ax0 n d ah1 k t"},                   // the verb
-    {"conduct", "", "k aa1 n d ah2 k t"},                    // the noun's ɑ and ʌ
-    {"doorknob", "", "d ao1 r n aa2 b"},                     // no k, door's ɔ
-    {"elementary", "", "eh2 l ax0 m eh1 n t r iy0"},         // stressed on men
-    {"financier", "", "f ih2 n ax0 n s ih1 r"},              // stressed on the last
-    {"horizontal", "", "hh ao2 r ax0 z aa1 n t ax0 l"},      // stressed on zon
-    {"inuit", "", "ih1 n uw0 ih0 t"},                        // three syllables
-    {"july", "", "jh uw0 l ay1"},                            // stressed on the last
-    {"naive", "", "n ay0 iy1 v"},                            // stressed on the last
-    {"telepathy", "", "t ax0 l eh1 p ax0 th iy0"},           // not telepathic's stress
-    {"thereof", "", "dh eh0 r ah1 v"},                       // ð as in there
-    {"tissue", "", "t ih1 sh uw0"},                          // ʃ, no sj
-    {"torturous", "", "t ao1 r ch er0 ax0 s"},               // torture-ous
+    {"alchemist", "", "ae1 l k ax0 m ih0 s t"},          // as alchemy, not tʃ
+    {"assay", "", "ae0 s ey1"},                          // no ˈæsɪ
+    {"certificate", "", "s er0 t ih1 f ax0 k ax0 t"},    // ɪ, not ʌ
+    {"conduct", "v", "k ax0 n d ah1 k t"},               // the verb
+    {"conduct", "", "k aa1 n d ah2 k t"},                // the noun's ɑ and ʌ
+    {"doorknob", "", "d ao1 r n aa2 b"},                 // no k, door's ɔ
+    {"elementary", "", "eh2 l ax0 m eh1 n t r iy0"},     // stressed on men
+    {"financier", "", "f ih2 n ax0 n s ih1 r"},          // stressed on the last
+    {"horizontal", "", "hh ao2 r ax0 z aa1 n t ax0 l"},  // stressed on zon
+    {"inuit", "", "ih1 n uw0 ih0 t"},                    // three syllables
+    {"july", "", "jh uw0 l ay1"},                        // stressed on the last
+    {"naive", "", "n ay0 iy1 v"},                        // stressed on the last
+    {"telepathy", "", "t ax0 l eh1 p ax0 th iy0"},       // not telepathic's stress
+    {"thereof", "", "dh eh0 r ah1 v"},                   // ð as in there
+    {"tissue", "", "t ih1 sh uw0"},                      // ʃ, no sj
+    {"torturous", "", "t ao1 r ch er0 ax0 s"},           // torture-ous
 }};
 
 }  // namespace

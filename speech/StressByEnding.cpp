@@ -91,8 +91,8 @@ std::optional<std::string> ShortVowel(std::string_view word, const Group& group)
 // The few words in -ic stressed a syllable earlier, as the Greek and Arabic they come from.
 bool IsEarlyStressedIc(std::string_view word) {
     static constexpr std::string_view kWords[] = {
-        "arabic",   "arithmetic", "arsenic", "bishopric", "catholic", "choleric", "climacteric",
-        "heretic",  "impolitic",  "lunatic", "politic",   "rhetoric", "turmeric"};
+        "arabic",  "arithmetic", "arsenic", "bishopric", "catholic", "choleric", "climacteric",
+        "heretic", "impolitic",  "lunatic", "politic",   "rhetoric", "turmeric"};
     return std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords);
 }
 
@@ -116,7 +116,7 @@ bool LatinWeightEnding(std::string_view word) {
     if (word.ends_with("ment")) {
         return false;
     }
-    const std::size_t length = word.ends_with("ence") || word.ends_with("ance")  ? 4
+    const std::size_t length = word.ends_with("ence") || word.ends_with("ance") ? 4
                                : word.ends_with("ent") || word.ends_with("ant") ? 3
                                                                                 : 0;
     // Not after a vowel letter: the i of -ient and -iance is a consonant's (ʃ, j) or a
@@ -129,8 +129,8 @@ bool LatinWeightEnding(std::string_view word) {
 // and a stop or f before r or l opens the syllable as in Latin (ˈɪmɪɡrənt).
 bool IsHeavy(std::string_view word, const Group& syllable, const Group& next,
              std::string_view vowel) {
-    if (syllable.size >= 2 || vowel == "ey" || vowel == "ay" || vowel == "ow" ||
-        vowel == "uw" || vowel == "aw" || vowel == "oy") {
+    if (syllable.size >= 2 || vowel == "ey" || vowel == "ay" || vowel == "ow" || vowel == "uw" ||
+        vowel == "aw" || vowel == "oy") {
         return true;
     }
     std::string consonants;
@@ -250,10 +250,10 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
         if (word[after] == 'r' || word.starts_with("circum")) {
             return std::nullopt;
         }
-        target = IsHeavy(word, groups[count - 2], groups[count - 1],
-                         Base(phones[vowels[count - 2]]))
-                     ? count - 2
-                     : count - 3;
+        target =
+            IsHeavy(word, groups[count - 2], groups[count - 1], Base(phones[vowels[count - 2]]))
+                ? count - 2
+                : count - 3;
         if (stressed == target) {
             return std::nullopt;
         }
@@ -291,16 +291,24 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
         insertR = true;
     } else if (base == "er") {
         vowel = std::string("er") + digit;
-    } else if (reduced && longBeforeOne && groups[target].size == 1 && word[groups[target].at] != 'i' &&
-               word[groups[target].at] != 'y' && !IsVowelLetter(word[after]) &&
-               IsVowelLetter(word[after + 1])) {
+    } else if (reduced && longBeforeOne && groups[target].size == 1 &&
+               word[groups[target].at] != 'i' && word[groups[target].at] != 'y' &&
+               !IsVowelLetter(word[after]) && IsVowelLetter(word[after + 1])) {
         // Latin's long vowel before a single consonant and -ious, -ial (ˈspeʃəs, fəˈsiʃəs,
         // prɪˈkoʃəs): only i is short there (ˌɑrtəˈfɪʃəl).
         switch (word[groups[target].at]) {
-            case 'a': vowel = std::string("ey") + digit; break;
-            case 'e': vowel = std::string("iy") + digit; break;
-            case 'o': vowel = std::string("ow") + digit; break;
-            default: vowel = std::string("uw") + digit; break;
+            case 'a':
+                vowel = std::string("ey") + digit;
+                break;
+            case 'e':
+                vowel = std::string("iy") + digit;
+                break;
+            case 'o':
+                vowel = std::string("ow") + digit;
+                break;
+            default:
+                vowel = std::string("uw") + digit;
+                break;
         }
     } else if (reduced) {
         const auto full = ShortVowel(word, groups[target]);
@@ -334,8 +342,8 @@ std::optional<std::vector<std::string>> StressedByEnding(std::string_view word,
         stressedRight[vowels[2]] = "ih2";
     }
     if (insertR) {
-        stressedRight.insert(stressedRight.begin() + static_cast<std::ptrdiff_t>(vowels[target]) + 1,
-                             "r");
+        stressedRight.insert(
+            stressedRight.begin() + static_cast<std::ptrdiff_t>(vowels[target]) + 1, "r");
     }
     return stressedRight;
 }

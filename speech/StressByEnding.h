@@ -8,13 +8,15 @@
 
 namespace verbamatic {
 
-// The stress that a Latin ending fixes, put right in a letter-to-sound guess. flite's rules
-// often stress the ending itself (kənsəˈkret, plətəˈtud) or the syllable before -ity too
-// early (ˈsɑɡəsətɪ); English stresses the third syllable from the end before -ate, -ute and
-// -ude (ˈkɑnsəˌkret, ˈplætəˌtud) and the syllable before -ity (səˈɡæsətɪ), with a short
-// vowel there as the spelling gives it (a æ, e ɛ, i ɪ, o ɑ, u ʌ). `lowerCaseWord` in lower
-// case, `phones` the guess in the CMU set. None where the guess already has that stress, or the
-// word's vowels cannot be matched to its syllables one by one.
+// The stress that a Latin or Greek ending fixes, put right in a letter-to-sound guess. flite's
+// rules often stress the ending itself (kənsəˈkret, plətəˈtud) or the syllable before -ity too
+// early (ˈsɑɡəsətɪ); English stresses the third syllable from the end before -ate, -ute, -ude
+// and -nym (ˈkɑnsəˌkret, ˈplætəˌtud, ˈhɑməˌnɪm), the syllable before -ity, -ic, -ical and the
+// -ial, -ious whose i is ʃ (səˈɡæsətɪ, foˈklɔrɪk, ˌpɛstəˈlɛnʃəl), and before -ence, -ance,
+// -ent, -ant the syllable the Latin weight rule gives (ɪˈfʌldʒəns, mjuˈnɪfəsəns); with a short
+// vowel there as the spelling gives it (a æ, e ɛ, i ɪ, o ɑ, u ʌ) where the ending asks for it.
+// `lowerCaseWord` in lower case, `phones` the guess in the CMU set. None where the guess already
+// has that stress, or the word's vowels cannot be matched to its syllables one by one.
 std::optional<std::vector<std::string>> StressedByEnding(std::string_view lowerCaseWord,
                                                          std::span<const std::string> phones);
 

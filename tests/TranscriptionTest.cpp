@@ -13,9 +13,9 @@
 #include "CmuTranscriber.h"
 #include "DerivedForms.h"
 #include "GbkCodec.h"
+#include "GuessRepairs.h"
 #include "PartOfSpeech.h"
 #include "StressByEnding.h"
-#include "GuessRepairs.h"
 
 namespace verbamatic {
 namespace {
