@@ -344,16 +344,18 @@ bool StartsWith(std::string_view text, std::string_view beginning) {
 }
 
 // Among several stressed syllables, the primary one: the last before the endings that draw the
-// stress to the end of a word (informˈation, charactərˈistic, afterˈnoon, fundaˈmental), and
+// stress to the end of a word (informˈation, charactərˈistic, afterˈnoon, fundaˈmental,
+// appreˈhend, indeˈpendence, enterˈtain: a Latin verb's stem, not a compound's end), and
 // the last when two syllables or more follow it (ˌɪˈnækjərət); the first otherwise, as in
 // compounds (ˈblackˌboard, ˈbasketˌball) and before a suffix of its own stress (ˈorganˌize).
 bool LastStressIsPrimary(std::string_view spelling) {
-    static constexpr std::array<std::string_view, 40> kLateEndings{
+    static constexpr std::string_view kLateEndings[] = {
         "tion", "tions", "sion", "sions", "cian", "cians", "ic",  "ics",  "ical", "ically",
         "ity",  "ities", "ial",  "ian",   "ious", "eous",  "ee",  "ees",  "eer",  "eers",
         "ese",  "ique",  "oon",  "oons",  "ette", "ettes", "self", "selves", "teen", "teens",
         "ology", "ologist", "osis", "itis", "ental", "entally", "escent", "escence", "ent",
-        "ents",
+        "ents", "hend", "hends", "mend", "mends", "cend", "cends", "tend", "tends", "pend",
+        "pends", "pendence", "ensive", "pond", "ponds", "pondence", "tain", "tains",
     };
     static constexpr std::array<std::string_view, 5> kLatePrefixes{"under", "over", "inter",
                                                                    "counter", "super"};

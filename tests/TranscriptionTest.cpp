@@ -59,6 +59,11 @@ TEST(ArpabetToIpa, StressMarksBeforeTheSyllableSplitByMaximalOnset) {
         {"hh ae1 p iy0", "happy", "ˈhæpɪ"},                   // final unstressed -y is ɪ
         {"ih1 n f er0 m ey1 sh ax0 n", "information", "ˌɪnfɚˈmeʃən"},  // -tion draws the stress
         {"b l ae1 k b ao1 r d", "blackboard", "ˈblækˌbɔrd"},  // a compound keeps the first
+        // a Latin verb's stem draws it too, but not a compound's last word
+        {"ae1 p r ih0 hh eh1 n d", "apprehend", "ˌæprɪˈhɛnd"},
+        {"ih1 n d ih0 p eh1 n d ax0 n s", "independence", "ˌɪndɪˈpɛndəns"},
+        {"eh1 n t er0 t ey1 n", "entertain", "ˌɛntɚˈten"},
+        {"g er1 l f r eh1 n d", "girlfriend", "ˈɡɝlˌfrɛnd"},
         {"eh2 k s ax0 m ih0 n ey1 sh ax0 n", "", "ˌɛksəmɪˈneʃən"},  // the CMU set's own 2
         {"s ih0 k s t iy1 n", "sixteen", "sɪkˈstin"},         // "st" begins a syllable, "kst" not
         {"ah1 n d er0 s t ae1 n d", "understand", "ˌʌndɚˈstænd"},
