@@ -13,6 +13,7 @@ namespace {
 struct Phone {
     std::string_view base;  // lower case, without the stress digit
     int stress = -1;        // 0, 1 or 2 for a vowel; -1 for a consonant
+    bool full = false;      // an unstressed AH said in full, ʌ
 };
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kConsonants{{
@@ -87,6 +88,7 @@ bool IsOnset(std::span<const Phone> consonants) {
 }
 
 bool EndsWith(std::string_view text, std::string_view ending);
+bool StartsWith(std::string_view text, std::string_view beginning);
 
 bool IsVowelLetter(char c) {
     return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y';
@@ -115,13 +117,15 @@ int WeakIEnding(std::string_view spelling) {
         std::string_view letters;
         int vowel;
     };
-    static constexpr std::array<Ending, 34> kEndings{{
-        {"ist", 1},  {"ists", 1}, {"ism", 2},   {"isms", 2},  {"ness", 1}, {"nesses", 2},
-        {"less", 1}, {"ish", 1},  {"et", 1},    {"ets", 1},   {"it", 1},   {"its", 1},
-        {"itly", 2}, {"id", 1},   {"ids", 1},   {"idly", 2},  {"ice", 1},  {"ices", 2},
-        {"est", 1},  {"ests", 1}, {"ess", 1},   {"ic", 1},    {"ics", 1},  {"age", 1},
-        {"ages", 2}, {"ted", 1},  {"ded", 1},   {"ses", 1},   {"zes", 1},  {"shes", 1},
-        {"ches", 1}, {"xes", 1},  {"ges", 1},   {"ine", 1},
+    static constexpr std::array<Ending, 46> kEndings{{
+        {"ist", 1},  {"ists", 1}, {"ism", 2},  {"isms", 2}, {"ness", 1}, {"nesses", 2},
+        {"less", 1}, {"ish", 1},  {"et", 1},   {"ets", 1},  {"it", 1},   {"its", 1},
+        {"itly", 2}, {"id", 1},   {"ids", 1},  {"idly", 2}, {"ice", 1},  {"ices", 2},
+        {"est", 1},  {"ests", 1}, {"ess", 1},  {"ic", 1},   {"ics", 1},  {"age", 1},
+        {"ages", 2}, {"ted", 1},  {"ded", 1},  {"ses", 1},  {"zes", 1},  {"shes", 1},
+        {"ches", 1}, {"xes", 1},  {"ges", 1},  {"ine", 1},  {"ical", 2}, {"icals", 2},
+        {"is", 1},   {"iff", 1},  {"iffs", 1}, {"ip", 1},   {"ips", 1},  {"ite", 1},
+        {"ites", 1}, {"ege", 1},  {"ace", 1},  {"ise", 1},
     }};
     if (spelling.size() < 4) {
         return 0;
@@ -158,6 +162,39 @@ std::vector<Phone> ParseAll(std::span<const std::string> phones, std::string_vie
             parsed.erase(parsed.begin() + static_cast<std::ptrdiff_t>(i + 1));
         }
     }
+    // The lexicon writes the u of some -uous words as a bare glide (s ih1 n w ax0 s), a syllable
+    // short: ˈsɪnjuəs, like continuous; after tʃ, dʒ, ʃ, l and r without the j (ˈʌŋktʃuəs).
+    if (EndsWith(spelling, "uous") || EndsWith(spelling, "uously") ||
+        EndsWith(spelling, "uousness")) {
+        for (std::size_t i = parsed.size(); i-- > 1;) {
+            if (parsed[i].base != "w" || i + 1 >= parsed.size() || parsed[i + 1].stress < 0) {
+                continue;
+            }
+            const std::string_view before = parsed[i - 1].base;
+            if (parsed[i - 1].stress >= 0) {
+                break;  // a vowel before: the glide of u and a vowel, as it should be
+            }
+            const bool palatal = before == "ch" || before == "jh" || before == "sh" ||
+                                 before == "zh" || before == "l" || before == "r";
+            parsed[i] = Phone{"uw", 0};
+            if (!palatal) {
+                parsed.insert(parsed.begin() + static_cast<std::ptrdiff_t>(i), Phone{"y", -1});
+            }
+            Phone& ous = parsed[i + (palatal ? 1 : 2)];
+            if (ous.base == "ah" || ous.base == "ax") {
+                ous.stress = 0;
+            }
+            break;
+        }
+    }
+    // Unstressed ex- before a vowel is ɪɡz (ɪɡˈzæspəˌret), which letter-to-sound says ks.
+    if (StartsWith(spelling, "ex") && spelling.size() > 3 &&
+        (IsVowelLetter(spelling[2]) || (spelling[2] == 'h' && IsVowelLetter(spelling[3]))) &&
+        parsed.size() > 3 && parsed[0].stress == 0 && parsed[1].base == "k" &&
+        parsed[2].base == "s" && parsed[3].stress > 0) {
+        parsed[1].base = "g";
+        parsed[2].base = "z";
+    }
     // An r after ʊ, and after aɪ and aʊ in -ire and -our, belongs to the vowel's syllable: KK
     // prints pjʊr, faɪr, aʊr as one syllable, where the lexicon has a second vowel (ay1 er0).
     static constexpr std::array<std::string_view, 7> kOneSyllableR{
@@ -176,7 +213,8 @@ std::vector<Phone> ParseAll(std::span<const std::string> phones, std::string_vie
         }
     }
     // KK writes ɪ, not ə, in the unstressed syllable of many endings (ˈpɛsəmɪst, ˈhɑnɪst,
-    // ˈɡʊdnɪs, ˈɔfɪs, ɪkˈsplɪsɪt, ˈbæskɪt, ˈɔrədʒɪn, ˈhɛrətɪdʒ): the vowel counted from the end.
+    // ˈɡʊdnɪs, ˈɔfɪs, ɪkˈsplɪsɪt, ˈbæskɪt, ˈɔrədʒɪn, ˈhɛrətɪdʒ, məˈθɑdɪkəl, kəˈθɑrsɪs,
+    // ˈpɑntɪf, ˈtulɪp, ˈfevərɪt, ˈkɑlɪdʒ, ˈsɝfɪs, ˈtritɪs): the vowel counted from the end.
     if (const int fromEnd = WeakIEnding(spelling); fromEnd > 0) {
         int seen = 0;
         for (std::size_t i = parsed.size(); i-- > 0;) {
@@ -232,6 +270,14 @@ std::vector<Phone> ParseAll(std::span<const std::string> phones, std::string_vie
                 parsed[i].base = "ae";
             }
         }
+    }
+    // The prefix un- keeps its full vowel unstressed (ʌnˈkʌmfɚtəbəl), where the lexicon
+    // reduces it; until and unless are no un- words.
+    if (StartsWith(spelling, "un") && spelling != "until" && spelling != "unless" &&
+        parsed.size() > 2 && (parsed[0].base == "ah" || parsed[0].base == "ax") &&
+        parsed[0].stress == 0 && parsed[1].base == "n") {
+        parsed[0].base = "ah";
+        parsed[0].full = true;
     }
     // An unstressed r-coloured vowel before another vowel is ə with its r beginning the next
     // syllable, as KK dictionaries print it (ˈækjərəsɪ, not ˈækjɚəsɪ, which reads as one
@@ -298,16 +344,18 @@ bool StartsWith(std::string_view text, std::string_view beginning) {
 }
 
 // Among several stressed syllables, the primary one: the last before the endings that draw the
-// stress to the end of a word (informˈation, charactərˈistic, afterˈnoon, fundaˈmental), and
+// stress to the end of a word (informˈation, charactərˈistic, afterˈnoon, fundaˈmental,
+// appreˈhend, indeˈpendence, enterˈtain: a Latin verb's stem, not a compound's end), and
 // the last when two syllables or more follow it (ˌɪˈnækjərət); the first otherwise, as in
 // compounds (ˈblackˌboard, ˈbasketˌball) and before a suffix of its own stress (ˈorganˌize).
 bool LastStressIsPrimary(std::string_view spelling) {
-    static constexpr std::array<std::string_view, 40> kLateEndings{
+    static constexpr std::string_view kLateEndings[] = {
         "tion", "tions", "sion", "sions", "cian", "cians", "ic",  "ics",  "ical", "ically",
         "ity",  "ities", "ial",  "ian",   "ious", "eous",  "ee",  "ees",  "eer",  "eers",
         "ese",  "ique",  "oon",  "oons",  "ette", "ettes", "self", "selves", "teen", "teens",
         "ology", "ologist", "osis", "itis", "ental", "entally", "escent", "escence", "ent",
-        "ents",
+        "ents", "hend", "hends", "mend", "mends", "cend", "cends", "tend", "tends", "pend",
+        "pends", "pendence", "ensive", "pond", "ponds", "pondence", "tain", "tains",
     };
     static constexpr std::array<std::string_view, 5> kLatePrefixes{"under", "over", "inter",
                                                                    "counter", "super"};
@@ -332,15 +380,33 @@ bool LastStressIsPrimary(std::string_view spelling) {
     return StartsWith(spelling, "un") && !StartsWith(spelling, "uni") && spelling.size() > 4;
 }
 
-std::string_view IpaOf(const Phone& phone, bool wordFinal) {
+// Where the phone stands, as far as its letter depends on it.
+struct Place {
+    bool wordFinal = false;
+    bool beforeVowel = false;
+    bool firstSyllable = false;
+    bool lastSyllable = false;
+    bool iedEnding = false;  // the word ends in -ied (ˈmærɪd)
+    bool prefixI = false;    // the word begins with re-, pre-, de- or be-, whose i is the caller's
+};
+
+std::string_view IpaOf(const Phone& phone, const Place& place) {
     if (phone.base == "ah") {
-        return phone.stress == 0 ? "ə" : "ʌ";
+        return phone.stress == 0 && !phone.full ? "ə" : "ʌ";
     }
     if (phone.base == "er") {
         return phone.stress == 0 ? "ɚ" : "ɝ";
     }
-    if (phone.base == "iy" && phone.stress == 0 && wordFinal) {
-        return "ɪ";  // KK writes the unstressed -y at a word's end as ɪ: ˈhæpɪ
+    // KK writes an unstressed i as ɪ: at a word's end (ˈhæpɪ), before a vowel (ˈsɪrɪəs,
+    // dʒɪˈɑɡrəfɪ) and inside a word (ˈɛnɪˌbɑdɪ, ˌsɛmɪˈsɝkjəlɚ). The i of re- and pre- "again"
+    // stays (riˈsaɪkəl, riˈopən): which prefix means that is for the caller to say (ih0). The
+    // last syllable keeps the i the lexicon writes for a weaker stress (ˈdikris, ˈspiʃiz), but
+    // for -ied (ˈmærɪd).
+    const bool prefixed = place.firstSyllable && place.prefixI;
+    if (phone.base == "iy" && phone.stress == 0 &&
+        (place.wordFinal || (place.beforeVowel && !prefixed) ||
+         (!place.firstSyllable && (!place.lastSyllable || place.iedEnding)))) {
+        return "ɪ";
     }
     if (auto vowel = Find(kVowels, phone.base)) {
         return *vowel;
@@ -348,27 +414,9 @@ std::string_view IpaOf(const Phone& phone, bool wordFinal) {
     return Find(kConsonants, phone.base).value_or("");
 }
 
-}  // namespace
-
-std::vector<std::vector<std::string>> SplitSyllables(std::span<const std::string> phones) {
-    const std::vector<Phone> parsed = ParseAll(phones);
-    const std::vector<std::size_t> starts = SyllableStarts(parsed);
-    std::vector<std::vector<std::string>> syllables;
-    for (std::size_t s = 0; s < starts.size(); ++s) {
-        const std::size_t end = s + 1 < starts.size() ? starts[s + 1] : parsed.size();
-        std::vector<std::string> syllable;
-        for (std::size_t i = starts[s]; i < end; ++i) {
-            syllable.emplace_back(parsed[i].base);
-        }
-        syllables.push_back(std::move(syllable));
-    }
-    return syllables;
-}
-
-std::string ArpabetToIpa(std::span<const std::string> phones, std::string_view spelling) {
-    const std::vector<Phone> parsed = ParseAll(phones, spelling);
-    const std::vector<std::size_t> starts = SyllableStarts(parsed);
-    // Stress of each syllable: its vowel's digit.
+// Stress of each syllable: its vowel's digit.
+std::vector<int> SyllableStress(const std::vector<Phone>& parsed,
+                                const std::vector<std::size_t>& starts) {
     std::vector<int> stress(starts.size(), 0);
     for (std::size_t s = 0; s < starts.size(); ++s) {
         const std::size_t end = s + 1 < starts.size() ? starts[s + 1] : parsed.size();
@@ -376,6 +424,14 @@ std::string ArpabetToIpa(std::span<const std::string> phones, std::string_view s
             stress[s] = std::max(stress[s], parsed[i].stress);
         }
     }
+    return stress;
+}
+
+// The syllable that takes the primary mark; none for a word of one syllable.
+std::optional<std::size_t> PrimarySyllable(const std::vector<Phone>& parsed,
+                                           const std::vector<std::size_t>& starts,
+                                           const std::vector<int>& stress,
+                                           std::string_view spelling) {
     std::optional<std::size_t> primary;
     if (starts.size() > 1) {
         // 1 is primary in the CMU set; a 2 counts only where no syllable has a 1.
@@ -413,6 +469,31 @@ std::string ArpabetToIpa(std::span<const std::string> phones, std::string_view s
             primary = late ? strongest.back() : strongest.front();
         }
     }
+    return primary;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> SplitSyllables(std::span<const std::string> phones) {
+    const std::vector<Phone> parsed = ParseAll(phones);
+    const std::vector<std::size_t> starts = SyllableStarts(parsed);
+    std::vector<std::vector<std::string>> syllables;
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+        const std::size_t end = s + 1 < starts.size() ? starts[s + 1] : parsed.size();
+        std::vector<std::string> syllable;
+        for (std::size_t i = starts[s]; i < end; ++i) {
+            syllable.emplace_back(parsed[i].base);
+        }
+        syllables.push_back(std::move(syllable));
+    }
+    return syllables;
+}
+
+std::string ArpabetToIpa(std::span<const std::string> phones, std::string_view spelling) {
+    const std::vector<Phone> parsed = ParseAll(phones, spelling);
+    const std::vector<std::size_t> starts = SyllableStarts(parsed);
+    const std::vector<int> stress = SyllableStress(parsed, starts);
+    const std::optional<std::size_t> primary = PrimarySyllable(parsed, starts, stress, spelling);
     std::string ipa;
     for (std::size_t s = 0; s < starts.size(); ++s) {
         if (primary) {
@@ -424,10 +505,49 @@ std::string ArpabetToIpa(std::span<const std::string> phones, std::string_view s
         }
         const std::size_t end = s + 1 < starts.size() ? starts[s + 1] : parsed.size();
         for (std::size_t i = starts[s]; i < end; ++i) {
-            ipa += IpaOf(parsed[i], i + 1 == parsed.size());
+            Place place;
+            place.wordFinal = i + 1 == parsed.size();
+            place.beforeVowel = i + 1 < parsed.size() && parsed[i + 1].stress >= 0;
+            place.firstSyllable = s == 0;
+            place.lastSyllable = s + 1 == starts.size();
+            place.iedEnding = EndsWith(spelling, "ied");
+            place.prefixI = StartsWith(spelling, "re") || StartsWith(spelling, "pre") ||
+                            StartsWith(spelling, "de") || StartsWith(spelling, "be");
+            ipa += IpaOf(parsed[i], place);
         }
     }
     return ipa;
+}
+
+std::vector<std::string> OnePrimaryStress(std::span<const std::string> phones,
+                                          std::string_view spelling) {
+    // The phones as given, each with its place, so that the digits can be written back.
+    std::vector<Phone> parsed;
+    std::vector<std::size_t> place;
+    for (std::size_t i = 0; i < phones.size(); ++i) {
+        if (auto phone = Parse(phones[i])) {
+            parsed.push_back(*phone);
+            place.push_back(i);
+        }
+    }
+    const std::vector<std::size_t> starts = SyllableStarts(parsed);
+    const std::vector<int> stress = SyllableStress(parsed, starts);
+    const std::optional<std::size_t> primary = PrimarySyllable(parsed, starts, stress, spelling);
+    std::vector<std::string> marked(phones.begin(), phones.end());
+    if (!primary) {
+        return marked;
+    }
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+        const std::size_t end = s + 1 < starts.size() ? starts[s + 1] : parsed.size();
+        for (std::size_t i = starts[s]; i < end; ++i) {
+            if (parsed[i].stress < 0) {
+                continue;
+            }
+            const int digit = s == *primary ? 1 : (parsed[i].stress > 0 ? 2 : 0);
+            marked[place[i]] = std::string(parsed[i].base) + static_cast<char>('0' + digit);
+        }
+    }
+    return marked;
 }
 
 }  // namespace verbamatic

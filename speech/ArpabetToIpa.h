@@ -18,6 +18,12 @@ namespace verbamatic {
 // the secondary mark.
 std::string ArpabetToIpa(std::span<const std::string> phones, std::string_view spelling = {});
 
+// The phones with one primary stress (1), the syllable ArpabetToIpa would mark ˈ, and the other
+// stressed syllables secondary (2): a word's own stress, kept where it becomes part of a longer
+// word. A word of one syllable keeps its digit.
+std::vector<std::string> OnePrimaryStress(std::span<const std::string> phones,
+                                          std::string_view spelling);
+
 // The phones of the CMU set, split into syllables by the maximal-onset rule: each syllable's
 // phones, with its vowel. Exposed for the table test.
 std::vector<std::vector<std::string>> SplitSyllables(std::span<const std::string> phones);

@@ -11,8 +11,12 @@ cst_lexicon* cmu_lex_init(void);
 #include <array>
 
 #include "ArpabetToIpa.h"
+#include "DerivedForms.h"
+#include "GuessRepairs.h"
 #include "Heteronyms.h"
+#include "LexiconCorrections.h"
 #include "SpokenForms.h"
+#include "StressByEnding.h"
 
 namespace verbamatic {
 
@@ -172,12 +176,19 @@ const CDictionaryWords& SharedDictionaryWords() {
 
 std::vector<std::string> CCmuTranscriber::Phones(const std::string& lowerCaseWord,
                                                  const char* partOfSpeech) {
+    if (auto corrected =
+            CorrectedLexiconEntry(lowerCaseWord, partOfSpeech != nullptr ? partOfSpeech : "")) {
+        return SplitPhones(*corrected);
+    }
     std::vector<std::string> phones;
     cst_val* list = lex_lookup(CmuLexicon(), lowerCaseWord.c_str(), partOfSpeech, nullptr);
     for (const cst_val* item = list; item != nullptr; item = val_cdr(item)) {
         phones.emplace_back(val_string(val_car(item)));
     }
     delete_val(list);
+    if (auto acious = AciousSaidRight(lowerCaseWord, phones)) {
+        return std::move(*acious);
+    }
     return phones;
 }
 
@@ -204,8 +215,20 @@ CCmuTranscriber::WordSounds CCmuTranscriber::SoundsOfWord(const std::string& wri
         return sounds;
     }
     const char* pos = LexiconPartOfSpeech(part);
+    // A verb's -ate is et (ˈsɪmjəˌlet): the meaning's verb, or a word that is only a verb.
+    const auto sayAsVerb = [&](std::vector<std::string>& phones) {
+        const bool verb = part == PartOfSpeech::Verb ||
+                          (part == PartOfSpeech::None && m_dictionary.HoldsOnlyAsVerb(lower));
+        if (auto ate = verb ? VerbAte(lower, phones) : std::nullopt) {
+            phones = std::move(*ate);
+        }
+    };
     if (InLexicon(lower)) {
         sounds.phones = Phones(lower, pos);
+        sayAsVerb(sounds.phones);
+        if (m_dictionary.IsAvailable()) {
+            WeakenLatinPrefix(lower, sounds.phones, KnownWordPhones());
+        }
         return sounds;
     }
     // Not in the lexicon: a British spelling is said as its American one, which the lexicon or
@@ -214,10 +237,34 @@ CCmuTranscriber::WordSounds CCmuTranscriber::SoundsOfWord(const std::string& wri
         if (InLexicon(american) || m_dictionary.Knows(american)) {
             sounds.spelling = american;
             sounds.phones = Phones(american, pos);
+            if (auto repaired =
+                    InLexicon(american) ? std::nullopt : RepairedGuess(american, sounds.phones)) {
+                sounds.phones = std::move(*repaired);
+            }
             return sounds;
         }
     }
+    // A word built of a known word keeps that word's sounds and stress (rough-ness, un-selfish),
+    // where the rules would guess it as a whole.
+    if (auto derived = DerivedPhones(lower, KnownWordPhones())) {
+        sounds.phones = std::move(*derived);
+        sounds.guessed = m_dictionary.IsAvailable() && !m_dictionary.Knows(lower);
+        return sounds;
+    }
     sounds.phones = Phones(lower);
+    if (auto repaired = RepairedGuess(lower, sounds.phones)) {
+        sounds.phones = std::move(*repaired);
+    }
+    if (auto stressed = StressedByEnding(lower, sounds.phones)) {
+        sounds.phones = std::move(*stressed);
+    }
+    if (auto stressed = StressedAfterBe(lower, sounds.phones)) {
+        sounds.phones = std::move(*stressed);
+    }
+    sayAsVerb(sounds.phones);
+    if (m_dictionary.IsAvailable()) {
+        WeakenLatinPrefix(lower, sounds.phones, KnownWordPhones());
+    }
     // Letter-to-sound makes a string of consonants of what has no vowel to say (dvd, tv): such
     // a word is said letter by letter. Not "hmm", "shh" or "psst": doubled letters are sounds
     // drawn out, not letters named.
@@ -231,6 +278,22 @@ CCmuTranscriber::WordSounds CCmuTranscriber::SoundsOfWord(const std::string& wri
     // knows is a guess.
     sounds.guessed = m_dictionary.IsAvailable() && !m_dictionary.Knows(lower);
     return sounds;
+}
+
+StemPhones CCmuTranscriber::KnownWordPhones() const {
+    // A word of the dictionary's own, not a name of the lexicon's (bee, tow) nor a form the
+    // dictionary merely allows: said as the lexicon or, where it leaves the word out, the rules
+    // say it.
+    return [this](const std::string& word,
+                  PartOfSpeech part) -> std::optional<std::vector<std::string>> {
+        if (!(part == PartOfSpeech::Verb ? m_dictionary.HoldsVerb(word)
+                                         : m_dictionary.HoldsLemma(word))) {
+            return std::nullopt;
+        }
+        std::vector<std::string> phones = Phones(word, LexiconPartOfSpeech(part));
+        WeakenLatinPrefix(word, phones, KnownWordPhones());  // prepared-ness, recycl-able
+        return phones;
+    };
 }
 
 Transcription CCmuTranscriber::LookUp(const std::string& written, PartOfSpeech part) const {
@@ -266,19 +329,23 @@ Transcription CCmuTranscriber::TranscribeItem(std::string_view word,
         if (oneWord && !IsDigit(token[0])) {
             // One word: its meaning's part of speech chooses how it is said.
             const PartOfSpeech part = FirstPartOfSpeech(meaning);
+            // The lexicon's and the rules' answers are kept, looked up once; the tables' are
+            // made again, as the meaning chooses among them.
+            const std::string lower = LowerCase(token);
+            const bool tabled = ContractionIpa(lower).has_value() || AllCapitals(token) ||
+                                HeteronymPhones(lower, part, meaning).has_value();
+            if (!tabled) {
+                said.push_back({lower, LookUp(token, part)});
+                continue;
+            }
             const WordSounds sounds = SoundsOfWord(token, part, meaning);
             if (sounds.phones.empty() && sounds.ipa.empty()) {
                 continue;
             }
-            // The lexicon's and the rules' answers are kept; the tables' are made again.
-            const bool tabled = !sounds.ipa.empty() || AllCapitals(token) ||
-                                HeteronymPhones(LowerCase(token), part, meaning).has_value();
-            said.push_back({LowerCase(token),
-                            tabled ? Transcription{sounds.phones.empty()
-                                                       ? sounds.ipa
-                                                       : ArpabetToIpa(sounds.phones, sounds.spelling),
-                                                   sounds.guessed}
-                                   : LookUp(token, part)});
+            said.push_back({lower, Transcription{sounds.phones.empty()
+                                                     ? sounds.ipa
+                                                     : ArpabetToIpa(sounds.phones, sounds.spelling),
+                                                 sounds.guessed}});
             continue;
         }
         // Digits are said as words: a number alone as words of its own, digits inside a word

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "DerivedForms.h"
 #include "DictionaryWords.h"
 #include "PartOfSpeech.h"
 #include "Transcriber.h"
@@ -43,8 +44,9 @@ public:
     std::string Transcribe(std::string_view word) const override;
     Transcription TranscribeItem(std::string_view word, std::string_view meaning) const override;
 
-    // The lexicon's phones for one lower-case word ("ax0", "b", ...); letter-to-sound where the
-    // lexicon lacks it. `partOfSpeech` ("n", "v", "j" or null) picks among the lexicon's entries.
+    // The lexicon's phones for one lower-case word ("ax0", "b", ...), the few entries it has
+    // wrong put right; letter-to-sound where the lexicon lacks it. `partOfSpeech` ("n", "v",
+    // "j" or null) picks among the lexicon's entries.
     static std::vector<std::string> Phones(const std::string& lowerCaseWord,
                                            const char* partOfSpeech = nullptr);
 
@@ -54,6 +56,7 @@ private:
     WordSounds SoundsOfWord(const std::string& written, PartOfSpeech part,
                             std::string_view meaning) const;
     Transcription LookUp(const std::string& lowerCaseWord, PartOfSpeech part) const;
+    StemPhones KnownWordPhones() const;
 
     const CDictionaryWords& m_dictionary;
     mutable std::mutex m_mutex;  // guards m_kept; never held while flite works

@@ -15,6 +15,7 @@ bool IsVowel(char c) {
 
 void CDictionaryWords::LoadOnce() const {
     std::call_once(m_loaded, [this] {
+        std::unordered_set<std::string> nounsAndAdjectives;  // to tell the verbs that are only that
         // index.*: a lemma first on each line (the licence's lines start with spaces); *.exc:
         // an irregular form first, then its lemma.
         for (const char* name : {"index.noun", "index.verb", "index.adj", "index.adv", "noun.exc",
@@ -27,7 +28,18 @@ void CDictionaryWords::LoadOnce() const {
                 const std::string word = line.substr(0, line.find(' '));
                 if (word.find('_') == std::string::npos) {
                     m_words.insert(word);
+                    if (std::string_view(name) == "index.verb") {
+                        m_verbs.insert(word);
+                    } else if (std::string_view(name) == "index.noun" ||
+                               std::string_view(name) == "index.adj") {
+                        nounsAndAdjectives.insert(word);
+                    }
                 }
+            }
+        }
+        for (const std::string& verb : m_verbs) {
+            if (nounsAndAdjectives.count(verb) == 0) {
+                m_onlyVerbs.insert(verb);
             }
         }
     });
@@ -36,6 +48,21 @@ void CDictionaryWords::LoadOnce() const {
 bool CDictionaryWords::IsAvailable() const {
     LoadOnce();
     return !m_words.empty();
+}
+
+bool CDictionaryWords::HoldsLemma(std::string_view lowerCaseWord) const {
+    LoadOnce();
+    return Holds(std::string(lowerCaseWord));
+}
+
+bool CDictionaryWords::HoldsVerb(std::string_view lowerCaseWord) const {
+    LoadOnce();
+    return m_verbs.count(std::string(lowerCaseWord)) > 0;
+}
+
+bool CDictionaryWords::HoldsOnlyAsVerb(std::string_view lowerCaseWord) const {
+    LoadOnce();
+    return m_onlyVerbs.count(std::string(lowerCaseWord)) > 0;
 }
 
 bool CDictionaryWords::Knows(std::string_view lowerCaseWord) const {

@@ -26,6 +26,14 @@ public:
     // use (some tenths of a second); callable from any thread.
     bool Knows(std::string_view lowerCaseWord) const;
 
+    // `lowerCaseWord` is one of the dictionary's own words or irregular forms, not a regular
+    // form of one.
+    bool HoldsLemma(std::string_view lowerCaseWord) const;
+    // `lowerCaseWord` is one of the dictionary's verbs.
+    bool HoldsVerb(std::string_view lowerCaseWord) const;
+    // `lowerCaseWord` is a verb and neither a noun nor an adjective (simulate, not separate).
+    bool HoldsOnlyAsVerb(std::string_view lowerCaseWord) const;
+
 private:
     void LoadOnce() const;
     bool Holds(const std::string& word) const { return m_words.count(word) > 0; }
@@ -33,6 +41,8 @@ private:
     std::filesystem::path m_folder;
     mutable std::once_flag m_loaded;
     mutable std::unordered_set<std::string> m_words;  // written once, under m_loaded
+    mutable std::unordered_set<std::string> m_verbs;  // likewise
+    mutable std::unordered_set<std::string> m_onlyVerbs;  // likewise
 };
 
 }  // namespace verbamatic

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -10,8 +11,11 @@
 #include "ArpabetToIpa.h"
 #include "CardTranscriptions.h"
 #include "CmuTranscriber.h"
+#include "DerivedForms.h"
 #include "GbkCodec.h"
+#include "GuessRepairs.h"
 #include "PartOfSpeech.h"
+#include "StressByEnding.h"
 
 namespace verbamatic {
 namespace {
@@ -55,6 +59,11 @@ TEST(ArpabetToIpa, StressMarksBeforeTheSyllableSplitByMaximalOnset) {
         {"hh ae1 p iy0", "happy", "ˈhæpɪ"},                   // final unstressed -y is ɪ
         {"ih1 n f er0 m ey1 sh ax0 n", "information", "ˌɪnfɚˈmeʃən"},  // -tion draws the stress
         {"b l ae1 k b ao1 r d", "blackboard", "ˈblækˌbɔrd"},  // a compound keeps the first
+        // a Latin verb's stem draws it too, but not a compound's last word
+        {"ae1 p r ih0 hh eh1 n d", "apprehend", "ˌæprɪˈhɛnd"},
+        {"ih1 n d ih0 p eh1 n d ax0 n s", "independence", "ˌɪndɪˈpɛndəns"},
+        {"eh1 n t er0 t ey1 n", "entertain", "ˌɛntɚˈten"},
+        {"g er1 l f r eh1 n d", "girlfriend", "ˈɡɝlˌfrɛnd"},
         {"eh2 k s ax0 m ih0 n ey1 sh ax0 n", "", "ˌɛksəmɪˈneʃən"},  // the CMU set's own 2
         {"s ih0 k s t iy1 n", "sixteen", "sɪkˈstin"},         // "st" begins a syllable, "kst" not
         {"ah1 n d er0 s t ae1 n d", "understand", "ˌʌndɚˈstænd"},
@@ -105,6 +114,36 @@ TEST(ArpabetToIpa, StressMarksBeforeTheSyllableSplitByMaximalOnset) {
         {"g r ae1 jh ax0 w ey0 t", "graduate", "ˈɡrædʒʊˌet"},  // a verb's -ate
         {"ih0 k s p ae1 n ch ax0 n", "expansion", "ɪkˈspænʃən"},  // no t of the lexicon's
         {"v eh1 n ch er0", "venture", "ˈvɛntʃɚ"},
+        // an unstressed i inside a word is ɪ as at its end; the first syllable keeps its i
+        {"eh1 n iy0 b ax0 d iy0", "anybody", "ˈɛnɪbədɪ"},
+        {"s eh2 m iy0 s er1 k y ax0 l er0", "semicircular", "ˌsɛmɪˈsɝkjəlɚ"},
+        {"r iy0 s ay1 k ax0 l", "recycle", "riˈsaɪkəl"},
+        {"s ih1 r iy0 ax0 s", "serious", "ˈsɪrɪəs"},    // before a vowel
+        {"jh iy0 aa1 g r ax0 f iy0", "geography", "dʒɪˈɑɡrəfɪ"},
+        {"r iy0 ow1 p ax0 n", "reopen", "riˈopən"},      // re- "again" is the caller's
+        {"d iy1 k r iy0 s", "decrease", "ˈdikris"},      // the last syllable keeps its i
+        {"m eh1 r iy0 d", "married", "ˈmærɪd"},          // but for -ied
+        // more of KK's ɪ endings: -ical, -is, -iff, -ip, -ite, -ege, -ace
+        {"m ax0 th aa1 d ax0 k ax0 l", "methodical", "məˈθɑdɪkəl"},
+        {"k ax0 th aa1 r s ax0 s", "catharsis", "kəˈθɑrsɪs"},
+        {"p aa1 n t ax0 f", "pontiff", "ˈpɑntɪf"},
+        {"t uw1 l ax0 p", "tulip", "ˈtulɪp"},
+        {"aa1 p ax0 z ax0 t", "opposite", "ˈɑpəzɪt"},
+        {"p r ih1 v l ax0 jh", "privilege", "ˈprɪvlɪdʒ"},
+        {"p ae1 l ax0 s", "palace", "ˈpælɪs"},
+        // -uous where the lexicon keeps only a glide of the u; a glide after a vowel stays
+        {"s ih1 n w ax0 s", "sinuous", "ˈsɪnjuəs"},
+        {"ah1 ng ch w ax0 s", "unctuous", "ˈʌŋtʃuəs"},
+        {"k ax0 n t ih1 n y uw0 ax0 s", "continuous", "kənˈtɪnjuəs"},
+        // unstressed ex- before a vowel is ɪɡz; a stressed one keeps its ks
+        {"ih0 k s ae1 s p er0 ey2 t", "exasperate", "ɪɡˈzæspəˌret"},
+        {"eh1 k s ax0 d ax0 s", "exodus", "ˈɛksədəs"},
+        {"ih0 k s p ae1 n d", "expand", "ɪkˈspænd"},
+        // the prefix un- keeps its ʌ unstressed; until and unless have no prefix
+        {"ax0 n k ah1 m f er0 t ax0 b ax0 l", "uncomfortable", "ʌnˈkʌmfɚtəbəl"},
+        {"ah0 n iy1 v ax0 n", "uneven", "ʌˈnivən"},
+        {"ax0 n t ih1 l", "until", "ənˈtɪl"},
+        {"ax0 n l eh1 s", "unless", "ənˈlɛs"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ArpabetToIpa(Split(c.phones), c.spelling), c.ipa) << c.phones;
@@ -251,6 +290,12 @@ TEST(CmuTranscriber, TheFirstPartOfSpeechChoosesTheLexiconsEntry) {
         {"use", "n. 用途", "jus"},
         {"use", "v. 使用", "juz"},
         {"house", "vt. 给...房子住", "haʊz"},
+        // a verb's -ate is ˌet, an adjective's ət; a word that is only a verb needs no mark
+        {"articulate", "v. 清楚地说", "ɑrˈtɪkjəˌlet"},
+        {"articulate", "adj. 善于表达的", "ɑrˈtɪkjələt"},
+        {"moderate", "v. 缓和", "ˈmɑdəˌret"},
+        {"moderate", "adj. 适度的", "ˈmɑdərət"},
+        {"simulate", "", "ˈsɪmjəˌlet"},
         {"collect", "", "ˈkʌlɛkt"},       // no mark: the lexicon's first entry
         {"collect", "prep. 奇怪", "ˈkʌlɛkt"},  // a mark the lexicon keeps nothing under
     });
@@ -281,6 +326,23 @@ TEST(CmuTranscriber, HeteronymsTheLexiconHoldsOnceComeFromTheTable) {
     });
 }
 
+TEST(CmuTranscriber, TheLexiconsPlainlyWrongEntriesAreSaidAsDictionariesHaveThem) {
+    ExpectItems(CCmuTranscriber(), {
+        {"tissue", "n. 组织", "ˈtɪʃu"},
+        {"doorknob", "n. 门把手", "ˈdɔrˌnɑb"},
+        {"thereof", "adv. 其中", "ðɛˈrʌv"},
+        {"certificate", "n. 证书", "sɚˈtɪfəkət"},
+        {"telepathy", "n. 心灵感应", "təˈlɛpəθɪ"},
+        {"horizontal", "adj. 水平的", "ˌhɔrəˈzɑntəl"},
+        {"conduct", "n. 行为", "ˈkɑnˌdʌkt"},
+        {"conduct", "v. 实施", "kənˈdʌkt"},
+        // -acious is eʃəs wherever the lexicon says æ
+        {"sagacious", "adj. 睿智的", "sɑˈɡeʃəs"},
+        {"rapacious", "adj. 贪婪的", "rəˈpeʃəs"},
+        {"gracious", "adj. 亲切的", "ˈɡreʃəs"},  // already so
+    });
+}
+
 TEST(CmuTranscriber, FormsTheLexiconMisses) {
     ExpectItems(CCmuTranscriber(), {
         // contractions
@@ -296,6 +358,7 @@ TEST(CmuTranscriber, FormsTheLexiconMisses) {
         {"HTML", "", "ˌetʃˌtiˌɛmˈɛl"},
         {"NASA", "", "ˈnæsə"},          // read as a word
         {"ABANDON", "v. 放弃", "əˈbændən"},  // a word written large
+        {"appal", "v. 使惊骇", "əˈpɔl"},      // British spelling, said as the American
         // digits as words
         {"3D", "", "ˌθriˈdi"},
         {"MP3", "", "ˌɛmˌpiˈθri"},
@@ -317,7 +380,237 @@ TEST(CmuTranscriber, FormsTheLexiconMisses) {
         {"neighbourhood", "", "ˈnebɚˌhʊd"},
         {"four", "", "fɔr"},      // not a British "for"
         {"filled", "", "fɪld"},   // not a British "filed"
+        // built of a known word the rules would lose
+        {"roughness", "", "ˈrʌfnɪs"},
+        {"wingless", "", "ˈwɪŋlɪs"},
+        {"unselfish", "", "ʌnˈsɛlfɪʃ"},
+        {"business", "", "ˈbɪznɪs"},  // no busy-ness
+        // a Latin prefix's unstressed i is ɪ; re- before a word of its own keeps i
+        {"prevention", "", "prɪˈvɛnʃən"},
+        {"repository", "", "rɪˈpɑzəˌtɔrɪ"},
+        {"recycle", "", "riˈsaɪkəl"},
+        {"reality", "", "rɪˈælətɪ"},
+        {"reopen", "", "riˈopən"},
+        {"preparedness", "", "prɪˈpɛrdnɪs"},  // the known word's prefix too
     });
+}
+
+TEST(StressByEnding, LatinEndingsPutTheStressWhereEnglishHasIt) {
+    struct Case {
+        const char* word;
+        const char* guess;  // flite's letter-to-sound phones
+        const char* ipa;    // empty: the guess is left as it is
+    };
+    const std::vector<Case> cases = {
+        {"consecrate", "k ax0 n s ax0 k r ey1 t", "ˈkɑnsəˌkret"},
+        {"subjugate", "s ax0 b jh ax0 g ey1 t", "ˈsʌbdʒəˌɡet"},
+        {"effeminate", "ih0 f ih0 m ax0 n ey1 t", "ɪˈfɛməˌnet"},
+        {"urbanity", "er0 b ax0 n ax0 t iy0", "ɚˈbænətɪ"},
+        {"sagacity", "s aa0 g ax0 s ax0 t iy0", "sɑˈɡæsətɪ"},
+        {"platitude", "p l ax0 t ax0 t uw1 d", "ˈplætəˌtud"},
+        {"irresolute", "ih0 r ax0 s ax0 l uw1 t", "ɪˈrɛsəˌlut"},
+        {"valediction", "v aa0 l ax0 d ih1 k sh ax0 n", "ˌvæləˈdɪkʃən"},  // a secondary stress
+        {"premonition", "p r iy0 m ax0 n ih1 sh ax0 n", ""},
+        {"inebriate", "ih0 n ax0 b r ax0 ey1 t", ""},   // -iate: not the third from the end
+        {"dominate", "d aa1 m ax0 n ey1 t", ""},        // already so
+        {"create", "k r iy0 ey1 t", ""},                // two syllables
+        {"coagulate", "k ow0 g y ax0 l ey1 t", ""},     // oa: the vowels do not match one by one
+        {"organize", "ao1 r g ax0 n ay2 z", ""},
+        // the vowel before -ity short, as the spelling gives it
+        {"vivacity", "v ax0 v ey1 s ax0 t iy0", "vəˈvæsətɪ"},
+        {"divinity", "d ih0 v ay1 n ax0 t iy0", "dɪˈvɪnətɪ"},
+        {"rarity", "r ey1 r ax0 t iy0", ""},  // r colours it
+        // -ic and -ical: the syllable before them, with r after its vowel said apart
+        {"folkloric", "f ow1 k l er0 ih0 k", "ˌfoˈklɔrɪk"},
+        {"soporific", "s ow1 p ao1 r ax0 f ih0 k", "ˌsoˌpɔˈrɪfɪk"},
+        {"tectonical", "t eh1 k t ax0 n ih0 k ax0 l", "ˌtɛkˈtɑnɪkəl"},
+        {"rhetoric", "r eh1 t er0 ih0 k", ""},  // one of the few stressed earlier
+        // -ence, -ance, -ent, -ant: a heavy syllable before them takes the stress, else the one
+        // before that
+        {"effulgence", "eh1 f ax0 l jh ax0 n s", "ˌɛˈfʌldʒəns"},
+        {"remonstrance", "r ih0 m ax0 n s t r aa1 n s", "rɪˈmɑnstrəns"},
+        {"munificence", "m y uw1 n ax0 f ax0 s ax0 n s", "ˌmjuˈnɪfəsəns"},
+        {"elephant", "eh1 l ax0 f ax0 n t", ""},                // already so
+        {"coherent", "k ow0 hh ih1 r ax0 n t", ""},             // a vowel before r
+        {"development", "d ih0 v eh1 l ax0 p m ax0 n t", ""},  // -ment keeps its word's
+        {"convenient", "k ax0 n v iy1 n y ax0 n t", ""},        // -ient
+        // a tense vowel stressed before -ity, wherever the stress was, is short
+        {"pertinacity", "p er1 t ax0 n ey1 s ih0 t iy0", "ˌpɝtəˈnæsɪtɪ"},
+        // -tial, -cious and the like: the syllable before, Latin's long vowel before one
+        // consonant
+        {"pestilential", "p eh1 s t ax0 l eh0 n sh ax0 l", "ˌpɛstəˈlɛnʃəl"},
+        {"ostentatious", "aa1 s t ax0 n t ax0 sh ax0 s", "ˌɑstənˈteʃəs"},
+        {"artificial", "aa1 r t ax0 f ax0 sh ax0 l", "ˌɑrtəˈfɪʃəl"},  // i stays short
+        // -nym: the third syllable from the end
+        {"antonym", "aa0 n t ax0 n ih1 m", "ˈæntəˌnɪm"},
+        {"homonym", "hh ow0 m ow1 n ih1 m", "ˈhɑməˌnɪm"},
+    };
+    for (const Case& c : cases) {
+        const auto phones = StressedByEnding(c.word, Split(c.guess));
+        EXPECT_EQ(phones ? ArpabetToIpa(*phones, c.word) : "", c.ipa) << c.word;
+    }
+}
+
+TEST(StressByEnding, BeIsNeverStressedInAWordOfTwoSyllables) {
+    struct Case {
+        const char* word;
+        const char* guess;
+        const char* ipa;  // empty: left as it is
+    };
+    const std::vector<Case> cases = {
+        {"beseech", "b eh1 s iy1 ch", "bɪˈsitʃ"},
+        {"bestride", "b eh1 s t r ay1 d", "bɪˈstraɪd"},
+        {"belay", "b eh1 l ey1", "bɪˈle"},
+        {"bevel", "b eh1 v ax0 l", ""},        // no full vowel after: no prefix
+        {"belly", "b eh1 l iy0", ""},          // a doubled consonant, and happy's y
+        {"benzene", "b eh0 n z iy1 n", ""},    // two consonants: no prefix
+        {"bedouin", "b eh1 d uw0 ih0 n", ""},  // three syllables
+    };
+    for (const Case& c : cases) {
+        const auto phones = StressedAfterBe(c.word, Split(c.guess));
+        EXPECT_EQ(phones ? ArpabetToIpa(*phones, c.word) : "", c.ipa) << c.word;
+    }
+}
+
+TEST(GuessRepairs, SlipsTheSpellingContradictsArePutRight) {
+    struct Case {
+        const char* word;
+        const char* guess;  // flite's letter-to-sound phones
+        const char* ipa;    // empty: left as it is
+    };
+    const std::vector<Case> cases = {
+        // qu before a vowel has its w
+        {"antiquary", "ae1 n t iy1 k eh1 r iy0", "ˈænˌtiˌkwɛrɪ"},
+        {"antiquarian", "ae1 n t iy1 k eh1 r iy0 ax0 n", "ˌænˌtiˈkwɛrɪən"},
+        {"mosque", "m aa1 s k", ""},               // -que
+        {"croquet", "k r ow0 k ey1", ""},          // -quet
+        {"sequoia", "s ih0 k w oy1 ax0", ""},      // already
+        // -ice after an earlier stress is ɪs
+        {"orifice", "ao1 r ax0 f ay1 s", "ˈɔrəfɪs"},
+        {"entice", "eh0 n t ay1 s", ""},           // stressed itself
+        // au is ɔ
+        {"bedaub", "b eh0 d aw1 b", "bɛˈdɔb"},
+        {"auspice", "aw1 s p ay1 s", "ˈɔspɪs"},
+        {"laugh", "l ae1 f", ""},                  // no aʊ to put right
+        {"outlaugh", "aw1 t l aw1 f", ""},         // ou may be the aʊ
+        // a Latin prefix's doubled consonant is said once
+        {"aggregation", "ae1 g g r ax0 g ey1 sh ax0 n", "ˌæɡrəˈɡeʃən"},
+        {"unnamed", "ah0 n n ey1 m d", ""},        // un- keeps both
+        {"bookkeeper", "b uh1 k k iy1 p er0", ""},  // no Latin prefix
+        // -uity's u is a stressed syllable of its own
+        {"vacuity", "v ae1 k ax0 t iy0", "ˌvæˈkjuətɪ"},
+        {"perspicuity", "p er0 s p iy1 k ax0 t iy0", "pɚspɪˈkjuətɪ"},
+        {"gratuity", "g r ax0 t uw1 ih0 t iy0", ""},  // already
+        // a vowel and r said once
+        {"semiarid", "s eh2 m iy0 eh1 er0 ih0 d", "ˌsɛmɪˈærɪd"},  // a's æ before r
+        {"sugarlike", "sh uh1 g aa2 er0 l ay2 k", "ˈʃʊɡɚˌlaɪk"},
+        {"einkorn", "ay1 n k ao1 er0 n", "ˈaɪnˌkɔrn"},  // a stressed ɔr
+        {"layer", "l ey1 er0", ""},                     // eɪ and ɚ are two sounds
+        // -cheon and -geon one weak syllable
+        {"escutcheon", "eh0 s k ax0 ch iy0 ax0 n", "ˈɛskətʃən"},
+        {"burgeon", "b er1 jh n", "ˈbɝdʒən"},
+        // -ager and -eger after a consonant: dʒ
+        {"forager", "f ao1 r ax0 g er0", "ˈfɔrədʒɚ"},
+        {"integer", "ih1 n t ax0 g er0", "ˈɪntədʒɚ"},
+        {"meager", "m iy1 g er0", ""},
+        // z before a voiceless consonant is s
+        {"abscond", "ae1 b z k ax0 n d", "ˈæbskənd"},
+        // a last -all is ɔl, stressed after a Latin prefix
+        {"appall", "ae1 p ax0 l", "əˈpɔl"},
+        {"catchall", "k ae1 ch ax0 l", "ˈkætʃɔl"},
+        {"install", "ih0 n s t ao1 l", ""},  // already
+    };
+    for (const Case& c : cases) {
+        const auto phones = RepairedGuess(c.word, Split(c.guess));
+        EXPECT_EQ(phones ? ArpabetToIpa(*phones, c.word) : "", c.ipa) << c.word;
+    }
+}
+
+TEST(StressByEnding, AVerbsAteIsSaidInFull) {
+    struct Case {
+        const char* word;
+        const char* phones;
+        const char* ipa;  // empty: left as it is
+    };
+    const std::vector<Case> cases = {
+        {"simulate", "s ih1 m y ax0 l ax0 t", "ˈsɪmjəˌlet"},
+        {"intoxicate", "ih0 n t aa1 k s ax0 k ih0 t", "ɪnˈtɑksəˌket"},
+        {"explicate", "ih0 k s p l ax0 k ax0 t", ""},  // no primary stress for the -ate to leave
+        {"slate", "s l ey1 t", ""},                    // not weak
+    };
+    for (const Case& c : cases) {
+        const auto phones = VerbAte(c.word, Split(c.phones));
+        EXPECT_EQ(phones ? ArpabetToIpa(*phones, c.word) : "", c.ipa) << c.word;
+    }
+}
+
+// A few known words in the CMU set, the verbs marked.
+std::optional<std::vector<std::string>> SmallStems(const std::string& word, PartOfSpeech part) {
+    struct Stem {
+        const char* phones;
+        bool verb;
+    };
+    static const std::map<std::string, Stem> kStems = {
+        {"rough", {"r ah1 f", false}},
+        {"wing", {"w ih1 ng", true}},
+        {"happy", {"hh ae1 p iy0", false}},
+        {"busy", {"b ih1 z iy0", true}},
+        {"gentle", {"jh eh1 n t ax0 l", false}},
+        {"hole", {"hh ow1 l", true}},
+        {"accidental", {"ae2 k s ax0 d eh1 n t ax0 l", false}},
+        {"practical", {"p r ae1 k t ih0 k ax0 l", false}},
+        {"hydroponic", {"hh ay2 d r ax0 p aa1 n ih0 k", false}},
+        {"marked", {"m aa1 r k t", false}},
+        {"quantify", {"k w aa1 n t ax0 f ay1", true}},
+        {"govern", {"g ah1 v er0 n", true}},
+        {"supple", {"s ah1 p ax0 l", true}},
+        {"cap", {"k ae1 p", true}},
+        {"prefer", {"p r ih0 f er1", true}},
+        {"selfish", {"s eh1 l f ih0 sh", false}},
+        {"chemical", {"k eh1 m ih0 k ax0 l", false}},
+        {"graph", {"g r ae1 f", true}},
+        {"ionize", {"ay1 ax0 n ay1 z", true}},
+        {"aster", {"ae1 s t er0", false}},
+        {"conformist", {"k ax0 n f ao1 r m ih0 s t", false}},
+    };
+    const auto stem = kStems.find(word);
+    if (stem == kStems.end() || (part == PartOfSpeech::Verb && !stem->second.verb)) {
+        return std::nullopt;
+    }
+    return Split(stem->second.phones);
+}
+
+TEST(DerivedForms, AKnownWordKeepsItsSoundsAndStressWithARegularEndingOrBeginning) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"roughness", "ˈrʌfnɪs"},
+        {"wingless", "ˈwɪŋlɪs"},
+        {"happiness", "ˈhæpɪnɪs"},        // y as i, said ɪ
+        {"happily", "ˈhæpəlɪ"},
+        {"gently", "ˈdʒɛntlɪ"},            // -le and -ly share the l
+        {"accidentally", "ˌæksəˈdɛntəlɪ"},  // one l said
+        {"practically", "ˈpræktɪklɪ"},
+        {"hydroponically", "ˌhaɪdrəˈpɑnɪklɪ"},
+        {"markedly", "ˈmɑrkɪdlɪ"},          // -ed a syllable before -ly
+        {"quantifiable", "ˈkwɑntəˌfaɪəbəl"},  // the verb's own stress kept
+        {"government", "ˈɡʌvɚnmənt"},
+        {"unselfish", "ʌnˈsɛlfɪʃ"},
+        {"geochemical", "ˌdʒioˈkɛmɪkəl"},
+        {"nonconformist", "ˌnɑnkənˈfɔrmɪst"},
+        // not built so: none
+        {"business", ""},
+        {"holy", ""},
+        {"capable", ""},      // no verb of two syllables
+        {"supplement", ""},
+        {"preferable", ""},   // the stress moves
+        {"photograph", ""},   // a combining form before a short word: a compound
+        {"unionize", ""},
+        {"disaster", ""},
+        {"zbrplokt", ""},
+    };
+    for (const auto& [word, ipa] : cases) {
+        const auto phones = DerivedPhones(word, SmallStems);
+        EXPECT_EQ(phones ? ArpabetToIpa(*phones, word) : "", ipa) << word;
+    }
 }
 
 // A dictionary of a few words in WordNet's layout.
