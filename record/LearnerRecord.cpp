@@ -12,6 +12,10 @@ CLearnerRecord::CLearnerRecord(std::unique_ptr<CRecordFile> file)
       m_heard(*m_file),
       m_reviews(*m_file, m_schedule, m_marks) {}
 
+CLearnerRecord::~CLearnerRecord() {
+    m_file->WriteHeld();
+}
+
 std::unique_ptr<CLearnerRecord> CLearnerRecord::Open(const std::filesystem::path& file,
                                                      std::string* problem) {
     auto opened = CRecordFile::Open(file, problem);

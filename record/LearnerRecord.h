@@ -34,6 +34,10 @@ public:
 
     // As CRecordFile::Open and OpenForReading: null, with the reason in `problem`, when the
     // record cannot be used (for a reader, an empty reason when there is none yet).
+    // What waits for the check of the pages goes in first, while the rooms it writes through are
+    // still there.
+    ~CLearnerRecord();
+
     static std::unique_ptr<CLearnerRecord> Open(const std::filesystem::path& file,
                                                 std::string* problem = nullptr);
     static std::unique_ptr<CLearnerRecord> OpenForReading(const std::filesystem::path& file,

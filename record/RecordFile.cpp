@@ -169,12 +169,7 @@ CRecordFile::CRecordFile(sqlite3* database, std::filesystem::path file)
     : m_database(database), m_file(std::move(file)) {}
 
 CRecordFile::~CRecordFile() {
-    // Changes held for the check are the learner's all the same: the check is let answer, and
-    // they go in if the record is whole.
-    if (!m_pending.empty() && Checking()) {
-        WaitForCheck();
-        WritePending();
-    }
+    WriteHeld();
     {
         std::lock_guard lock(m_checkMutex);
         m_closing = true;
@@ -184,6 +179,15 @@ CRecordFile::~CRecordFile() {
     }
     WaitForCheck();
     sqlite3_close_v2(m_database);
+}
+
+void CRecordFile::WriteHeld() {
+    // Changes held for the check are the learner's all the same: the check is let answer, and
+    // they go in if the record is whole.
+    if (!m_pending.empty() && Checking()) {
+        WaitForCheck();
+        WritePending();
+    }
 }
 
 void CRecordFile::StartCheck() {

@@ -79,6 +79,9 @@ public:
     // Writes what was kept back, in order; true when nothing is left. The record is said to
     // write again only once the file itself holds every change, not its log alone.
     bool WritePending();
+    // At close: what waits for the check's answer is written once it comes, if the record is
+    // whole. The changes' owners call it while the tables they write through are still there.
+    void WriteHeld();
 
     // A change, as one SQLite result code, goes in behind those kept back. It is written whole
     // or not at all; one that the record cannot take at the moment (a full disk, another

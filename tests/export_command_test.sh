@@ -7,7 +7,8 @@ exporter=$1
 long_library=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
+# Never the learner's own settings or record: the first exports below read no record at all.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 # shellcheck source=tests/check_helpers.sh
 source "$(dirname "$0")/check_helpers.sh"
 only_the_library_in() {  # the folder holds nothing but the library (no file, no temporary)
@@ -38,7 +39,6 @@ check "the cue list holds items 2 and 3 only" \
 check "the summary names both files" grep -q "part.vtt" part.out
 
 # Known words are passed over, as the trainer passes them over; cue numbers stay positions.
-export XDG_DATA_HOME="$work/data"
 "$exporter" --to 1 three.lib first.wav >/dev/null 2>&1
 check "an export never makes a record" test ! -e "$work/data/Verbamatic"
 # A record as an earlier trainer left it (its first schema), with pear known.
