@@ -84,6 +84,39 @@ UPDATE schedule SET marked_since_review = 1 WHERE EXISTS (SELECT 1 FROM word_mar
     WHERE m.word_key = schedule.word_key AND m.mark = 2 AND m.marked_at > schedule.last_review);
 )sql";
 
+// Version 4: each local date's figures, kept as the rows are written (CDaySummaryTable), and the
+// hearings by word, to tell a word's first hearing as it is written. The dates of the rows kept
+// before are counted in the zone in force when the record is upgraded.
+constexpr const char* kDaySummary = R"sql(
+CREATE TABLE day_summary (
+    day INTEGER PRIMARY KEY,
+    day_start INTEGER,
+    day_end INTEGER,
+    answers INTEGER NOT NULL,
+    reviews INTEGER NOT NULL,
+    remembered INTEGER NOT NULL,
+    new_words INTEGER NOT NULL
+);
+CREATE INDEX heard_by_word ON heard (word_key, at);
+)sql";
+
+// The dates' figures worked out from every row: a word's first answer of a date is the
+// earliest (then the first saved), remembered at Good (3) or better; a new word counts on the
+// date of its first hearing ever.
+constexpr const char* kSummaryOfRows = R"sql(
+SELECT day, day_number_start(day), day_number_start(day + 1), sum(answers), sum(reviews),
+    sum(remembered), sum(new_words) FROM (
+    SELECT day, count(*) AS answers, sum(n = 1) AS reviews, sum(n = 1 AND grade >= 3) AS remembered,
+        0 AS new_words FROM (
+        SELECT day, grade, row_number() OVER (PARTITION BY word_key, day ORDER BY at, id) AS n
+            FROM (SELECT local_day_number(at) AS day, word_key, grade, at, id FROM review))
+        GROUP BY day
+    UNION ALL
+    SELECT local_day_number(first) AS day, 0, 0, 0, count(*) FROM
+        (SELECT min(at) AS first FROM heard GROUP BY word_key) GROUP BY 1)
+GROUP BY day
+)sql";
+
 // How a reader sees a record of version 2, which it may not migrate: due days as dates.
 constexpr const char* kDueDatesOfVersion2 = R"sql(
 CREATE TEMP VIEW schedule AS SELECT word_key, word, phonetic, meaning, stability, difficulty,
@@ -100,6 +133,24 @@ void DayNumberOfStartIn(sqlite3_context* context, int, sqlite3_value** arguments
         return;
     }
     sqlite3_result_int64(context, DayNumberOfStart(sqlite3_value_int64(arguments[0])));
+}
+
+// The local date of an instant, and the start of a date, in the zone in force, for the steps
+// above.
+void DayNumberStartIn(sqlite3_context* context, int, sqlite3_value** arguments) {
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_int64(context, DayNumberStart(sqlite3_value_int64(arguments[0])));
+}
+
+void LocalDayNumberIn(sqlite3_context* context, int, sqlite3_value** arguments) {
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_int64(context, LocalDayNumber(sqlite3_value_int64(arguments[0])));
 }
 
 bool Execute(sqlite3* database, const std::string& sql) {
@@ -195,6 +246,11 @@ CRecordSchema::Recognised CRecordSchema::Recognise(sqlite3* database) {
 void CRecordSchema::AddFunctions(sqlite3* database) {
     sqlite3_create_function_v2(database, "day_number_of_start", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS,
                                nullptr, DayNumberOfStartIn, nullptr, nullptr, nullptr);
+    // Not deterministic: the answer follows the zone in force.
+    sqlite3_create_function_v2(database, "local_day_number", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS,
+                               nullptr, LocalDayNumberIn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(database, "day_number_start", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS,
+                               nullptr, DayNumberStartIn, nullptr, nullptr, nullptr);
 }
 
 bool CRecordSchema::Upgrade(sqlite3* database, int version) {
@@ -208,12 +264,27 @@ bool CRecordSchema::Upgrade(sqlite3* database, int version) {
     if (version < 3) {
         upgraded = upgraded && Execute(database, kDueDates);
     }
+    if (version < 4) {
+        upgraded = upgraded && Execute(database, kDaySummary) && Summarise(database);
+    }
     return upgraded && Execute(database, "PRAGMA user_version=" + std::to_string(kVersion));
+}
+
+bool CRecordSchema::Summarise(sqlite3* database) {
+    return Execute(database, std::string("DELETE FROM day_summary; INSERT INTO day_summary ") +
+                                 kSummaryOfRows);
 }
 
 void CRecordSchema::ReadAsCurrent(sqlite3* database, int version) {
     if (version == 2) {
         Execute(database, kDueDatesOfVersion2);
+    }
+    if (version >= 2 && version < 4) {
+        // Worked out afresh at each read: slow over a long record, but a reader may not write
+        // the summary, and the trainer writes it at its next start.
+        Execute(database, std::string("CREATE TEMP VIEW day_summary (day, day_start, day_end, "
+                                      "answers, reviews, remembered, new_words) AS ") +
+                              kSummaryOfRows);
     }
 }
 
