@@ -85,7 +85,9 @@ UPDATE schedule SET marked_since_review = 1 WHERE EXISTS (SELECT 1 FROM word_mar
 )sql";
 
 // Version 4: each local date's figures, kept as the rows are written (CDaySummaryTable), and the
-// hearings by word, to tell a word's first hearing as it is written. The dates of the rows kept
+// hearings by word, to tell a word's first hearing as it is written. The other indexes hold all
+// a count of the progress figures needs (the words heard in each library, the words marked new
+// and due), so that it reads no table rows. The dates of the rows kept
 // before are counted in the zone in force when the record is upgraded.
 constexpr const char* kDaySummary = R"sql(
 CREATE TABLE day_summary (
@@ -98,6 +100,9 @@ CREATE TABLE day_summary (
     new_words INTEGER NOT NULL
 );
 CREATE INDEX heard_by_word ON heard (word_key, at);
+CREATE INDEX heard_by_library ON heard (library, word_key);
+CREATE INDEX word_mark_by_mark ON word_mark (mark, word_key);
+CREATE INDEX schedule_by_word ON schedule (word_key, marked_since_review, due_day);
 )sql";
 
 // The dates' figures worked out from every row: a word's first answer of a date is the

@@ -1042,7 +1042,8 @@ TEST_F(LearnerRecord, DayFiguresAgreeWithTheRowsTheyCount) {
         sqlite3* database = nullptr;
         ASSERT_EQ(sqlite3_open(File().c_str(), &database), SQLITE_OK);
         std::string sql = "DROP TABLE day_summary; DROP INDEX heard_by_word; "
-                          "PRAGMA user_version=3;";
+                          "DROP INDEX heard_by_library; DROP INDEX word_mark_by_mark; "
+                          "DROP INDEX schedule_by_word; PRAGMA user_version=3;";
         for (const auto& answer : answers) {
             sql += "INSERT INTO review (word_key, at, grade, stability, difficulty, interval_days)"
                    " VALUES ('" + WordKey(answer.word) + "', " + std::to_string(answer.at) +
