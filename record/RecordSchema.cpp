@@ -3,9 +3,12 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "DaySummaryTable.h"
 #include "LocalDays.h"
 #include "RecordStatement.h"
 
@@ -105,9 +108,10 @@ CREATE INDEX word_mark_by_mark ON word_mark (mark, word_key);
 CREATE INDEX schedule_by_word ON schedule (word_key, marked_since_review, due_day);
 )sql";
 
-// The dates' figures worked out from every row: a word's first answer of a date is the
-// earliest (then the first saved), remembered at Good (3) or better; a new word counts on the
-// date of its first hearing ever.
+// The dates' figures worked out from every row, for a reader of an earlier version (Summarise
+// does the same for the upgrade, faster): a word's first answer of a date is the earliest (then
+// the first saved), remembered at Good (3) or better; a new word counts on the date of its first
+// hearing ever.
 constexpr const char* kSummaryOfRows = R"sql(
 SELECT day, day_number_start(day), day_number_start(day + 1), sum(answers), sum(reviews),
     sum(remembered), sum(new_words) FROM (
@@ -157,6 +161,36 @@ void LocalDayNumberIn(sqlite3_context* context, int, sqlite3_value** arguments) 
     }
     sqlite3_result_int64(context, LocalDayNumber(sqlite3_value_int64(arguments[0])));
 }
+
+// The local dates of instants taken in order, converting once a date where the date is a plain
+// one (a day of 24 hours, one offset at both ends) instead of once an instant: a million answers
+// are summed at an upgrade.
+class CDatesInOrder {
+public:
+    std::int64_t Of(std::int64_t time) {
+        if (time >= m_start && time < m_end) {
+            return m_day;
+        }
+        const std::int64_t day = LocalDayNumber(time);
+        const std::int64_t start = DayNumberStart(day);
+        const std::int64_t end = DayNumberStart(day + 1);
+        if (end - start == kSecondsADay && start <= time && time < end &&
+            LocalDayNumber(start) == day && LocalDayNumber(end - 1) == day) {
+            m_start = start;
+            m_end = end;
+            m_day = day;
+        }
+        return day;
+    }
+
+private:
+    static constexpr std::int64_t kSecondsADay = 86400;
+    std::int64_t m_start = 0;
+    std::int64_t m_end = 0;
+    std::int64_t m_day = 0;
+};
+
+constexpr std::int64_t kGood = 3;  // Grade::Good, as the review table keeps it
 
 bool Execute(sqlite3* database, const std::string& sql) {
     return sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -276,8 +310,58 @@ bool CRecordSchema::Upgrade(sqlite3* database, int version) {
 }
 
 bool CRecordSchema::Summarise(sqlite3* database) {
-    return Execute(database, std::string("DELETE FROM day_summary; INSERT INTO day_summary ") +
-                                 kSummaryOfRows);
+    if (!Execute(database, "DELETE FROM day_summary")) {
+        return false;
+    }
+    std::map<std::int64_t, DaySummary> days;
+    CDatesInOrder dates;
+    {
+        // The same figures as kSummaryOfRows, in one pass over the answers in order.
+        CRecordStatement answers(database, "SELECT at, grade, word_key FROM review ORDER BY at, id");
+        // The words answered on each date so far; a clock gone back over midnight brings the
+        // date before back, never one further.
+        std::map<std::int64_t, std::unordered_set<std::string>> answered;
+        int code = SQLITE_ROW;
+        while ((code = answers.Step()) == SQLITE_ROW) {
+            const std::int64_t day = dates.Of(answers.Integer(0));
+            answered.erase(answered.begin(), answered.lower_bound(day - 2));
+            DaySummary& summary = days[day];
+            ++summary.answers;
+            if (answered[day].insert(answers.Bytes(2)).second) {
+                ++summary.reviews;
+                summary.remembered += answers.Integer(1) >= kGood ? 1 : 0;
+            }
+        }
+        if (code != SQLITE_DONE) {
+            return false;
+        }
+    }
+    {
+        CRecordStatement firsts(database, "SELECT min(at) FROM heard GROUP BY word_key ORDER BY 1");
+        int code = SQLITE_ROW;
+        while ((code = firsts.Step()) == SQLITE_ROW) {
+            ++days[dates.Of(firsts.Integer(0))].newWords;
+        }
+        if (code != SQLITE_DONE) {
+            return false;
+        }
+    }
+    for (const auto& [day, summary] : days) {
+        CRecordStatement add(database,
+                             "INSERT INTO day_summary (day, day_start, day_end, answers, reviews, "
+                             "remembered, new_words) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        add.Bind(1, day)
+            .Bind(2, DayNumberStart(day))
+            .Bind(3, DayNumberStart(day + 1))
+            .Bind(4, summary.answers)
+            .Bind(5, summary.reviews)
+            .Bind(6, summary.remembered)
+            .Bind(7, summary.newWords);
+        if (!add.Run()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void CRecordSchema::ReadAsCurrent(sqlite3* database, int version) {
