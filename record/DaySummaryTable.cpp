@@ -33,6 +33,14 @@ constexpr std::int64_t kGood = 3;  // Grade::Good, as the review table keeps it
 
 }  // namespace
 
+std::int64_t CDaySummaryTable::DateHolding(std::int64_t time) {
+    const std::int64_t day = LocalDayNumber(time);
+    if (time >= DayNumberStart(day + 1)) {
+        return day + 1;
+    }
+    return time < DayNumberStart(day) ? day - 1 : day;
+}
+
 int CDaySummaryTable::Add(std::int64_t day, const DaySummary& added) {
     if (added == DaySummary{}) {
         return SQLITE_OK;
@@ -49,7 +57,7 @@ int CDaySummaryTable::Add(std::int64_t day, const DaySummary& added) {
 }
 
 int CDaySummaryTable::CountAnswer(std::string_view word, std::int64_t at, bool remembered) {
-    const std::int64_t day = LocalDayNumber(at);
+    const std::int64_t day = DateHolding(at);
     CRecordStatement first(m_file, kFirstAnswerOfDay);
     first.BindKey(1, word);
     first.Bind(2, DayNumberStart(day)).Bind(3, DayNumberStart(day + 1));
@@ -81,12 +89,12 @@ int CDaySummaryTable::CountHeard(std::string_view word, std::int64_t at) {
     }
     if (!first.IsNull(0)) {
         // Heard before at a later time (a clock set back since): the word is new earlier.
-        const int code = Add(LocalDayNumber(first.Integer(0)), {0, 0, 0, -1});
+        const int code = Add(DateHolding(first.Integer(0)), {0, 0, 0, -1});
         if (code != SQLITE_OK) {
             return code;
         }
     }
-    return Add(LocalDayNumber(at), {0, 0, 0, 1});
+    return Add(DateHolding(at), {0, 0, 0, 1});
 }
 
 std::optional<std::vector<DaySummary>> CDaySummaryTable::WholeDays(

@@ -38,6 +38,10 @@ public:
     // the date after them), each date's figures, oldest first; none when the bounds are not
     // such dates, or when a date near them was counted in other bounds (another zone).
     std::optional<std::vector<DaySummary>> WholeDays(const std::vector<std::int64_t>& bounds) const;
+    // The date whose start and the next date's start hold `time`, as the figures count a day:
+    // the hour a clock set back over midnight repeats belongs to the new date, whatever its
+    // clock reads.
+    static std::int64_t DateHolding(std::int64_t time);
 
 private:
     int Add(std::int64_t day, const DaySummary& added);

@@ -171,7 +171,7 @@ public:
         if (time >= m_start && time < m_end) {
             return m_day;
         }
-        const std::int64_t day = LocalDayNumber(time);
+        const std::int64_t day = CDaySummaryTable::DateHolding(time);
         const std::int64_t start = DayNumberStart(day);
         const std::int64_t end = DayNumberStart(day + 1);
         if (end - start == kSecondsADay && start <= time && time < end &&

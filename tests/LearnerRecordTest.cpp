@@ -1122,3 +1122,26 @@ TEST_F(LearnerRecord, DayFiguresAgreeWithTheRowsTheyCount) {
 
 }  // namespace
 }  // namespace verbamatic
+
+namespace verbamatic {
+namespace {
+
+// Where the clocks go back at midnight to 23:00, the hour read twice is the old date's, in the
+// dates' figures as in every other count of a day: a word answered in both is reviewed once.
+TEST_F(LearnerRecord, TheHourReadTwiceBeforeMidnightIsTheOldDates) {
+    const test::InZone santiago("America/Santiago");
+    const std::int64_t evening = test::Local(2026, 4, 4, 23, 30);
+    auto record = OpenRecord();
+    ASSERT_TRUE(record->SaveReview({"w", "", "", evening, Grade::Good, std::nullopt, {5, 5}, 1, 0}));
+    // 23:30 again, an hour later.
+    ASSERT_TRUE(
+        record->SaveReview({"w", "", "", evening + 3600, Grade::Again, std::nullopt, {5, 5}, 1, 0}));
+    const std::int64_t date = LocalDayNumber(evening);
+    const std::vector<std::int64_t> bounds{DayNumberStart(date), DayNumberStart(date + 1),
+                                           DayNumberStart(date + 2)};
+    ASSERT_TRUE(record->DaySummaries(bounds));
+    EXPECT_EQ(record->ReviewsByDay(bounds), (std::vector<DayReviews>{{1, 1, 2}, {0, 0, 0}}));
+}
+
+}  // namespace
+}  // namespace verbamatic
