@@ -67,6 +67,9 @@ inline bool WriteBigRecord(const std::filesystem::path& file, int words, int day
                                 std::to_string(now - i) + ")";
         sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr);
     }
+    // The dates' figures, as the record's own calls would have kept them.
+    CRecordSchema::AddFunctions(database);
+    CRecordSchema::Summarise(database);
     const bool committed = sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(database);
     return committed;
@@ -116,6 +119,9 @@ inline bool WriteBigSchedule(const std::filesystem::path& file, int words, int r
         sqlite3_reset(review);
     }
     sqlite3_finalize(review);
+    // The dates' figures, as the record's own calls would have kept them.
+    CRecordSchema::AddFunctions(database);
+    CRecordSchema::Summarise(database);
     const bool committed = sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(database);
     return committed;

@@ -128,6 +128,19 @@ void AddNewWords(const CLearnerRecord& record, std::vector<DayFigures>& days) {
     if (days.empty()) {
         return;
     }
+    // Whole dates, as ReadDayFigures gives them, are read from the dates' own figures.
+    std::vector<std::int64_t> bounds;
+    bounds.reserve(days.size() + 1);
+    for (const DayFigures& day : days) {
+        bounds.push_back(day.dayStart);
+    }
+    bounds.push_back(LocalDayAfter(days.back().dayStart));
+    if (const auto summaries = record.DaySummaries(bounds)) {
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            days[i].newWords = (*summaries)[i].newWords;
+        }
+        return;
+    }
     const std::vector<std::int64_t> firsts =
         record.FirstHeardTimesBetween(days.front().dayStart, LocalDayAfter(days.back().dayStart));
     auto next = firsts.begin();

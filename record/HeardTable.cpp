@@ -1,5 +1,6 @@
 #include "HeardTable.h"
 
+#include "DaySummaryTable.h"
 #include "RecordFile.h"
 #include "RecordStatement.h"
 
@@ -29,9 +30,15 @@ WriteOutcome CHeardTable::RecordHeard(std::string_view word, std::string_view li
                                       std::int64_t at, std::int64_t listenedMs) {
     return m_file.Write(
         [this, word = std::string(word), library = std::string(library), at, listenedMs] {
-            CRecordStatement save(m_file, kRecord);
-            save.BindKey(1, word);
-            return save.Bind(2, library).Bind(3, at).Bind(4, listenedMs).Change();
+            return m_file.InTransaction([&] {
+                const int code = m_days.CountHeard(word, at);
+                if (code != SQLITE_OK) {
+                    return code;
+                }
+                CRecordStatement save(m_file, kRecord);
+                save.BindKey(1, word);
+                return save.Bind(2, library).Bind(3, at).Bind(4, listenedMs).Change();
+            });
         });
 }
 

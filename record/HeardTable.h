@@ -10,13 +10,15 @@
 
 namespace verbamatic {
 
+class CDaySummaryTable;
 class CRecordFile;
 
 // The listening history (the table heard): each word heard to its last reading step, where,
 // when and for how long. Times are seconds since the epoch.
 class CHeardTable {
 public:
-    explicit CHeardTable(CRecordFile& file) : m_file(file) {}
+    // Each word heard for the first time is counted in `days` in the same change.
+    CHeardTable(CRecordFile& file, CDaySummaryTable& days) : m_file(file), m_days(days) {}
 
     // A word was heard to its last reading step, with `listenedMs` of listening for it.
     WriteOutcome RecordHeard(std::string_view word, std::string_view library, std::int64_t at,
@@ -47,6 +49,7 @@ public:
 
 private:
     CRecordFile& m_file;
+    CDaySummaryTable& m_days;
 };
 
 }  // namespace verbamatic

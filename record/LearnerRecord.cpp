@@ -9,8 +9,9 @@ CLearnerRecord::CLearnerRecord(std::unique_ptr<CRecordFile> file)
       m_schedule(*m_file),
       m_positions(*m_file),
       m_marks(*m_file, m_schedule),
-      m_heard(*m_file),
-      m_reviews(*m_file, m_schedule, m_marks) {}
+      m_days(*m_file),
+      m_heard(*m_file, m_days),
+      m_reviews(*m_file, m_schedule, m_marks, m_days) {}
 
 CLearnerRecord::~CLearnerRecord() {
     m_file->WriteHeld();

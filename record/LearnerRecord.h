@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DaySummaryTable.h"
 #include "HeardTable.h"
 #include "MarkTable.h"
 #include "PositionTable.h"
@@ -58,6 +59,8 @@ public:
     const CHeardTable& HeardTable() const { return m_heard; }
     CScheduleTable& ScheduleTable() { return m_schedule; }
     const CScheduleTable& ScheduleTable() const { return m_schedule; }
+    CDaySummaryTable& DaySummaryTable() { return m_days; }
+    const CDaySummaryTable& DaySummaryTable() const { return m_days; }
     CReviewTable& ReviewTable() { return m_reviews; }
     const CReviewTable& ReviewTable() const { return m_reviews; }
 
@@ -125,6 +128,11 @@ public:
         return m_heard.FirstHeardFrom(time);
     }
     std::vector<LibraryHeard> HeardByLibrary() const { return m_heard.HeardByLibrary(); }
+    // Each local date's figures, for dates' bounds (as CDaySummaryTable::WholeDays).
+    std::optional<std::vector<DaySummary>> DaySummaries(
+        const std::vector<std::int64_t>& bounds) const {
+        return m_days.WholeDays(bounds);
+    }
     std::vector<std::int64_t> FirstHeardTimesBetween(std::int64_t from, std::int64_t to) const {
         return m_heard.FirstHeardTimesBetween(from, to);
     }
@@ -174,6 +182,7 @@ private:
     CScheduleTable m_schedule;
     CPositionTable m_positions;
     CMarkTable m_marks;
+    CDaySummaryTable m_days;
     CHeardTable m_heard;
     CReviewTable m_reviews;
 };

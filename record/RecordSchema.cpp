@@ -3,9 +3,12 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "DaySummaryTable.h"
 #include "LocalDays.h"
 #include "RecordStatement.h"
 
@@ -84,6 +87,45 @@ UPDATE schedule SET marked_since_review = 1 WHERE EXISTS (SELECT 1 FROM word_mar
     WHERE m.word_key = schedule.word_key AND m.mark = 2 AND m.marked_at > schedule.last_review);
 )sql";
 
+// Version 4: each local date's figures, kept as the rows are written (CDaySummaryTable), and the
+// hearings by word, to tell a word's first hearing as it is written. The other indexes hold all
+// a count of the progress figures needs (the words heard in each library, the words marked new
+// and due), so that it reads no table rows. The dates of the rows kept
+// before are counted in the zone in force when the record is upgraded.
+constexpr const char* kDaySummary = R"sql(
+CREATE TABLE day_summary (
+    day INTEGER PRIMARY KEY,
+    day_start INTEGER,
+    day_end INTEGER,
+    answers INTEGER NOT NULL,
+    reviews INTEGER NOT NULL,
+    remembered INTEGER NOT NULL,
+    new_words INTEGER NOT NULL
+);
+CREATE INDEX heard_by_word ON heard (word_key, at);
+CREATE INDEX heard_by_library ON heard (library, word_key);
+CREATE INDEX word_mark_by_mark ON word_mark (mark, word_key);
+CREATE INDEX schedule_by_word ON schedule (word_key, marked_since_review, due_day);
+)sql";
+
+// The dates' figures worked out from every row, for a reader of an earlier version (Summarise
+// does the same for the upgrade, faster): a word's first answer of a date is the earliest (then
+// the first saved), remembered at Good (3) or better; a new word counts on the date of its first
+// hearing ever.
+constexpr const char* kSummaryOfRows = R"sql(
+SELECT day, day_number_start(day), day_number_start(day + 1), sum(answers), sum(reviews),
+    sum(remembered), sum(new_words) FROM (
+    SELECT day, count(*) AS answers, sum(n = 1) AS reviews, sum(n = 1 AND grade >= 3) AS remembered,
+        0 AS new_words FROM (
+        SELECT day, grade, row_number() OVER (PARTITION BY word_key, day ORDER BY at, id) AS n
+            FROM (SELECT local_day_number(at) AS day, word_key, grade, at, id FROM review))
+        GROUP BY day
+    UNION ALL
+    SELECT local_day_number(first) AS day, 0, 0, 0, count(*) FROM
+        (SELECT min(at) AS first FROM heard GROUP BY word_key) GROUP BY 1)
+GROUP BY day
+)sql";
+
 // How a reader sees a record of version 2, which it may not migrate: due days as dates.
 constexpr const char* kDueDatesOfVersion2 = R"sql(
 CREATE TEMP VIEW schedule AS SELECT word_key, word, phonetic, meaning, stability, difficulty,
@@ -101,6 +143,54 @@ void DayNumberOfStartIn(sqlite3_context* context, int, sqlite3_value** arguments
     }
     sqlite3_result_int64(context, DayNumberOfStart(sqlite3_value_int64(arguments[0])));
 }
+
+// The local date of an instant, and the start of a date, in the zone in force, for the steps
+// above.
+void DayNumberStartIn(sqlite3_context* context, int, sqlite3_value** arguments) {
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_int64(context, DayNumberStart(sqlite3_value_int64(arguments[0])));
+}
+
+void LocalDayNumberIn(sqlite3_context* context, int, sqlite3_value** arguments) {
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_int64(context, LocalDayNumber(sqlite3_value_int64(arguments[0])));
+}
+
+// The local dates of instants taken in order, converting once a date where the date is a plain
+// one (a day of 24 hours, one offset at both ends) instead of once an instant: a million answers
+// are summed at an upgrade.
+class CDatesInOrder {
+public:
+    std::int64_t Of(std::int64_t time) {
+        if (time >= m_start && time < m_end) {
+            return m_day;
+        }
+        const std::int64_t day = CDaySummaryTable::DateHolding(time);
+        const std::int64_t start = DayNumberStart(day);
+        const std::int64_t end = DayNumberStart(day + 1);
+        if (end - start == kSecondsADay && start <= time && time < end &&
+            LocalDayNumber(start) == day && LocalDayNumber(end - 1) == day) {
+            m_start = start;
+            m_end = end;
+            m_day = day;
+        }
+        return day;
+    }
+
+private:
+    static constexpr std::int64_t kSecondsADay = 86400;
+    std::int64_t m_start = 0;
+    std::int64_t m_end = 0;
+    std::int64_t m_day = 0;
+};
+
+constexpr std::int64_t kGood = 3;  // Grade::Good, as the review table keeps it
 
 bool Execute(sqlite3* database, const std::string& sql) {
     return sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -195,6 +285,11 @@ CRecordSchema::Recognised CRecordSchema::Recognise(sqlite3* database) {
 void CRecordSchema::AddFunctions(sqlite3* database) {
     sqlite3_create_function_v2(database, "day_number_of_start", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS,
                                nullptr, DayNumberOfStartIn, nullptr, nullptr, nullptr);
+    // Not deterministic: the answer follows the zone in force.
+    sqlite3_create_function_v2(database, "local_day_number", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS,
+                               nullptr, LocalDayNumberIn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(database, "day_number_start", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS,
+                               nullptr, DayNumberStartIn, nullptr, nullptr, nullptr);
 }
 
 bool CRecordSchema::Upgrade(sqlite3* database, int version) {
@@ -208,12 +303,77 @@ bool CRecordSchema::Upgrade(sqlite3* database, int version) {
     if (version < 3) {
         upgraded = upgraded && Execute(database, kDueDates);
     }
+    if (version < 4) {
+        upgraded = upgraded && Execute(database, kDaySummary) && Summarise(database);
+    }
     return upgraded && Execute(database, "PRAGMA user_version=" + std::to_string(kVersion));
+}
+
+bool CRecordSchema::Summarise(sqlite3* database) {
+    if (!Execute(database, "DELETE FROM day_summary")) {
+        return false;
+    }
+    std::map<std::int64_t, DaySummary> days;
+    CDatesInOrder dates;
+    {
+        // The same figures as kSummaryOfRows, in one pass over the answers in order.
+        CRecordStatement answers(database, "SELECT at, grade, word_key FROM review ORDER BY at, id");
+        // The words answered on each date so far; a clock gone back over midnight brings the
+        // date before back, never one further.
+        std::map<std::int64_t, std::unordered_set<std::string>> answered;
+        int code = SQLITE_ROW;
+        while ((code = answers.Step()) == SQLITE_ROW) {
+            const std::int64_t day = dates.Of(answers.Integer(0));
+            answered.erase(answered.begin(), answered.lower_bound(day - 2));
+            DaySummary& summary = days[day];
+            ++summary.answers;
+            if (answered[day].insert(answers.Bytes(2)).second) {
+                ++summary.reviews;
+                summary.remembered += answers.Integer(1) >= kGood ? 1 : 0;
+            }
+        }
+        if (code != SQLITE_DONE) {
+            return false;
+        }
+    }
+    {
+        CRecordStatement firsts(database, "SELECT min(at) FROM heard GROUP BY word_key ORDER BY 1");
+        int code = SQLITE_ROW;
+        while ((code = firsts.Step()) == SQLITE_ROW) {
+            ++days[dates.Of(firsts.Integer(0))].newWords;
+        }
+        if (code != SQLITE_DONE) {
+            return false;
+        }
+    }
+    for (const auto& [day, summary] : days) {
+        CRecordStatement add(database,
+                             "INSERT INTO day_summary (day, day_start, day_end, answers, reviews, "
+                             "remembered, new_words) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        add.Bind(1, day)
+            .Bind(2, DayNumberStart(day))
+            .Bind(3, DayNumberStart(day + 1))
+            .Bind(4, summary.answers)
+            .Bind(5, summary.reviews)
+            .Bind(6, summary.remembered)
+            .Bind(7, summary.newWords);
+        if (!add.Run()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void CRecordSchema::ReadAsCurrent(sqlite3* database, int version) {
     if (version == 2) {
         Execute(database, kDueDatesOfVersion2);
+    }
+    if (version >= 2 && version < 4) {
+        // Worked out afresh at each read: slow over a long record, but a reader may not write
+        // the summary, and the trainer writes it at its next start.
+        Execute(database, std::string("CREATE TEMP VIEW day_summary (day, day_start, day_end, "
+                                      "answers, reviews, remembered, new_words) AS ") +
+                              kSummaryOfRows);
     }
 }
 

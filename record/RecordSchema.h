@@ -9,7 +9,7 @@ namespace verbamatic {
 // is open (closing any other descriptor of it drops the connection's locks).
 class CRecordSchema {
 public:
-    static constexpr int kVersion = 3;
+    static constexpr int kVersion = 4;
 
     // What the file at the record's path turned out to be.
     struct Recognised {
@@ -27,6 +27,10 @@ public:
     // The mark first, then each version's step, in order, from `version` up to kVersion. Inside
     // the caller's transaction; false when a step failed (SQLite's error code says why).
     static bool Upgrade(sqlite3* database, int version);
+    // Works out every date's figures (the table day_summary) afresh from the rows, in the zone in
+    // force; inside the caller's transaction. For the upgrade, and for a record whose rows were
+    // written around the record's own calls.
+    static bool Summarise(sqlite3* database);
     // For a reader, which may not upgrade: shows a record of an older version as the current
     // one would read, in temporary views of its own connection.
     static void ReadAsCurrent(sqlite3* database, int version);

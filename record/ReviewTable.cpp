@@ -4,6 +4,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "DaySummaryTable.h"
+#include "LocalDays.h"
 #include "MarkTable.h"
 #include "RecordFile.h"
 #include "RecordStatement.h"
@@ -31,6 +33,11 @@ constexpr const char* kAnswersBetween =
 WriteOutcome CReviewTable::SaveReview(const ReviewEntry& review) {
     return m_file.Write([this, review] {
         return m_file.InTransaction([&] {
+            const int counted = m_days.CountAnswer(review.word, review.at,
+                                                   review.grade >= Grade::Good);
+            if (counted != SQLITE_OK) {
+                return counted;
+            }
             CRecordStatement keep(m_file, kKeep);
             keep.BindKey(1, review.word);
             keep.Bind(2, review.at).Bind(3, static_cast<std::int64_t>(review.grade));
@@ -86,6 +93,18 @@ std::vector<DayReviews> CReviewTable::ReviewsByDay(const std::vector<std::int64_
     if (days.empty()) {
         return days;
     }
+    if (const auto summaries = m_days.WholeDays(bounds)) {
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            const DaySummary& summary = (*summaries)[i];
+            days[i] = {summary.reviews, summary.remembered, summary.answers};
+        }
+        return days;
+    }
+    return AnswersByDay(bounds);
+}
+
+std::vector<DayReviews> CReviewTable::AnswersByDay(const std::vector<std::int64_t>& bounds) const {
+    std::vector<DayReviews> days(bounds.size() - 1);
     CRecordStatement query(m_file, kAnswersBetween);
     query.Bind(1, bounds.front()).Bind(2, bounds.back());
     std::size_t day = 0;

@@ -11,6 +11,7 @@
 
 namespace verbamatic {
 
+class CDaySummaryTable;
 class CMarkTable;
 class CRecordFile;
 class CScheduleTable;
@@ -42,9 +43,11 @@ struct DayReviews {
 // Dictation's reviews, kept for good (the table review). Times are seconds since the epoch.
 class CReviewTable {
 public:
-    // A review moves the word in `schedule`, and one answered Again marks it new in `marks`.
-    CReviewTable(CRecordFile& file, CScheduleTable& schedule, CMarkTable& marks)
-        : m_file(file), m_schedule(schedule), m_marks(marks) {}
+    // A review moves the word in `schedule`, one answered Again marks it new in `marks`, and
+    // each is counted in its date's figures in `days`.
+    CReviewTable(CRecordFile& file, CScheduleTable& schedule, CMarkTable& marks,
+                 CDaySummaryTable& days)
+        : m_file(file), m_schedule(schedule), m_marks(marks), m_days(days) {}
 
     // Keeps a review and the word's new place in the schedule, in one change; a word answered
     // Again is marked new as well (it goes into 生词本).
@@ -57,14 +60,18 @@ public:
     // Different words answered in dictation in [from, to), for the daily review limit.
     std::int64_t CountWordsReviewedBetween(std::int64_t from, std::int64_t to) const;
     // For the days [bounds[i], bounds[i + 1]) (local day starts, ascending), each day's reviews
-    // and answers: one entry fewer than `bounds`. One pass over the answers in order: no local time is worked
-    // out for any of them.
+    // and answers: one entry fewer than `bounds`. Whole local days are read from their dates'
+    // figures; other bounds (or dates counted in another zone) from the answers themselves.
     std::vector<DayReviews> ReviewsByDay(const std::vector<std::int64_t>& bounds) const;
 
 private:
+    // The same, from the answers themselves: for bounds that are not whole dates.
+    std::vector<DayReviews> AnswersByDay(const std::vector<std::int64_t>& bounds) const;
+
     CRecordFile& m_file;
     CScheduleTable& m_schedule;
     CMarkTable& m_marks;
+    CDaySummaryTable& m_days;
 };
 
 }  // namespace verbamatic

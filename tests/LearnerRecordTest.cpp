@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -16,6 +17,8 @@
 #include "FillingDisk.h"
 #include "GbkCodec.h"
 #include "LearnerRecord.h"
+#include "LocalDays.h"
+#include "LocalTime.h"
 #include "MarkedLibraries.h"
 #include "WordParser.h"
 #include "TempDir.h"
@@ -984,6 +987,160 @@ TEST_F(LearnerRecord, ChangesWaitForTheCheckOfThePages) {
             EXPECT_EQ(record->Position("四级.lib"), (LibraryPosition{3, 10}));
         }
     }
+}
+
+}  // namespace
+}  // namespace verbamatic
+
+namespace verbamatic {
+namespace {
+
+// Each local date's figures, kept as reviews and hearings are saved, agree with the rows they
+// count: a word's second answer of a date is no review, an answer stamped before the date's
+// first (a clock set back) decides whether the date's review was remembered, and a word is new
+// on the date of its earliest hearing, even one stamped before a hearing saved earlier. A record
+// of the version before the figures gets them from its rows when the trainer upgrades it, and a
+// reader sees them before that. Dates counted in one zone are not read as another zone's.
+using test::Local;
+
+TEST_F(LearnerRecord, DayFiguresAgreeWithTheRowsTheyCount) {
+    const test::InZone shanghai("Asia/Shanghai");
+    const std::int64_t first = Local(2026, 12, 14);
+    const auto at = [&](int day, int hour, int minute = 0) {
+        return Local(2026, 12, 14 + day, hour, minute);
+    };
+    // In the order they are saved.
+    const struct {
+        const char* word;
+        std::int64_t at;
+        Grade grade;
+    } answers[] = {
+        {"a", at(0, 9), Grade::Good},        {"a", at(0, 10), Grade::Again},
+        {"b", at(0, 11), Grade::Again},      {"b", at(0, 8), Grade::Easy},  // clock set back
+        {" A", at(1, 6), Grade::Hard},       {"a", at(1, 23, 59), Grade::Good},
+    };
+    const struct {
+        const char* word;
+        std::int64_t at;
+    } hearings[] = {{"x", at(0, 9)}, {"x", at(1, 9)}, {"y", at(1, 9)},
+                    {"y", at(0, 20)},  // clock set back: new on the first date now
+                    {"z", at(2, 0)}};
+    const std::vector<DaySummary> expected = {{4, 2, 2, 2}, {2, 1, 0, 0}, {0, 0, 0, 1}};
+    const auto boundsOf = [](std::int64_t date, int days) {
+        std::vector<std::int64_t> bounds;
+        for (int i = 0; i <= days; ++i) {
+            bounds.push_back(DayNumberStart(date + i));
+        }
+        return bounds;
+    };
+    const std::int64_t date = LocalDayNumber(first);
+    const std::vector<std::int64_t> bounds = boundsOf(date, 3);
+
+    // The rows written around the record's calls, into a record of the version before.
+    const auto writeVersion3 = [&] {
+        OpenRecord().reset();
+        sqlite3* database = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &database), SQLITE_OK);
+        std::string sql = "DROP TABLE day_summary; DROP INDEX heard_by_word; "
+                          "DROP INDEX heard_by_library; DROP INDEX word_mark_by_mark; "
+                          "DROP INDEX schedule_by_word; PRAGMA user_version=3;";
+        for (const auto& answer : answers) {
+            sql += "INSERT INTO review (word_key, at, grade, stability, difficulty, interval_days)"
+                   " VALUES ('" + WordKey(answer.word) + "', " + std::to_string(answer.at) +
+                   ", " + std::to_string(static_cast<int>(answer.grade)) + ", 5, 5, 1);";
+        }
+        for (const auto& heard : hearings) {
+            sql += "INSERT INTO heard (word_key, library, at, listened_ms) VALUES ('" +
+                   std::string(heard.word) + "', '四级.lib', " + std::to_string(heard.at) + ", 1000);";
+        }
+        ASSERT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(database);
+        sqlite3_close(database);
+    };
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<CLearnerRecord>()> make;
+        bool countedWhenSaved;  // false: worked out at each read, in the zone in force then
+    } cases[] = {
+        {"saved through the record",
+         [&] {
+             auto record = OpenRecord();
+             for (const auto& answer : answers) {
+                 EXPECT_TRUE(record->SaveReview(
+                     {answer.word, "", "", answer.at, answer.grade, std::nullopt, {5, 5}, 1, 0}));
+             }
+             for (const auto& heard : hearings) {
+                 EXPECT_TRUE(record->RecordHeard(heard.word, "四级.lib", heard.at, 1000));
+             }
+             return record;
+         },
+         true},
+        {"upgraded from the version before",
+         [&] {
+             writeVersion3();
+             return OpenRecord();
+         },
+         true},
+        {"read from the version before, not upgraded",
+         [&] {
+             writeVersion3();
+             return CLearnerRecord::OpenForReading(File());
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(File().parent_path());
+        const auto record = c.make();
+        ASSERT_TRUE(record);
+        const auto days = record->DaySummaries(bounds);
+        ASSERT_TRUE(days);
+        EXPECT_EQ(*days, expected);
+        const std::vector<DayReviews> reviews = record->ReviewsByDay(bounds);
+        ASSERT_EQ(reviews.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(reviews[i], (DayReviews{expected[i].reviews, expected[i].remembered,
+                                              expected[i].answers}))
+                << i;
+        }
+        // Some dates, not starting at a date's start, or fewer: no figures of whole dates.
+        EXPECT_FALSE(record->DaySummaries({bounds[0] + 3600, bounds[1]}));
+        EXPECT_FALSE(record->DaySummaries({bounds[0]}));
+        {
+            // In Berlin the same dates run seven hours later: the dates as saved are not Berlin's,
+            // and the answers are counted again from the rows, as Berlin's dates hold them.
+            const test::InZone berlin("Europe/Berlin");
+            const std::vector<std::int64_t> berlinBounds = boundsOf(date, 3);
+            EXPECT_EQ(record->DaySummaries(berlinBounds).has_value(), !c.countedWhenSaved);
+            const std::vector<DayReviews> berlinReviews = record->ReviewsByDay(berlinBounds);
+            // 06:00 of the second date in Shanghai is 23:00 of the first in Berlin, after "a"
+            // was remembered there.
+            EXPECT_EQ(berlinReviews, (std::vector<DayReviews>{{2, 2, 5}, {1, 1, 1}, {0, 0, 0}}));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace verbamatic
+
+namespace verbamatic {
+namespace {
+
+// Where the clocks go back at midnight to 23:00, the hour read twice is the old date's, in the
+// dates' figures as in every other count of a day: a word answered in both is reviewed once.
+TEST_F(LearnerRecord, TheHourReadTwiceBeforeMidnightIsTheOldDates) {
+    const test::InZone santiago("America/Santiago");
+    const std::int64_t evening = test::Local(2026, 4, 4, 23, 30);
+    auto record = OpenRecord();
+    ASSERT_TRUE(record->SaveReview({"w", "", "", evening, Grade::Good, std::nullopt, {5, 5}, 1, 0}));
+    // 23:30 again, an hour later.
+    ASSERT_TRUE(
+        record->SaveReview({"w", "", "", evening + 3600, Grade::Again, std::nullopt, {5, 5}, 1, 0}));
+    const std::int64_t date = LocalDayNumber(evening);
+    const std::vector<std::int64_t> bounds{DayNumberStart(date), DayNumberStart(date + 1),
+                                           DayNumberStart(date + 2)};
+    ASSERT_TRUE(record->DaySummaries(bounds));
+    EXPECT_EQ(record->ReviewsByDay(bounds), (std::vector<DayReviews>{{1, 1, 2}, {0, 0, 0}}));
 }
 
 }  // namespace

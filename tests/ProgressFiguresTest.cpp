@@ -252,7 +252,9 @@ TEST_F(Progress, AFirstVersionRecordIsMigrated) {
     {
         sqlite3* database = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &database), SQLITE_OK);
-        sqlite3_exec(database, "DROP TABLE review; DROP TABLE schedule; PRAGMA user_version=1; "
+        sqlite3_exec(database, "DROP TABLE review; DROP TABLE schedule; DROP TABLE day_summary; "
+                     "DROP INDEX heard_by_word; DROP INDEX heard_by_library; "
+                     "DROP INDEX word_mark_by_mark; PRAGMA user_version=1; "
                      "PRAGMA application_id=0",
                      nullptr, nullptr, nullptr);
         sqlite3_close(database);
