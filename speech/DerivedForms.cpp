@@ -4,6 +4,7 @@
 #include <array>
 
 #include "ArpabetToIpa.h"
+#include "CmuPhones.h"
 
 namespace verbamatic {
 
@@ -35,20 +36,11 @@ bool IsVowelLetter(char c) {
     return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y';
 }
 
-std::string_view Base(std::string_view phone) {
-    if (!phone.empty() && phone.back() >= '0' && phone.back() <= '2') {
-        phone.remove_suffix(1);
-    }
-    return phone;
-}
+using cmu_phones::Base;
+using cmu_phones::IsVowelPhone;
 
 bool IsOneOf(std::string_view phone, std::initializer_list<std::string_view> set) {
     return std::find(set.begin(), set.end(), Base(phone)) != set.end();
-}
-
-bool IsVowelPhone(std::string_view phone) {
-    return IsOneOf(phone, {"aa", "ae", "ah", "ao", "aw", "ax", "ay", "eh", "er", "ey", "ih", "iy",
-                           "ow", "oy", "uh", "uw"});
 }
 
 std::size_t Syllables(const Phones& phones) {

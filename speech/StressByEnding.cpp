@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "CmuPhones.h"
+
 namespace verbamatic {
 
 namespace {
@@ -10,22 +12,9 @@ bool IsVowelLetter(char c) {
     return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
 }
 
-std::string_view Base(std::string_view phone) {
-    if (!phone.empty() && phone.back() >= '0' && phone.back() <= '2') {
-        phone.remove_suffix(1);
-    }
-    return phone;
-}
-
-int Stress(std::string_view phone) {
-    return !phone.empty() && phone.back() >= '0' && phone.back() <= '2' ? phone.back() - '0' : 0;
-}
-
-bool IsVowelPhone(std::string_view phone) {
-    static constexpr std::string_view kVowels[] = {"aa", "ae", "ah", "ao", "aw", "ax", "ay", "eh",
-                                                   "er", "ey", "ih", "iy", "ow", "oy", "uh", "uw"};
-    return std::find(std::begin(kVowels), std::end(kVowels), Base(phone)) != std::end(kVowels);
-}
+using cmu_phones::Base;
+using cmu_phones::IsVowelPhone;
+using cmu_phones::Stress;
 
 struct Group {
     std::size_t at;
