@@ -53,7 +53,14 @@ player play
 wait_status "正在播放: 1 / 3"
 sleep 0.5
 [ "$(player status)" = Playing ] || fail "playing, but the bus says $(player status)"
-title=$(player metadata xesam:title)
+# The title follows the box, which shows the word a moment after the status line tells of it (a
+# sanitizer's build on a loaded machine takes its time): asked until it comes, 10 s at most.
+title=""
+for _ in $(seq 100); do
+  title=$(player metadata xesam:title) || true
+  [ "$title" = one ] && break
+  sleep 0.1
+done
 [ "$title" = one ] || fail "the track's title is '$title', not the word shown"
 [ "$(player metadata xesam:album)" = three ] || fail "album: $(player metadata xesam:album)"
 
