@@ -1240,7 +1240,9 @@ TEST_F(MainWindow, ReviewCutsTheWordUnderWayShort) {
     window->GetOptions().ReadExample = 1;
     window->GetOptions().LibraryPath = dir.Write("lib", "[W]a[M]x\n[W]b[M]y\n").string();
     ASSERT_TRUE(window->Play());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Sleeping(); }, 5000));
+    // The word's examples come first, and WordNet is read at their first use: seconds under
+    // ThreadSanitizer on a loaded machine.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Sleeping(); }, 30000));
     bool opened = false;
     bool wordCut = false;
     bool playingMeanwhile = true;
